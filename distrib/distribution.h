@@ -1,0 +1,78 @@
+// The distribution family: `tDistribution` holds up to three validated parameters and the support and
+// gives the generic operations; `tContinuous_distribution` adds the generic quantile. Concrete classes
+// override at least SetParameters (calling the inherited one first), Density, DistributionFunction,
+// Mean and Variance.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "distrib/argument_error.h"
+
+namespace distrib {
+
+// Bounds of parameters and support: the largest 32-bit integer stands for "unbounded".
+inline constexpr Extended kUnbounded = 2147483647.0L;
+
+struct DistributionParameter {
+    Extended Value = 0.0L;
+    bool IsInteger = false;
+    Extended LowerBound = 0.0L;  // exclusive
+    Extended UpperBound = 0.0L;  // exclusive
+};
+
+class EAbstractError : public std::logic_error {
+public:
+    EAbstractError() : std::logic_error("Abstract Error") {}
+};
+
+class tDistribution {
+public:
+    virtual ~tDistribution() = default;
+    tDistribution(const tDistribution&) = delete;
+    tDistribution& operator=(const tDistribution&) = delete;
+
+    // Virtual operations, in slot order.
+    virtual bool SetParameters(Extended P1, Extended P2, Extended P3);
+    virtual bool InSupport(Extended X) const;
+    virtual Extended Density(Extended X) const;
+    virtual Extended PointProbability(Extended X) const;
+    virtual Extended DistributionFunction(Extended X) const;
+    virtual Extended IntervalProbability(Extended A, Extended B) const;
+    virtual Extended Quantile(const Extended& P) const;
+    virtual bool HasMean() const;
+    virtual bool HasVariance() const;
+    virtual Extended Mean() const;
+    virtual Extended Variance() const;
+    virtual Extended StandardDeviation() const;
+    virtual Extended RandomVariate() const;
+
+    std::uint8_t ParameterCount() const { return ParameterCount_; }
+    const DistributionParameter& Parameter(int i) const { return Parameters_[i - 1]; }
+    Extended SupportLow() const { return SupportLow_; }
+    Extended SupportHigh() const { return SupportHigh_; }
+
+protected:
+    tDistribution() = default;
+    void DeclareParameter(int i, Extended lowerBound, Extended upperBound, bool isInteger = false);
+
+    std::uint8_t ParameterCount_ = 0;
+    std::array<DistributionParameter, 3> Parameters_{};
+    Extended SupportLow_ = 0.0L;
+    Extended SupportHigh_ = 0.0L;
+
+private:
+    void ValidateParameter(int i) const;
+};
+
+class tContinuous_distribution : public tDistribution {
+public:
+    // The inverse distribution function: brackets the answer about the mean (two standard deviations,
+    // widened geometrically) and refines it by Newton steps guarded by bisection, to 5e-12 absolute.
+    Extended Quantile(const Extended& P) const override;
+
+protected:
+    tContinuous_distribution() = default;
+};
+
+}  // namespace distrib

@@ -1,0 +1,62 @@
+// Floating-point error checking for the library and the analysis.
+//
+// The numeric code assumes that an invalid operation, a division by zero and an overflow end the current
+// action with an error, while underflow, denormals and inexact results pass silently. Hardware traps cannot
+// be turned into C++ exceptions portably, so the code works with the sticky status flags instead: a
+// `FloatingPointScope` isolates one routine's flags from its caller's, and `CheckFloatingPoint` raises the
+// matching exception at the points where a result is about to be used (loop tests, returns).
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+namespace distrib {
+
+class EFloatingPointError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class EInvalidOp : public EFloatingPointError {
+public:
+    EInvalidOp() : EFloatingPointError("Invalid floating point operation") {}
+};
+
+class EZeroDivide : public EFloatingPointError {
+public:
+    EZeroDivide() : EFloatingPointError("Floating point division by zero") {}
+};
+
+class EOverflow : public EFloatingPointError {
+public:
+    EOverflow() : EFloatingPointError("Floating point overflow") {}
+};
+
+// Throws the matching error when an invalid operation, division by zero or overflow has happened since the
+// flags were last cleared (invalid operation first when several have), clearing those flags.
+void CheckFloatingPoint();
+
+// Clears the invalid, division-by-zero and overflow flags; call at the start of a top-level action.
+void ClearFloatingPointFlags();
+
+// Holds the caller's pending flags aside for the lifetime of one routine, so that the routine reports
+// only its own errors and the caller's pending ones stay pending for the caller's own check.
+class FloatingPointScope {
+public:
+    FloatingPointScope();
+    ~FloatingPointScope();
+    FloatingPointScope(const FloatingPointScope&) = delete;
+    FloatingPointScope& operator=(const FloatingPointScope&) = delete;
+
+    // The value, after checking that nothing trapped while computing it.
+    template <typename T>
+    T Checked(T value) {
+        CheckFloatingPoint();
+        return value;
+    }
+
+private:
+    int held_;
+};
+
+}  // namespace distrib

@@ -1,0 +1,66 @@
+// The regularized incomplete gamma function P(a, x): the power series below x = a + 1, Legendre's
+// continued fraction (Numerical Recipes' form, renormalised by the last numerator) above it.
+// Relative tolerance 5e-12; the series adds at most 100 terms after the first.
+#include <cmath>
+
+#include "distrib/floating_point.h"
+#include "distrib/numeric.h"
+
+namespace distrib {
+
+namespace {
+constexpr Extended kTolerance = 5e-12L;
+constexpr int kSeriesTermCap = 100;
+}  // namespace
+
+Extended GammaSeries(Extended x, Extended a) {
+    FloatingPointScope scope;
+    if (NearlyEqual(0.0L, x)) return 0.0L;
+    Extended ap = a;
+    Extended del = 1.0L / a;
+    Extended sum = del;
+    int n = 1;
+    do {
+        ap += 1.0L;
+        del = del * x / ap;
+        sum += del;
+        ++n;
+        CheckFloatingPoint();
+    } while (!(std::fabs(sum) * kTolerance > std::fabs(del) || n > kSeriesTermCap));
+    return scope.Checked(sum * std::exp(a * std::log(x) - x - LnGamma(a)));
+}
+
+// Ends because the convergents of Legendre's fraction converge for x > 0; a pass that goes non-finite
+// raises its floating-point error instead of looping on NaN.
+Extended GammaContinuedFraction(Extended x, Extended a) {
+    FloatingPointScope scope;
+    Extended a0 = 1.0L, a1 = x, b0 = 0.0L, b1 = 1.0L, fac = 1.0L, g = 0.0L, gold = 1.0L;
+    for (Extended n = 1.0L;; n += 1.0L) {
+        const Extended ana = n - a;
+        a0 = (a0 * ana + a1) * fac;
+        b0 = (b0 * ana + b1) * fac;
+        const Extended anf = n * fac;
+        a1 = x * a0 + anf * a1;
+        b1 = x * b0 + anf * b1;
+        if (a1 != 0.0L) {
+            gold = g;
+            fac = 1.0L / a1;
+            g = b1 * fac;
+        }
+        CheckFloatingPoint();
+        if (std::fabs((g - gold) / g) < kTolerance) break;
+    }
+    return scope.Checked(g * std::exp(a * std::log(x) - x - LnGamma(a)));
+}
+
+Extended IncompleteGammaP(Extended x, Extended a) {
+    FloatingPointScope scope;
+    CheckArgument(1302, x, 0.0L);
+    ArgumentErrorIf(x > 2147483647.0L, 1361);
+    CheckArgument(1301, a, 0.0L);
+    ArgumentErrorIf(a > 2147483647.0L, 1361);
+    if (x < a + 1.0L) return scope.Checked(GammaSeries(x, a));
+    return scope.Checked(1.0L - GammaContinuedFraction(x, a));
+}
+
+}  // namespace distrib

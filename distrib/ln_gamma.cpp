@@ -1,0 +1,30 @@
+// LnGamma: ln Gamma(x) by the six-term Lanczos approximation (gamma = 5), evaluated at x - 1.
+// Absolute error about 2e-10 for x > 0; no argument check, a zero argument divides by zero.
+#include <cmath>
+
+#include "distrib/floating_point.h"
+#include "distrib/numeric.h"
+
+namespace distrib {
+
+namespace {
+constexpr Extended kLanczos[6] = {76.18009172947146L,    -86.50532032941677L,
+                                  24.01409824083091L,    -1.231739572450155L,
+                                  0.001208650973866179L, -0.000005395239384953L};
+constexpr Extended kSqrtTwoPi = 2.5066282746310005L;
+}  // namespace
+
+Extended LnGamma(Extended x) {
+    FloatingPointScope scope;
+    Extended y = x - 1.0L;
+    Extended t = y + 5.5L;
+    t = (y + 0.5L) * std::log(t) - t;
+    Extended s = 1.0L;
+    for (const Extended c : kLanczos) {
+        y += 1.0L;
+        s += c / y;
+    }
+    return scope.Checked(std::log(kSqrtTwoPi * s) + t);
+}
+
+}  // namespace distrib

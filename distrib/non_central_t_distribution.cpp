@@ -1,0 +1,202 @@
+// The noncentral t distribution function and density by AS 243 (Lenth 1989, Applied Statistics 38):
+//   F(x) = Phi(-d) + sum_j [ sigma p_j I_y(j+1/2, nu/2) + q_j I_y(j+1, nu/2) ],  y = x^2 / (nu + x^2),
+// p_j and q_j the halved Poisson(d^2/2) weights, summed from the largest weight (j = k) down to eight
+// standard deviations below the mean (kLow) and up until the outstanding weight is negligible. Only the
+// starting index needs incomplete beta values; the neighbours follow by recurrences. Negative delta is
+// reflected: F(x; nu, delta) = 1 - F(-x; nu, -delta). The density is the term-by-term derivative.
+// Accuracy about 1e-11 absolute; cost about 16 sqrt(lambda) terms.
+#include "distrib/non_central_t_distribution.h"
+
+#include <cmath>
+#include <cstdint>
+
+#include "distrib/floating_point.h"
+#include "distrib/numeric.h"
+
+namespace distrib {
+
+namespace {
+constexpr Extended kLn2 = 0.693147180559945309417232121458176568L;
+constexpr Extended kMaxLambda = 2147483647.0L;    // the series index is a 32-bit integer
+constexpr Extended kDistributionTolerance = 2.5e-12L;  // outstanding weight times next beta value
+constexpr Extended kDensityTolerance = 5e-12L;         // size of the newest even density term
+}  // namespace
+
+struct tNon_central_t_distribution::SeriesStart {
+    Extended x;       // the argument, reflected when delta < 0
+    Extended d;       // |delta|
+    Extended lambda;  // d^2 / 2
+    std::int32_t kLow;
+    std::int32_t k;   // index of the largest Poisson weight, not below kLow
+    Extended sigma;   // sign of x (+1 at 0)
+    Extended y;       // x^2 / (nu + x^2)
+    bool reflected;
+};
+
+tNon_central_t_distribution::tNon_central_t_distribution(Extended Df, Extended Delta) : CentralT(Df) {
+    ParameterCount_ = 2;
+    DeclareParameter(1, 0.0L, kUnbounded);
+    DeclareParameter(2, -kUnbounded, kUnbounded);
+    tNon_central_t_distribution::SetParameters(Df, Delta, 0.0L);
+}
+
+bool tNon_central_t_distribution::SetParameters(Extended P1, Extended P2, Extended P3) {
+    const bool result = tContinuous_distribution::SetParameters(P1, P2, P3);
+    DfParam = P1;
+    DeltaParam = P2;
+    CentralT.SetParameters(P1, 0.0L, 0.0L);
+    return result;
+}
+
+// Steps shared by the distribution function and the density; the caller has checked that delta is not
+// nearly 0, that x lies in the support, and that lambda fits the 32-bit index.
+tNon_central_t_distribution::SeriesStart tNon_central_t_distribution::Prepare(Extended X) const {
+    SeriesStart start{};
+    start.reflected = DeltaParam < 0.0L;
+    start.x = start.reflected ? -X : X;
+    start.d = start.reflected ? -DeltaParam : DeltaParam;
+    start.lambda = start.d * start.d / 2.0L;
+    start.kLow = FloorToInteger(start.lambda - 8.0L * std::sqrt(start.lambda));
+    if (start.kLow < 0) start.kLow = 0;
+    start.k = static_cast<std::int32_t>(std::nearbyint(start.lambda));  // halves to even
+    if (start.k < start.kLow) start.k = start.kLow;
+    start.sigma = start.x < 0.0L ? -1.0L : 1.0L;
+    start.y = start.x * start.x / (DfParam + start.x * start.x);
+    return start;
+}
+
+Extended tNon_central_t_distribution::DistributionFunction(Extended X) const {
+    FloatingPointScope scope;
+    if (NearlyEqual(DeltaParam, 0.0L)) return scope.Checked(CentralT.DistributionFunction(X));
+    if (!InSupport(X)) return scope.Checked(tContinuous_distribution::DistributionFunction(X));
+
+    // The normal term first: its range check refuses a lambda too large for the 32-bit series index.
+    const Extended lambda = DeltaParam * DeltaParam / 2.0L;
+    const Extended normalTerm = (1.0L - IncompleteGammaP(lambda, 0.5L)) / 2.0L;
+    const SeriesStart start = Prepare(X);
+    const Extended b = DfParam / 2.0L, y = start.y, sigma = start.sigma;
+    const Extended k = start.k;
+
+    const Extended p0 = 0.5L * std::exp(k * std::log(lambda) - lambda - LnGamma(k + 1.0L));
+    const Extended q0 = (start.d / 2.0L) * std::exp(k * std::log(lambda) - lambda - 0.5L * kLn2 - LnGamma(k + 1.5L));
+    const Extended xodd0 = IncompleteBeta(y, k + 0.5L, b);
+    const Extended xeven0 = IncompleteBeta(y, k + 1.0L, b);
+    const Extended godd0 = std::exp(LnGamma(k + 0.5L + b) - LnGamma(k + 1.5L) - LnGamma(b)) *
+                           RealPower(y, k + 0.5L) * RealPower(1.0L - y, b);
+    const Extended geven0 = std::exp(LnGamma(k + 1.0L + b) - LnGamma(k + 2.0L) - LnGamma(b)) *
+                            RealPower(y, k + 1.0L) * RealPower(1.0L - y, b);
+    Extended s = 0.5L - p0;
+    Extended result = normalTerm + sigma * p0 * xodd0 + q0 * xeven0;
+    CheckFloatingPoint();
+
+    // Downward sweep: at most 8 sqrt(lambda) + 1 terms.
+    Extended p = p0, q = q0, xodd = xodd0, xeven = xeven0, godd = godd0, geven = geven0;
+    for (std::int32_t j = start.k - 1; j >= start.kLow; --j) {
+        const Extended jj = j;
+        p = p * (jj + 1.0L) / lambda;
+        q = q * (jj + 1.5L) / lambda;
+        s -= p;
+        if (y > 0.0L) {
+            godd = godd * (jj + 1.5L) / ((jj + 0.5L + b) * y);
+            geven = geven * (jj + 2.0L) / ((jj + 1.0L + b) * y);
+        }
+        xodd += godd;
+        xeven += geven;
+        result += sigma * p * xodd + q * xeven;
+    }
+    CheckFloatingPoint();
+
+    // Upward sweep. s falls to the Poisson mass below kLow (under 1e-14) plus rounding, and xodd - godd
+    // is an incomplete beta value, at most 1, so the test passes within about 8 sqrt(lambda) + 40 terms.
+    p = p0, q = q0, xodd = xodd0, xeven = xeven0, godd = godd0, geven = geven0;
+    for (Extended j = k + 1.0L;; j += 1.0L) {
+        p = p * lambda / j;
+        q = q * lambda / (j + 0.5L);
+        s -= p;
+        xodd -= godd;
+        xeven -= geven;
+        result += sigma * p * xodd + q * xeven;
+        godd = godd * y * (j - 0.5L + b) / (j + 0.5L);
+        geven = geven * y * (j + b) / (j + 1.0L);
+        CheckFloatingPoint();
+        if (s * (xodd - godd) < kDistributionTolerance) break;
+    }
+    return scope.Checked(start.reflected ? 1.0L - result : result);
+}
+
+Extended tNon_central_t_distribution::Density(Extended X) const {
+    FloatingPointScope scope;
+    if (NearlyEqual(DeltaParam, 0.0L)) return scope.Checked(CentralT.Density(X));
+    if (!InSupport(X)) return 0.0L;
+    // Like the distribution function, refuse a lambda whose series index would not fit 32 bits.
+    ArgumentErrorIf(DeltaParam * DeltaParam / 2.0L > kMaxLambda, 1361);
+
+    SeriesStart start = Prepare(X);
+    if (start.x == 0.0L) start.k = 0;
+    const Extended nu = DfParam, b = nu / 2.0L, lambda = start.lambda, sigma = start.sigma;
+    const Extended x2 = start.x * start.x, y = start.y;
+    const Extended k = start.k;
+
+    const Extended p0 = std::exp(k * std::log(lambda) - lambda - LnGamma(k + 1.0L));
+    const Extended qd0 = start.d * std::exp(k * std::log(lambda) - lambda - 0.5L * kLn2 - LnGamma(k + 1.5L));
+    Extended a0, b0;
+    if (start.x == 0.0L) {
+        a0 = std::exp(LnGamma(b + 0.5L) - LnGamma(0.5L) - LnGamma(b) - 0.5L * std::log(nu));
+        b0 = 0.0L;
+    } else {
+        const Extended w = nu * start.x / ((x2 + nu) * (x2 + nu));
+        a0 = std::exp(LnGamma(k + 0.5L + b) - LnGamma(k + 0.5L) - LnGamma(b)) * RealPower(y, k - 0.5L) *
+             RealPower(1.0L - y, b - 1.0L) * w;
+        b0 = std::exp(LnGamma(k + 1.0L + b) - LnGamma(k + 1.0L) - LnGamma(b)) * RealPower(y, k) *
+             RealPower(1.0L - y, b - 1.0L) * w;
+    }
+    Extended result = sigma * p0 * a0 + qd0 * b0;
+    CheckFloatingPoint();
+
+    Extended p = p0, qd = qd0, a = a0, bb = b0;
+    for (std::int32_t j = start.k - 1; j >= start.kLow; --j) {
+        const Extended jj = j;
+        p = p * (jj + 1.0L) / lambda;
+        qd = qd * (jj + 1.5L) / lambda;
+        if (start.x != 0.0L) {
+            a = a * ((x2 + nu) / x2) * (jj + 0.5L) / (jj + 0.5L + b);
+            bb = bb * ((x2 + nu) / x2) * (jj + 1.0L) / (jj + 1.0L + b);
+        }
+        result += sigma * p * a + qd * bb;
+    }
+    CheckFloatingPoint();
+
+    // The even terms carry the Poisson weights, which fall faster than geometrically beyond lambda,
+    // times beta densities that shrink by the factor y < 1: the test passes after a few sqrt(lambda).
+    p = p0, qd = qd0, a = a0, bb = b0;
+    for (Extended j = k + 1.0L;; j += 1.0L) {
+        p = p * lambda / j;
+        qd = qd * lambda / (j + 0.5L);
+        a = a * (x2 / (x2 + nu)) * (j - 0.5L + b) / (j - 0.5L);
+        bb = bb * (x2 / (x2 + nu)) * (j + b) / j;
+        result += sigma * p * a + qd * bb;
+        CheckFloatingPoint();
+        if (std::fabs(qd * bb) < kDensityTolerance) break;
+    }
+    return scope.Checked(result);
+}
+
+bool tNon_central_t_distribution::HasMean() const { return DfParam > 1.0L; }
+
+bool tNon_central_t_distribution::HasVariance() const { return DfParam > 2.0L; }
+
+Extended tNon_central_t_distribution::Mean() const {
+    FloatingPointScope scope;
+    const Extended nu = DfParam;
+    return scope.Checked(std::exp(LnGamma((nu - 1.0L) / 2.0L) - LnGamma(nu / 2.0L)) * std::sqrt(nu / 2.0L) *
+                         DeltaParam);
+}
+
+Extended tNon_central_t_distribution::Variance() const {
+    FloatingPointScope scope;
+    const Extended nu = DfParam;
+    const Extended m = Mean();
+    return scope.Checked((1.0L + DeltaParam * DeltaParam) * nu / (nu - 2.0L) - m * m);
+}
+
+}  // namespace distrib

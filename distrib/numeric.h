@@ -1,0 +1,53 @@
+// Numeric routines on which the distribution classes rest. Every real value is 80-bit extended
+// precision; invalid operations, divisions by zero and overflows raise the errors of floating_point.h.
+#pragma once
+
+#include <cstdint>
+
+#include "distrib/argument_error.h"
+
+namespace distrib {
+
+// True when |B - A| < 5e-12 (absolute, strict).
+bool NearlyEqual(Extended a, Extended b);
+
+// True when |X| < 2147483647 and X is within 5e-12 of the nearest integer.
+bool IsWholeNumber(Extended x);
+
+// X^N by binary powering; X^0 = 1 for every X, and a negative N gives 1 / X^|N|.
+Extended IntegerPower(Extended x, std::int32_t n);
+
+// Base^Exponent: 1 for a zero exponent, 0 for a zero base and positive exponent, IntegerPower for a
+// whole exponent within the 32-bit range, exp(Exponent * ln Base) otherwise.
+Extended RealPower(Extended base, Extended exponent);
+
+// The largest 32-bit integer not above X (the truncation taken modulo 2^32).
+std::int32_t FloorToInteger(Extended x);
+
+// ln Gamma(X) for X > 0 by the six-term Lanczos series; absolute error about 2e-10.
+Extended LnGamma(Extended x);
+
+// P(A, X) by its power series, at most 101 terms, relative tolerance 5e-12.
+Extended GammaSeries(Extended x, Extended a);
+
+// Q(A, X) = 1 - P(A, X) by Legendre's continued fraction, relative tolerance 5e-12.
+Extended GammaContinuedFraction(Extended x, Extended a);
+
+// The regularized lower incomplete gamma function P(A, X); argument errors 1302, 1361, 1301.
+Extended IncompleteGammaP(Extended x, Extended a);
+
+// The continued fraction of the incomplete beta function, relative tolerance 5e-12.
+Extended BetaContinuedFraction(Extended x, Extended a, Extended b);
+
+// The regularized incomplete beta function I_X(A, B); any error on the way gives 1.
+Extended IncompleteBeta(Extended x, Extended a, Extended b);
+
+// L'Ecuyer's combined congruential generator: a uniform number in (0, 1), never 0 or 1.
+Extended UniformRandom();
+
+namespace testing {
+// Sets the generator words; for tests only (the programs seed from the clock at start-up).
+void SetUniformSeeds(std::int32_t seed1, std::int32_t seed2);
+}  // namespace testing
+
+}  // namespace distrib

@@ -1,0 +1,103 @@
+// Student's t distribution: density in closed form; distribution function through the incomplete beta
+// function, I_(nu/(nu+x^2))(nu/2, 1/2), switching to the normal above 1000 degrees of freedom; random
+// draws by the polar method (nu = 1, 3), the ratio of uniforms (nu > 1) or a normal over the root of a
+// gamma (nu < 1).
+#include "distrib/t_distribution.h"
+
+#include <cmath>
+
+#include "distrib/floating_point.h"
+#include "distrib/numeric.h"
+
+namespace distrib {
+
+namespace {
+constexpr Extended kPi = 3.14159265358979323846264338327950288L;
+constexpr Extended kNormalDf = 1000.0L;  // above this nu the normal is used in place of the t
+}  // namespace
+
+tT_distribution::tT_distribution(Extended Df) {
+    ParameterCount_ = 1;
+    DeclareParameter(1, 0.0L, kUnbounded);
+    NormalGenerator = std::make_unique<tNormal_distribution>(0.0L, 1.0L);
+    GammaGenerator = std::make_unique<tGamma_distribution>(Df / 2.0L, 1.0L);
+    tT_distribution::SetParameters(Df, 0.0L, 0.0L);
+}
+
+bool tT_distribution::SetParameters(Extended P1, Extended P2, Extended P3) {
+    FloatingPointScope scope;
+    const bool result = tContinuous_distribution::SetParameters(P1, P2, P3);
+    const Extended nu = P1;
+    DfParam = nu;
+    LogDensityConst = LnGamma((nu + 1.0L) / 2.0L) - LnGamma(nu / 2.0L) - std::log(nu * kPi) / 2.0L;
+    if (nu >= 1.0L) {
+        RouBound = RealPower(nu - 1.0L, (nu - 1.0L) / 4.0L) * std::sqrt(2.0L * nu) /
+                   RealPower(nu + 1.0L, (nu + 1.0L) / 4.0L);
+    } else {
+        RouBound = std::sqrt(nu / 2.0L);
+        GammaGenerator->SetParameters(nu / 2.0L, 1.0L, 0.0L);
+    }
+    return scope.Checked(result);
+}
+
+Extended tT_distribution::Density(Extended X) const {
+    FloatingPointScope scope;
+    if (!InSupport(X)) return 0.0L;
+    const Extended nu = DfParam;
+    return scope.Checked(std::exp(LogDensityConst + ((nu + 1.0L) / 2.0L) * std::log(nu / (nu + X * X))));
+}
+
+Extended tT_distribution::DistributionFunction(Extended X) const {
+    FloatingPointScope scope;
+    if (!InSupport(X)) return scope.Checked(tContinuous_distribution::DistributionFunction(X));
+    const Extended nu = DfParam;
+    if (nu > kNormalDf) {
+        const Extended g = IncompleteGammaP(X * X / 2.0L, 0.5L);
+        return scope.Checked(X > 0.0L ? (1.0L + g) / 2.0L : (1.0L - g) / 2.0L);
+    }
+    const Extended b = IncompleteBeta(nu / (nu + X * X), nu / 2.0L, 0.5L);
+    return scope.Checked(X >= 0.0L ? 1.0L - b / 2.0L : b / 2.0L);
+}
+
+bool tT_distribution::HasMean() const { return DfParam > 1.0L; }
+
+bool tT_distribution::HasVariance() const { return DfParam > 2.0L; }
+
+Extended tT_distribution::Mean() const {
+    ArgumentErrorIf(!HasMean(), 1362);
+    return 0.0L;
+}
+
+Extended tT_distribution::Variance() const {
+    ArgumentErrorIf(!HasVariance(), 1363);
+    return DfParam / (DfParam - 2.0L);
+}
+
+Extended tT_distribution::RandomVariate() const {
+    FloatingPointScope scope;
+    const Extended nu = DfParam;
+    if (nu == 1.0L || nu == 3.0L) {
+        Extended u, v;
+        do {  // the unit disc covers pi/4 of the square
+            u = 2.0L * UniformRandom() - 1.0L;
+            v = 2.0L * UniformRandom() - 1.0L;
+        } while (u * u + v * v > 1.0L);
+        return scope.Checked(nu == 1.0L ? v / u : std::sqrt(3.0L) * v / (u + 1.0L));
+    }
+    if (nu > 1.0L) {
+        Extended r;
+        for (;;) {  // the region fills more than half of its box for every nu > 1
+            const Extended u = UniformRandom();
+            const Extended v = (2.0L * UniformRandom() - 1.0L) * RouBound;
+            r = v / u;
+            const Extended c = (RealPower(u, -4.0L / (nu + 1.0L)) - 1.0L) * nu;
+            if (c >= r * r) break;
+        }
+        return scope.Checked(r);
+    }
+    const Extended z = NormalGenerator->RandomVariate();
+    const Extended g = GammaGenerator->RandomVariate();
+    return scope.Checked(z * RouBound / std::sqrt(g));
+}
+
+}  // namespace distrib
