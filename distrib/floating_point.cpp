@@ -26,7 +26,8 @@ FloatingPointScope::FloatingPointScope() : held_(std::fetestexcept(kTrapped)) {
 FloatingPointScope::~FloatingPointScope() {
     // On an exception the routine's own flags were already consumed by CheckFloatingPoint, or are
     // dropped here with it: the error has been reported once.
-    std::feclearexcept(kTrapped);
+    const int own = std::fetestexcept(kTrapped);
+    if (own != 0) std::feclearexcept(own);
     if (held_ != 0) std::feraiseexcept(held_);
 }
 

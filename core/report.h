@@ -1,0 +1,35 @@
+// The plain-text report block that every successful Compute appends to the results.
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "core/analysis.h"
+
+namespace brindle {
+
+inline constexpr const char* kReportSeparator = "------------------------------------";
+inline constexpr const char* kCommentsCaption = "User's Notes:";
+
+struct ReportContext {
+    Variant variant = Variant::Correlation;
+    std::string programTitle;
+    std::array<std::string, kInputCount> captions;
+    std::array<std::string, kInputCount> texts;  // as typed
+    std::string commentsCaption = kCommentsCaption;
+    std::vector<std::string> notes;              // lines of the notes field
+    LimitChoice limits = LimitChoice::TwoSided;
+};
+
+// The block's lines, opening with the separator when the results already hold a line.
+std::vector<std::string> ReportBlock(const ReportContext& context, const CaseAnalysis& analysis,
+                                     bool resultsHaveLines);
+
+// " <caption before its last colon>= <text>".
+std::string InputReportLine(const std::string& caption, const std::string& text);
+
+// The confidence-limit line for the chosen limits.
+std::string LimitLine(const CaseAnalysis& analysis, LimitChoice limits);
+
+}  // namespace brindle

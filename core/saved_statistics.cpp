@@ -1,0 +1,169 @@
+#include "core/saved_statistics.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace brindle {
+
+namespace {
+
+// The system's reason for a failed file operation, in the words users know from other programs.
+std::string Reason(int error) {
+    switch (error) {
+        case EACCES:
+        case EPERM:
+        case EROFS:
+        case EISDIR: return "File access denied";
+        case ENOENT: return "File not found";
+        case ENOTDIR: return "Path not found";
+        case ENOSPC:
+        case EDQUOT: return "Disk full";
+        default: return std::strerror(error);
+    }
+}
+
+[[noreturn]] void Fail(int error, const std::string& path) { throw FileError(Reason(error) + ": " + path); }
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Optional sign, digits, optional point and digits, optional exponent with at least one digit; at least
+// one character after the sign. "12.", ".5" and "." are numbers; "-" is not.
+bool IsDecimalNumber(const std::string& token) {
+    std::size_t i = 0;
+    if (i < token.size() && (token[i] == '+' || token[i] == '-')) ++i;
+    if (i == token.size()) return false;
+    while (i < token.size() && IsDigit(token[i])) ++i;
+    if (i < token.size() && token[i] == '.') {
+        ++i;
+        while (i < token.size() && IsDigit(token[i])) ++i;
+    }
+    if (i < token.size() && (token[i] == 'E' || token[i] == 'e')) {
+        ++i;
+        if (i < token.size() && (token[i] == '+' || token[i] == '-')) ++i;
+        const std::size_t digits = i;
+        while (i < token.size() && IsDigit(token[i])) ++i;
+        if (i == digits) return false;
+    }
+    return i == token.size();
+}
+
+// The value of a token that IsDecimalNumber accepted; false when it lies beyond the double range.
+bool TokenValue(const std::string& token, double& value) {
+    const bool hasDigit = token.find_first_of("0123456789") != std::string::npos;
+    if (!hasDigit) {  // "." or "+.": zero
+        value = 0.0;
+        return true;
+    }
+    errno = 0;
+    value = std::strtod(token.c_str(), nullptr);
+    return !(errno == ERANGE && std::isinf(value));
+}
+
+}  // namespace
+
+std::string GetProgramFolder() {
+    std::error_code error;
+    const auto executable = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error) return "";
+    return executable.parent_path().string();
+}
+
+std::string SavedStatisticsPath(const std::string& dataFileName) {
+    return (std::filesystem::path(GetProgramFolder()) / dataFileName).string();
+}
+
+void WriteSavedStatistics(const std::string& path, const std::array<std::string, kInputCount>& texts) {
+    std::string content;
+    for (const auto& text : texts) content += text + " ";
+
+    // Written beside the old file and renamed over it, so the old file survives any failure.
+    std::string temporary = path + ".XXXXXX";
+    const int fd = ::mkstemp(temporary.data());
+    if (fd < 0) Fail(errno, path);
+    ::fchmod(fd, 0644);
+    std::size_t written = 0;
+    while (written < content.size()) {
+        const ssize_t n = ::write(fd, content.data() + written, content.size() - written);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            const int error = errno;
+            ::close(fd);
+            ::unlink(temporary.c_str());
+            Fail(error, path);
+        }
+        written += static_cast<std::size_t>(n);
+    }
+    if (::fsync(fd) != 0 || ::close(fd) != 0) {
+        const int error = errno;
+        ::unlink(temporary.c_str());
+        Fail(error, path);
+    }
+    if (::rename(temporary.c_str(), path.c_str()) != 0) {
+        const int error = errno;
+        ::unlink(temporary.c_str());
+        Fail(error, path);
+    }
+}
+
+RestoredStatistics ReadSavedStatistics(const std::string& path, int count) {
+    RestoredStatistics restored;
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0) {
+        if (errno != ENOENT) restored.error = Reason(errno) + ": " + path;
+        return restored;
+    }
+    std::ifstream file(path, std::ios::binary);
+    if (!file || S_ISDIR(status.st_mode)) {
+        restored.error = Reason(S_ISDIR(status.st_mode) ? EISDIR : errno) + ": " + path;
+        return restored;
+    }
+    std::ostringstream content;
+    content << file.rdbuf();
+    const std::string text = content.str();
+
+    std::size_t position = 0;
+    for (int k = 0; k < count; ++k) {
+        while (position < text.size() && static_cast<unsigned char>(text[position]) <= ' ') ++position;
+        std::size_t end = position;
+        while (end < text.size() && static_cast<unsigned char>(text[end]) > ' ') ++end;
+        double value = 0.0;  // a missing token, at the end of the file, reads as 0
+        if (end > position) {
+            const std::string token = text.substr(position, end - position);
+            if (!IsDecimalNumber(token) || !TokenValue(token, value)) {
+                restored.error = "Invalid numeric input";
+                return restored;
+            }
+        }
+        restored.texts.push_back(FormatGeneral(value));
+        position = end;
+    }
+    return restored;
+}
+
+std::string FormatGeneral(double value) {
+    if (value == 0.0) return "0";
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%.6g", value);
+    std::string text = buffer;
+    const auto e = text.find('e');
+    if (e == std::string::npos) return text;
+    std::string mantissa = text.substr(0, e);
+    const bool negative = text[e + 1] == '-';
+    std::size_t digits = e + 2;
+    while (digits + 1 < text.size() && text[digits] == '0') ++digits;
+    return mantissa + "E" + (negative ? "-" : "") + text.substr(digits);
+}
+
+void DeleteSavedStatistics(const std::string& path) { std::remove(path.c_str()); }
+
+}  // namespace brindle
