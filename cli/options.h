@@ -1,0 +1,41 @@
+// The command line of brindle-cli: one case given by options, or a batch file.
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/analysis.h"
+
+namespace brindle::cli {
+
+inline constexpr int kExitSuccess = 0;
+inline constexpr int kExitRefused = 1;  // the program refused an input or the analysis
+inline constexpr int kExitUsage = 2;    // bad command line, or a batch file that cannot be read
+
+enum class Mode { SingleCase, Batch, Help, Version };
+
+struct Options {
+    Mode mode = Mode::SingleCase;
+    Variant variant = Variant::Correlation;
+    std::array<std::string, kInputCount> texts;  // single case, exactly as given
+    LimitChoice limits = LimitChoice::TwoSided;
+    std::vector<std::string> notes;
+    std::string batchFile;  // "-" for standard input
+};
+
+struct ParsedCommandLine {
+    Options options;
+    std::string error;  // empty when the command line is usable
+};
+
+ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args);
+
+// "two-sided", "lower" or "upper" (blanks around it and letter case ignored).
+std::optional<LimitChoice> ParseLimits(const std::string& word);
+
+std::string ShortUsage();
+std::string Help();
+
+}  // namespace brindle::cli
