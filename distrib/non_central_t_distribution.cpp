@@ -7,6 +7,7 @@
 // Accuracy about 1e-11 absolute; cost about 16 sqrt(lambda) terms.
 #include "distrib/non_central_t_distribution.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -106,8 +107,13 @@ Extended tNon_central_t_distribution::DistributionFunction(Extended X) const {
     }
     CheckFloatingPoint();
 
-    // Upward sweep. s falls to the Poisson mass below kLow (under 1e-14) plus rounding, and xodd - godd
-    // is an incomplete beta value, at most 1, so the test passes within about 8 sqrt(lambda) + 40 terms.
+    // Upward sweep, until the weight still outstanding times the next odd beta value, I_y(j+3/2, b), is
+    // negligible. The outstanding weight s is found by subtraction, and for large lambda it keeps the
+    // relative error of the starting weight (LnGamma is good to about 2e-10 absolute): at lambda = 5e8
+    // it levels off near 1e-9 instead of falling to 0, and the sweep would run on for tens of millions
+    // of terms into denormal weights. Past the mode the weights fall faster than the geometric series
+    // p lambda / (j + 1 - lambda), which bounds the true outstanding weight; the smaller of the two is
+    // used, so the test passes within about 8 sqrt(lambda) + 40 terms.
     p = p0, q = q0, xodd = xodd0, xeven = xeven0, godd = godd0, geven = geven0;
     for (Extended j = k + 1.0L;; j += 1.0L) {
         p = p * lambda / j;
@@ -119,7 +125,8 @@ Extended tNon_central_t_distribution::DistributionFunction(Extended X) const {
         godd = godd * y * (j - 0.5L + b) / (j + 0.5L);
         geven = geven * y * (j + b) / (j + 1.0L);
         CheckFloatingPoint();
-        if (s * (xodd - godd) < kDistributionTolerance) break;
+        const Extended outstanding = j + 1.0L > lambda ? std::min(s, p * lambda / (j + 1.0L - lambda)) : s;
+        if (outstanding * (xodd - godd) < kDistributionTolerance) break;
     }
     return scope.Checked(start.reflected ? 1.0L - result : result);
 }
