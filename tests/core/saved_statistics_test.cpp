@@ -1,0 +1,129 @@
+// The saved summary statistics: the bytes written, the reader's token rules, the "%1.6g" texts it
+// restores, and a failed write that leaves the previous file intact.
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "core/saved_statistics.h"
+
+namespace brindle {
+namespace {
+
+namespace fs = std::filesystem;
+
+class SavedStatisticsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder_ = fs::temp_directory_path() / ("brindle-saved-" + std::to_string(::getpid()) + "-" +
+                                               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(folder_);
+        path_ = (folder_ / "brindle.txt").string();
+    }
+    void TearDown() override { fs::remove_all(folder_); }
+
+    void WriteRaw(const std::string& content) { std::ofstream(path_, std::ios::binary) << content; }
+    std::string ReadRaw() const {
+        std::ifstream file(path_, std::ios::binary);
+        std::ostringstream content;
+        content << file.rdbuf();
+        return content.str();
+    }
+
+    fs::path folder_;
+    std::string path_;
+};
+
+TEST_F(SavedStatisticsTest, WritesTheEightTextsEachFollowedByABlank) {
+    WriteSavedStatistics(path_, {"100", "15", "50", "10", "0.6", "40", "120", "35"});
+    EXPECT_EQ(ReadRaw(), "100 15 50 10 0.6 40 120 35 ");
+    EXPECT_EQ(ReadRaw().size(), 27u);
+    WriteSavedStatistics(path_, {"12.", ".5", "007", "-", "1", "4", "0", "0"});
+    EXPECT_EQ(ReadRaw(), "12. .5 007 - 1 4 0 0 ") << "texts are saved as typed, replacing the file whole";
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()), 1) << "no temporary left";
+}
+
+TEST_F(SavedStatisticsTest, RestoresTheFirstSixNumbers) {
+    struct Case {
+        const char* content;
+        std::vector<std::string> texts;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"100 15 50 10 0.6 40 120 35 ", {"100", "15", "50", "10", "0.6", "40"}, ""},
+        {"12. .5 007 1 2 3 ", {"12", "0.5", "7", "1", "2", "3"}, ""},
+        {"1 2 15 50 10 0.6 40 ", {"1", "2", "15", "50", "10", "0.6"}, ""},  // a pasted inner blank
+        {"100 15 50", {"100", "15", "50", "0", "0", "0"}, ""},
+        {"100\t15\r\n50\n\n10 +0.6 4e1", {"100", "15", "50", "10", "0.6", "40"}, ""},
+        {". -.5 1E-3 2.5e+2 0.00005 1234567", {"0", "-0.5", "0.001", "250", "5E-5", "1.23457E6"}, ""},
+        {"- 15 50 10 0.6 40 ", {}, "Invalid numeric input"},
+        {"100 abc 50 10 0.6 40 ", {"100"}, "Invalid numeric input"},
+        {"100 1e 50 ", {"100"}, "Invalid numeric input"},
+        {"100 1e999 ", {"100"}, "Invalid numeric input"},
+        {"", {"0", "0", "0", "0", "0", "0"}, ""},
+    };
+    for (const auto& c : cases) {
+        WriteRaw(c.content);
+        const auto restored = ReadSavedStatistics(path_, 6);
+        EXPECT_EQ(restored.texts, c.texts) << c.content;
+        EXPECT_EQ(restored.error, c.error) << c.content;
+    }
+}
+
+TEST_F(SavedStatisticsTest, AnAbsentFileRestoresNothingSilently) {
+    const auto restored = ReadSavedStatistics(path_, 6);
+    EXPECT_TRUE(restored.texts.empty());
+    EXPECT_TRUE(restored.error.empty());
+}
+
+TEST_F(SavedStatisticsTest, AFolderInPlaceOfTheFileIsAnError) {
+    fs::create_directory(path_);
+    EXPECT_EQ(ReadSavedStatistics(path_, 6).error, "File access denied: " + path_);
+    EXPECT_THROW(WriteSavedStatistics(path_, {"1", "1", "1", "1", "0", "5", "1", "1"}), FileError);
+    EXPECT_TRUE(fs::is_directory(path_));
+}
+
+TEST_F(SavedStatisticsTest, AFailedWriteLeavesThePreviousFileIntact) {
+    WriteSavedStatistics(path_, {"100", "15", "50", "10", "0.6", "40", "120", "35"});
+    // A file-size limit makes the write fail part way, as a full disk would (root ignores permissions).
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit old{};
+    ::getrlimit(RLIMIT_FSIZE, &old);
+    rlimit tiny = old;
+    tiny.rlim_cur = 10;
+    ::setrlimit(RLIMIT_FSIZE, &tiny);
+    EXPECT_THROW(WriteSavedStatistics(path_, {"200", "25", "60", "20", "0.7", "50", "130", "45"}), FileError);
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    EXPECT_EQ(ReadRaw(), "100 15 50 10 0.6 40 120 35 ");
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()), 1) << "no temporary left";
+}
+
+TEST_F(SavedStatisticsTest, DeletingAnAbsentFileIsSilent) {
+    DeleteSavedStatistics(path_);
+    WriteSavedStatistics(path_, {"1", "1", "1", "1", "0", "5", "1", "1"});
+    DeleteSavedStatistics(path_);
+    EXPECT_FALSE(fs::exists(path_));
+}
+
+TEST(FormatGeneral, SixSignificantDigitsFixedOrScientific) {
+    const std::pair<double, const char*> cases[] = {
+        {12.5, "12.5"},         {0.0001, "0.0001"},     {0.1234567, "0.123457"}, {250.0, "250"},
+        {1.5e-5, "1.5E-5"},     {1234567.0, "1.23457E6"}, {0.0, "0"},            {-0.0, "0"},
+        {-2.5, "-2.5"},         {999999.5, "1E6"},      {999999.4, "999999"},    {0.00009999996, "0.0001"},
+        {1e100, "1E100"},       {-3.25e-200, "-3.25E-200"},
+    };
+    for (const auto& [value, text] : cases) EXPECT_EQ(FormatGeneral(value), text) << value;
+}
+
+TEST(GetProgramFolder, IsTheFolderOfTheRunningExecutable) {
+    const fs::path folder = GetProgramFolder();
+    EXPECT_TRUE(fs::is_directory(folder));
+    EXPECT_TRUE(fs::exists(folder / "core_tests"));
+    EXPECT_EQ(fs::path(SavedStatisticsPath("brindle.txt")), folder / "brindle.txt");
+}
+
+}  // namespace
+}  // namespace brindle
