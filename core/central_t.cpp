@@ -23,10 +23,12 @@ double CentralTCdf(std::int32_t df, double t) {
         std::int64_t i = n % 2 == 1 ? 3 : 2;
         double term = n % 2 == 1 ? c : 1.0;
         sum = term;
-        const long double c2 = static_cast<long double>(c) * c;
-        // Once the term has underflowed to 0 it stays 0 and adds nothing: stop there.
+        // Each term is the last times c^2 (i-1)/i. The factor does not depend on the running term, so the
+        // divisions of successive passes overlap; at the largest samples (a billion passes) this keeps
+        // the series to a couple of seconds. Once the term has underflowed to 0 it adds nothing more.
+        const double c2 = c * c;
         for (; i < n && term != 0.0; i += 2) {
-            term = static_cast<double>(term * (c2 * static_cast<long double>(i - 1) / static_cast<long double>(i)));
+            term = term * (c2 * static_cast<double>(i - 1) / static_cast<double>(i));
             sum = sum + term;
         }
         sum = s * sum;

@@ -21,6 +21,14 @@ constexpr Extended kLn2 = 0.693147180559945309417232121458176568L;
 constexpr Extended kMaxLambda = 2147483647.0L;    // the series index is a 32-bit integer
 constexpr Extended kDistributionTolerance = 2.5e-12L;  // outstanding weight times next beta value
 constexpr Extended kDensityTolerance = 5e-12L;         // size of the newest even density term
+
+// exp(logCoefficient) * y^e1 * (1 - y)^e2, formed through logarithms inside (0, 1): for large nu and
+// lambda the gamma-function coefficient alone overflows the extended range (nu = 10000, delta = -256)
+// while the product is an ordinary number. At y = 0 or 1 the powers are taken as they stand.
+Extended ScaledBetaTerm(Extended logCoefficient, Extended y, Extended e1, Extended e2) {
+    if (y > 0.0L && y < 1.0L) return std::exp(logCoefficient + e1 * std::log(y) + e2 * std::log(1.0L - y));
+    return std::exp(logCoefficient) * RealPower(y, e1) * RealPower(1.0L - y, e2);
+}
 }  // namespace
 
 struct tNon_central_t_distribution::SeriesStart {
@@ -82,10 +90,8 @@ Extended tNon_central_t_distribution::DistributionFunction(Extended X) const {
     const Extended q0 = (start.d / 2.0L) * std::exp(k * std::log(lambda) - lambda - 0.5L * kLn2 - LnGamma(k + 1.5L));
     const Extended xodd0 = IncompleteBeta(y, k + 0.5L, b);
     const Extended xeven0 = IncompleteBeta(y, k + 1.0L, b);
-    const Extended godd0 = std::exp(LnGamma(k + 0.5L + b) - LnGamma(k + 1.5L) - LnGamma(b)) *
-                           RealPower(y, k + 0.5L) * RealPower(1.0L - y, b);
-    const Extended geven0 = std::exp(LnGamma(k + 1.0L + b) - LnGamma(k + 2.0L) - LnGamma(b)) *
-                            RealPower(y, k + 1.0L) * RealPower(1.0L - y, b);
+    const Extended godd0 = ScaledBetaTerm(LnGamma(k + 0.5L + b) - LnGamma(k + 1.5L) - LnGamma(b), y, k + 0.5L, b);
+    const Extended geven0 = ScaledBetaTerm(LnGamma(k + 1.0L + b) - LnGamma(k + 2.0L) - LnGamma(b), y, k + 1.0L, b);
     Extended s = 0.5L - p0;
     Extended result = normalTerm + sigma * p0 * xodd0 + q0 * xeven0;
     CheckFloatingPoint();
@@ -152,10 +158,8 @@ Extended tNon_central_t_distribution::Density(Extended X) const {
         b0 = 0.0L;
     } else {
         const Extended w = nu * start.x / ((x2 + nu) * (x2 + nu));
-        a0 = std::exp(LnGamma(k + 0.5L + b) - LnGamma(k + 0.5L) - LnGamma(b)) * RealPower(y, k - 0.5L) *
-             RealPower(1.0L - y, b - 1.0L) * w;
-        b0 = std::exp(LnGamma(k + 1.0L + b) - LnGamma(k + 1.0L) - LnGamma(b)) * RealPower(y, k) *
-             RealPower(1.0L - y, b - 1.0L) * w;
+        a0 = ScaledBetaTerm(LnGamma(k + 0.5L + b) - LnGamma(k + 0.5L) - LnGamma(b), y, k - 0.5L, b - 1.0L) * w;
+        b0 = ScaledBetaTerm(LnGamma(k + 1.0L + b) - LnGamma(k + 1.0L) - LnGamma(b), y, k, b - 1.0L) * w;
     }
     Extended result = sigma * p0 * a0 + qd0 * b0;
     CheckFloatingPoint();

@@ -30,9 +30,13 @@ bool tT_distribution::SetParameters(Extended P1, Extended P2, Extended P3) {
     const Extended nu = P1;
     DfParam = nu;
     LogDensityConst = LnGamma((nu + 1.0L) / 2.0L) - LnGamma(nu / 2.0L) - std::log(nu * kPi) / 2.0L;
-    if (nu >= 1.0L) {
-        RouBound = RealPower(nu - 1.0L, (nu - 1.0L) / 4.0L) * std::sqrt(2.0L * nu) /
-                   RealPower(nu + 1.0L, (nu + 1.0L) / 4.0L);
+    if (nu == 1.0L) {
+        RouBound = 1.0L;
+    } else if (nu > 1.0L) {
+        // (nu-1)^((nu-1)/4) sqrt(2 nu) / (nu+1)^((nu+1)/4), taken through logarithms: the two powers
+        // alone overflow the extended range from nu of about 5400 on.
+        RouBound = std::exp((nu - 1.0L) / 4.0L * std::log(nu - 1.0L) + 0.5L * std::log(2.0L * nu) -
+                            (nu + 1.0L) / 4.0L * std::log(nu + 1.0L));
     } else {
         RouBound = std::sqrt(nu / 2.0L);
         GammaGenerator->SetParameters(nu / 2.0L, 1.0L, 0.0L);

@@ -105,8 +105,8 @@ TEST(Compute, StopsAtTheFirstRefusedInputWithoutSaving) {
 TEST(Compute, TValueVariantAcceptsAnyNumberAsInputFive) {
     RecordingMessenger messenger;
     auto texts = kWorkedExample;
-    texts[4] = "25";  // would be refused as a correlation
-    EXPECT_EQ(RunCompute(Inputs(Variant::TValue, texts), messenger, nullptr).outcome, ComputeOutcome::TRefused);
+    texts[4] = "25";  // would be refused as a correlation; as a paired t it gives r = 0.996
+    EXPECT_EQ(RunCompute(Inputs(Variant::TValue, texts), messenger, nullptr).outcome, ComputeOutcome::Success);
     EXPECT_EQ(RunCompute(Inputs(Variant::Correlation, texts), messenger, nullptr).outcome,
               ComputeOutcome::InputRefused);
 }
@@ -189,6 +189,20 @@ TEST(Compute, SmallestAndFractionallyWrittenSampleSizes) {
     EXPECT_EQ(result.analysis.df, 23);
 }
 
+TEST(Compute, LargeControlSamples) {
+    // Above about 5400 degrees of freedom the noncentral t's gamma-function coefficients overflow unless
+    // they are taken with their powers through logarithms.
+    for (const char* n : {"6000", "100000", "1000000"}) {
+        RecordingMessenger messenger;
+        auto texts = kWorkedExample;
+        texts[5] = n;
+        const auto result = RunCompute(Inputs(Variant::Correlation, texts), messenger, nullptr);
+        ASSERT_EQ(result.outcome, ComputeOutcome::Success) << n;
+        EXPECT_LT(*result.analysis.lowerPercent, result.analysis.percentBeyond) << n;
+        EXPECT_GT(*result.analysis.upperPercent, result.analysis.percentBeyond) << n;
+    }
+}
+
 TEST(Compute, ProbabilitiesNeverGoNegative) {
     // With 10 df the series rounds just above 1 at this t; unclamped, the report would print -0.0000.
     RecordingMessenger messenger;
@@ -221,8 +235,8 @@ TEST(CentralTCdf, AgreesWithAnIndependentTDistribution) {
     for (std::int32_t df : {1, 2, 3, 4, 9, 38, 101, 1000}) {
         const boost::math::students_t t(df);
         for (double x : {-30.0, -4.0, -1.3, 0.2, 1.0, 2.5, 8.0}) {
-            // 2/pi rounded to nine decimals moves odd df by up to about 1e-10.
-            EXPECT_NEAR(CentralTCdf(df, x), boost::math::cdf(t, x), 2e-10) << df << " " << x;
+            // 2/pi rounded to nine decimals (relative 5.8e-10) moves odd df by up to 3e-10.
+            EXPECT_NEAR(CentralTCdf(df, x), boost::math::cdf(t, x), df % 2 == 1 ? 3e-10 : 1e-13) << df << " " << x;
         }
     }
 }
