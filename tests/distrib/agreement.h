@@ -1,0 +1,39 @@
+// Comparison of a computed value with a reference value under a per-row tolerance. A failure names the
+// row and prints the expected and computed values and the error, so that a table row can be found again.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+namespace distrib_test {
+
+using Extended = long double;
+
+// The tolerance of one row: the error may reach the larger of the two bounds.
+struct Tolerance {
+    Extended absolute = 0.0L;
+    Extended relative = 0.0L;
+
+    Extended For(Extended expected) const { return std::fmax(absolute, relative * std::fabs(expected)); }
+};
+
+inline std::string Format(Extended value) {
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.18Lg", value);
+    return buffer;
+}
+
+inline ::testing::AssertionResult Agrees(const std::string& row, Extended expected, Extended computed,
+                                         Tolerance tolerance) {
+    const Extended error = std::fabs(computed - expected);
+    const Extended allowed = tolerance.For(expected);
+    if (error <= allowed) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << row << ": expected " << Format(expected) << ", computed " << Format(computed) << ", error "
+           << Format(error) << " above the tolerance " << Format(allowed);
+}
+
+}  // namespace distrib_test

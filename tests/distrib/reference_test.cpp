@@ -1,0 +1,323 @@
+// Reference values of the normal, gamma, t and noncentral t distributions, each row with its own
+// tolerance, and the identities the noncentral t must satisfy: reflection, the density as the slope of
+// the distribution function, quantile round trips, and the normal limit for very many degrees of freedom.
+// Sources: published tables (the standard normal function and its 97.5% point, Student t critical
+// values), closed forms (exponential, chi-square with one degree of freedom, Cauchy, t with two degrees
+// of freedom, the noncentral t moments), and published reference values of the noncentral t function
+// and of two of its quantiles.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "distrib/distrib.h"
+#include "tests/distrib/agreement.h"
+
+namespace {
+
+using distrib::Extended;
+using distrib_test::Agrees;
+using distrib_test::Format;
+using distrib_test::Tolerance;
+
+constexpr Extended kPi = std::numbers::pi_v<Extended>;
+
+// One reference row: a quantity of a distribution with its expected value and tolerance.
+struct Row {
+    std::string name;
+    std::function<Extended()> compute;
+    Extended expected;
+    Tolerance tolerance;
+};
+
+void CheckRows(const std::vector<Row>& rows) {
+    for (const auto& row : rows) {
+        Extended computed = 0.0L;
+        ASSERT_NO_THROW(computed = row.compute()) << row.name;
+        EXPECT_TRUE(Agrees(row.name, row.expected, computed, row.tolerance));
+    }
+}
+
+template <typename D, typename... Args>
+std::shared_ptr<D> Make(Args... args) {
+    return std::make_shared<D>(static_cast<Extended>(args)...);
+}
+
+TEST(NormalReference, MatchesThePublishedStandardNormalTable) {
+    const auto standard = Make<distrib::tNormal_distribution>(0, 1);
+    const auto shifted = Make<distrib::tNormal_distribution>(3, 4);  // mean 3, variance 4
+    const Tolerance bulk{1e-15L, 1e-10L};
+    const auto F = [](auto d, Extended x) { return [d, x] { return d->DistributionFunction(x); }; };
+    const auto f = [](auto d, Extended x) { return [d, x] { return d->Density(x); }; };
+    const auto Q = [](auto d, Extended p) { return [d, p] { return d->Quantile(p); }; };
+    CheckRows({
+        {"Phi(0)", F(standard, 0), 0.5L, {0.0L, 0.0L}},
+        {"Phi(1)", F(standard, 1), 0.841344746068542949L, bulk},
+        {"Phi(-1)", F(standard, -1), 0.158655253931457051L, bulk},
+        {"Phi(2.5)", F(standard, 2.5L), 0.993790334674223865L, bulk},
+        {"Phi(-3)", F(standard, -3), 0.00134989803163009453L, bulk},
+        {"Phi(-6)", F(standard, -6), 9.8658764503769814e-10L, bulk},
+        // The lower tail is 1/2 - P(1/2, z^2/2) / 2: absolute accuracy only, about 1e-19.
+        {"Phi(-10)", F(standard, -10), 7.6198530241605260e-24L, {1e-18L, 0.0L}},
+        {"Phi(1.959964)", F(standard, 1.959964L), 0.975L, {1e-8L, 0.0L}},
+        {"Phi(-1.959964)", F(standard, -1.959964L), 0.025L, {1e-8L, 0.0L}},
+        {"phi(0)", f(standard, 0), 1.0L / std::sqrt(2.0L * kPi), bulk},
+        {"phi(1)", f(standard, 1), 0.241970724519143350L, bulk},
+        {"97.5% point", Q(standard, 0.975L), 1.95996398454005424L, {1e-10L, 0.0L}},
+        {"2.5% point", Q(standard, 0.025L), -1.95996398454005424L, {1e-10L, 0.0L}},
+        {"N(3, 4): F(5) = Phi(1)", F(shifted, 5), 0.841344746068542949L, bulk},
+        {"N(3, 4): f(3) = phi(0) / 2", f(shifted, 3), 0.5L / std::sqrt(2.0L * kPi), bulk},
+        {"N(3, 4): 97.5% point", Q(shifted, 0.975L), 3.0L + 2.0L * 1.95996398454005424L, {1e-10L, 0.0L}},
+    });
+}
+
+TEST(GammaReference, MatchesClosedForms) {
+    const auto exponential = Make<distrib::tGamma_distribution>(1, 3);
+    const auto shape2 = Make<distrib::tGamma_distribution>(2, 0.5L);
+    const auto shape3 = Make<distrib::tGamma_distribution>(3, 2);
+    const auto chiSquare1 =
+        Make<distrib::tGamma_distribution>(0.5L, 0.5L);  // chi-square, one degree of freedom
+    const Tolerance tolerance{1e-11L, 1e-9L};
+    const auto F = [](auto d, Extended x) { return [d, x] { return d->DistributionFunction(x); }; };
+    const auto f = [](auto d, Extended x) { return [d, x] { return d->Density(x); }; };
+    const auto Q = [](auto d, Extended p) { return [d, p] { return d->Quantile(p); }; };
+    // The chi-square variable with one degree of freedom is Z^2: F(z^2) = Phi(z) - Phi(-z).
+    const Extended phi1 = 0.841344746068542949L, phi196 = 0.975L;
+    CheckRows({
+        {"Exp(3): F(0.1)", F(exponential, 0.1L), 1.0L - std::exp(-0.3L), tolerance},
+        {"Exp(3): F(1)", F(exponential, 1), 1.0L - std::exp(-3.0L), tolerance},
+        {"Exp(3): F(2)", F(exponential, 2), 1.0L - std::exp(-6.0L), tolerance},
+        {"Exp(3): f(0.5)", f(exponential, 0.5L), 3.0L * std::exp(-1.5L), tolerance},
+        {"Exp(3): median", Q(exponential, 0.5L), std::log(2.0L) / 3.0L, {1e-10L, 0.0L}},
+        {"Gamma(2, 0.5): F(3)", F(shape2, 3), 1.0L - std::exp(-1.5L) * 2.5L, tolerance},
+        {"Gamma(2, 0.5): f(3)", f(shape2, 3), 0.75L * std::exp(-1.5L), tolerance},
+        {"Gamma(3, 2): F(1)", F(shape3, 1), 1.0L - 5.0L * std::exp(-2.0L), tolerance},
+        {"Gamma(3, 2): F(4)", F(shape3, 4), 1.0L - 41.0L * std::exp(-8.0L), tolerance},
+        {"chi-square(1): F(1)", F(chiSquare1, 1), 2.0L * phi1 - 1.0L, tolerance},
+        {"chi-square(1): F(1.959964^2)",
+         F(chiSquare1, 1.959964L * 1.959964L),
+         2.0L * phi196 - 1.0L,
+         {1e-8L, 0.0L}},
+        {"chi-square(1): 95% point",
+         Q(chiSquare1, 0.95L),
+         1.95996398454005424L * 1.95996398454005424L,
+         {1e-9L, 0.0L}},
+    });
+}
+
+TEST(GammaReference, UsesTheWilsonHilfertyApproximationAboveShape500) {
+    const distrib::tGamma_distribution gamma(1000.0L, 1.0L);
+    EXPECT_LT(gamma.DistributionFunction(900.0L), 0.01L);
+    EXPECT_GT(gamma.DistributionFunction(1100.0L), 0.99L);
+    // The median of Gamma(1000) is 999.66669 (shape - 1/3 + 8 / (405 shape)).
+    EXPECT_TRUE(
+        Agrees("Gamma(1000): F(median)", 0.5L, gamma.DistributionFunction(999.666686L), {1e-5L, 0.0L}));
+}
+
+TEST(TReference, MatchesClosedFormsAndPublishedCriticalValues) {
+    const auto F = [](Extended nu, Extended x) {
+        return [nu, x] { return distrib::tT_distribution(nu).DistributionFunction(x); };
+    };
+    const auto f = [](Extended nu, Extended x) {
+        return [nu, x] { return distrib::tT_distribution(nu).Density(x); };
+    };
+    const auto Q = [](Extended nu, Extended p) {
+        return [nu, p] { return distrib::tT_distribution(nu).Quantile(p); };
+    };
+    const Tolerance tolerance{1e-12L, 1e-9L};
+    const Tolerance point{1e-9L, 0.0L};
+    CheckRows({
+        {"Cauchy f(0)", f(1, 0), 1.0L / kPi, tolerance},
+        {"Cauchy F(1)", F(1, 1), 0.75L, tolerance},
+        {"Cauchy F(-7)", F(1, -7), 0.5L + std::atan(-7.0L) / kPi, tolerance},
+        {"Cauchy F(250)", F(1, 250), 0.5L + std::atan(250.0L) / kPi, tolerance},
+        {"t(2) F(1.5)", F(2, 1.5L), 0.5L + 1.5L / (2.0L * std::sqrt(2.0L + 2.25L)), tolerance},
+        {"t(2) F(-30)", F(2, -30), 0.5L - 30.0L / (2.0L * std::sqrt(2.0L + 900.0L)), tolerance},
+        {"t(2) f(1)", f(2, 1), 1.0L / std::pow(3.0L, 1.5L), tolerance},
+        {"t(10) 97.5% point", Q(10, 0.975L), 2.22813885198627422L, point},
+        {"t(38) 97.5% point", Q(38, 0.975L), 2.02439416391196923L, point},
+        {"t(5) 99.5% point", Q(5, 0.995L), 4.03214298355522718L, point},
+        {"t(3) 95% point", Q(3, 0.95L), 2.35336343480182290L, point},
+        {"t(30) 90% point", Q(30, 0.9L), 1.31041502539139571L, point},
+        {"t(1000) 97.5% point", Q(1000, 0.975L), 1.96233908082640810L, point},
+        {"t(1) 97.5% point (no moments)", Q(1, 0.975L), std::tan(kPi * 0.475L), point},
+        {"t(10) F(2.228138852)", F(10, 2.22813885198627422L), 0.975L, {1e-11L, 0.0L}},
+        // Above 1000 degrees of freedom the normal function is used.
+        {"t(1000.5) F(1.959964)", F(1000.5L, 1.959964L), 0.975L, {1e-6L, 0.0L}},
+        {"t(5000) F(-3)", F(5000, -3), 0.00134989803163009453L, {1e-18L, 1e-9L}},
+    });
+    for (const Extended nu : {0.5L, 1.0L, 2.0L, 10.0L, 1000.0L, 1000.5L}) {
+        const distrib::tT_distribution t(nu);
+        EXPECT_EQ(t.DistributionFunction(0.0L), 0.5L) << Format(nu);
+        for (const Extended x : {0.3L, 1.0L, 4.0L, 40.0L})
+            EXPECT_TRUE(Agrees("t(" + Format(nu) + ") F(x) + F(-x) at " + Format(x), 1.0L,
+                               t.DistributionFunction(x) + t.DistributionFunction(-x), {1e-15L, 0.0L}));
+    }
+}
+
+TEST(NonCentralTReference, MatchesPublishedValues) {
+    const auto F = [](Extended nu, Extended delta, Extended x) {
+        return [=] { return distrib::tNon_central_t_distribution(nu, delta).DistributionFunction(x); };
+    };
+    const auto f = [](Extended nu, Extended delta, Extended x) {
+        return [=] { return distrib::tNon_central_t_distribution(nu, delta).Density(x); };
+    };
+    const auto Q = [](Extended nu, Extended delta, Extended p) {
+        return [=] { return distrib::tNon_central_t_distribution(nu, delta).Quantile(p); };
+    };
+    const Tolerance tenPlaces{1e-10L, 0.0L};
+    const Tolerance fivePlaces{5e-6L, 0.0L};
+    CheckRows({
+        {"F(1; 10, 1)", F(10, 1, 1), 0.4902400514L, tenPlaces},
+        {"F(-1; 10, 1)", F(10, 1, -1), 0.0268018568L, tenPlaces},
+        {"F(1; 10, -1)", F(10, -1, 1), 0.9731981432L, tenPlaces},
+        {"F(2.5; 5, 3)", F(5, 3, 2.5L), 0.3076754253L, tenPlaces},
+        {"F(12; 30, 10)", F(30, 10, 12), 0.8494793222L, tenPlaces},
+        {"F(3; 4, 10)", F(4, 10, 3), 0.0000020453L, tenPlaces},
+        {"F(0; 7, 1.5) = Phi(-1.5)", F(7, 1.5L, 0), 0.0668072013L, tenPlaces},
+        {"F(0; 7, -1.5) = Phi(1.5)", F(7, -1.5L, 0), 1.0L - 0.0668072013L, tenPlaces},
+        {"f(0; 7, 1.5)", f(7, 1.5L, 0), 0.1249884244L, tenPlaces},
+        {"f(1; 10, 1)", f(10, 1, 1), 0.3798405262L, tenPlaces},
+        {"97.5% point, nu 38, delta -11.398795", Q(38, -11.398795L, 0.975L), -8.66928L, fivePlaces},
+        {"2.5% point, nu 38, delta -5.880417", Q(38, -5.880417L, 0.025L), -8.66928L, fivePlaces},
+    });
+}
+
+TEST(NonCentralTReference, HasTheClosedFormMoments) {
+    // Mean = delta sqrt(nu / 2) Gamma((nu - 1) / 2) / Gamma(nu / 2); Variance = (1 + delta^2) nu / (nu - 2) -
+    // Mean^2.
+    const distrib::tNon_central_t_distribution nu4(4.0L, 1.0L), nu3(3.0L, 1.0L), nu10(10.0L, -2.5L);
+    const Extended mean3 = 2.0L * std::sqrt(1.5L / kPi);
+    const Extended mean10 = -2.5L * std::sqrt(5.0L) * std::tgamma(4.5L) / std::tgamma(5.0L);
+    const Tolerance tolerance{0.0L, 1e-9L};
+    CheckRows({
+        {"Mean(4, 1)", [&] { return nu4.Mean(); }, std::sqrt(kPi / 2.0L), tolerance},
+        {"Variance(4, 1)", [&] { return nu4.Variance(); }, 4.0L - kPi / 2.0L, tolerance},
+        {"Mean(3, 1)", [&] { return nu3.Mean(); }, mean3, tolerance},
+        {"Variance(3, 1)", [&] { return nu3.Variance(); }, 6.0L - mean3 * mean3, tolerance},
+        {"Mean(10, -2.5)", [&] { return nu10.Mean(); }, mean10, tolerance},
+        {"Variance(10, -2.5)", [&] { return nu10.Variance(); }, 7.25L * 10.0L / 8.0L - mean10 * mean10,
+         tolerance},
+        {"StandardDeviation(4, 1)", [&] { return nu4.StandardDeviation(); }, std::sqrt(4.0L - kPi / 2.0L),
+         tolerance},
+    });
+    EXPECT_TRUE(Agrees("Mean(3, 1) published", 1.3819766L, nu3.Mean(), {1e-7L, 0.0L}));
+    EXPECT_TRUE(Agrees("Variance(3, 1) published", 4.0901407L, nu3.Variance(), {1e-7L, 0.0L}));
+}
+
+// Grid of the identities below: small, fractional and large degrees of freedom, noncentralities of both
+// signs, arguments in both tails and the centre.
+const Extended kGridNu[] = {0.5L, 1.0L, 3.0L, 10.0L, 38.0L, 300.0L};
+const Extended kGridDelta[] = {-11.4L, -1.0L, 0.3L, 3.0L, 10.0L};
+
+TEST(NonCentralTIdentities, ReflectionOfArgumentAndNoncentrality) {
+    for (const Extended nu : kGridNu)
+        for (const Extended delta : kGridDelta) {
+            const distrib::tNon_central_t_distribution d(nu, delta), mirrored(nu, -delta);
+            for (const Extended x : {-15.0L, -2.0L, -0.5L, 0.0L, 0.7L, 3.0L, 12.0L}) {
+                const std::string name = "nu " + Format(nu) + ", delta " + Format(delta) + ", x " + Format(x);
+                EXPECT_TRUE(Agrees("F(x; nu, delta) + F(-x; nu, -delta), " + name, 1.0L,
+                                   d.DistributionFunction(x) + mirrored.DistributionFunction(-x),
+                                   {1e-15L, 0.0L}));
+                EXPECT_TRUE(Agrees("f(x; nu, delta) = f(-x; nu, -delta), " + name, d.Density(x),
+                                   mirrored.Density(-x), {1e-18L, 1e-15L}));
+            }
+        }
+}
+
+// The density is the derivative of the distribution function: central differences agree to about eight
+// places, at arguments from the 1% to the 99% point. The step is 1e-5, relative to |x| beyond 1: the
+// heavy tails of small nu reach x of 1e5, where a fixed step would leave a difference of F smaller than
+// the series' own truncation (2.5e-12). The density's own truncation allows 3e-10 absolute.
+TEST(NonCentralTIdentities, DensityIsTheSlopeOfTheDistributionFunction) {
+    for (const Extended nu : kGridNu)
+        for (const Extended delta : kGridDelta) {
+            const distrib::tNon_central_t_distribution d(nu, delta);
+            for (const Extended p : {0.01L, 0.1L, 0.3L, 0.5L, 0.7L, 0.9L, 0.99L}) {
+                const Extended x = d.Quantile(p);
+                const Extended h = 1e-5L * std::fmax(1.0L, std::fabs(x));
+                const Extended slope =
+                    (d.DistributionFunction(x + h) - d.DistributionFunction(x - h)) / (2.0L * h);
+                EXPECT_TRUE(Agrees("slope at the " + Format(p) + " point, nu " + Format(nu) + ", delta " +
+                                       Format(delta) + ", x " + Format(x),
+                                   slope, d.Density(x), {3e-10L, 1e-8L}));
+            }
+        }
+}
+
+// F(Quantile(p)) = p, within 1e-11 plus what the quantile's stopping rule (a step below 5e-12 in x)
+// leaves, 5e-12 times the density. Where the answer lies beyond the support (heavy tails at p near 0
+// or 1), the quantile stops at the support's end, and F there must still fall short of p.
+void ExpectRoundTrip(const std::string& name, const distrib::tDistribution& d, Extended p) {
+    const Extended x = d.Quantile(p);
+    const Extended F = d.DistributionFunction(x);
+    if (x == d.SupportLow()) {
+        EXPECT_GE(F, p) << name << ": stopped at the lower end of the support";
+    } else if (x == d.SupportHigh()) {
+        EXPECT_LE(F, p) << name << ": stopped at the upper end of the support";
+    } else {
+        EXPECT_TRUE(Agrees(name + ", x " + Format(x), p, F, {1e-11L + 5e-12L * d.Density(x), 0.0L}));
+    }
+}
+
+// Arguments with x^2 / nu above 1e12 are left out: there 1 - y = nu / (nu + x^2), taken from
+// y = x^2 / (nu + x^2), keeps too few digits for F to be good to 1e-11 (see the Boost cross-check).
+TEST(NonCentralTIdentities, QuantileInvertsTheDistributionFunction) {
+    for (const Extended nu : kGridNu)
+        for (const Extended delta : kGridDelta) {
+            const distrib::tNon_central_t_distribution d(nu, delta);
+            for (const Extended p : {1e-6L, 0.001L, 0.025L, 0.5L, 0.975L, 0.999L, 1.0L - 1e-6L}) {
+                const Extended x = d.Quantile(p);
+                if (x * x / nu > 1e12L && std::fabs(x) < distrib::kUnbounded) continue;
+                ExpectRoundTrip(
+                    "F(Quantile(" + Format(p) + ")), nu " + Format(nu) + ", delta " + Format(delta), d, p);
+            }
+        }
+}
+
+TEST(OtherQuantiles, InvertTheirDistributionFunctions) {
+    struct Case {
+        std::string name;
+        std::shared_ptr<distrib::tDistribution> d;
+        Extended lowestP;
+    };
+    const std::vector<Case> cases = {
+        {"N(0, 1)", Make<distrib::tNormal_distribution>(0, 1), 1e-6L},
+        {"N(-40, 0.01)", Make<distrib::tNormal_distribution>(-40, 0.01L), 1e-6L},
+        // The incomplete gamma series answers 0 for arguments below 5e-12, where P(1/2, x) is still
+        // 2.5e-6: the 1e-6 point of Gamma(0.5, 1), 7.9e-13, lies inside that flat stretch.
+        {"Gamma(0.5, 1)", Make<distrib::tGamma_distribution>(0.5L, 1), 1e-5L},
+        {"Gamma(2.5, 4)", Make<distrib::tGamma_distribution>(2.5L, 4), 1e-6L},
+        {"Gamma(50, 0.1)", Make<distrib::tGamma_distribution>(50, 0.1L), 1e-6L},
+        {"t(0.5)", Make<distrib::tT_distribution>(0.5L), 1e-6L},
+        {"t(1)", Make<distrib::tT_distribution>(1), 1e-6L},
+        {"t(2)", Make<distrib::tT_distribution>(2), 1e-6L},
+        {"t(30)", Make<distrib::tT_distribution>(30), 1e-6L},
+        {"t(2000)", Make<distrib::tT_distribution>(2000), 1e-6L},
+    };
+    for (const auto& c : cases)
+        for (const Extended p :
+             {1e-6L, 1e-5L, 0.001L, 0.025L, 0.3L, 0.5L, 0.8L, 0.975L, 0.999L, 1.0L - 1e-6L})
+            if (p >= c.lowestP) ExpectRoundTrip(c.name + ": F(Quantile(" + Format(p) + "))", *c.d, p);
+}
+
+// For very many degrees of freedom the noncentral t approaches the normal distribution N(delta, 1); the
+// difference is of the order (x^2 + delta^2) / nu.
+TEST(NonCentralTIdentities, ApproachesTheNormalForVeryManyDegreesOfFreedom) {
+    const distrib::tNormal_distribution standard(0.0L, 1.0L);
+    for (const Extended delta : {-2.0L, 1.0L, 3.0L})
+        for (const Extended z : {-2.0L, 0.0L, 1.5L}) {
+            const distrib::tNon_central_t_distribution d(1e6L, delta);
+            const Extended x = delta + z;
+            EXPECT_TRUE(Agrees("nu 1e6, delta " + Format(delta) + ", x " + Format(x),
+                               standard.DistributionFunction(z), d.DistributionFunction(x), {1e-5L, 0.0L}));
+            EXPECT_TRUE(Agrees("density, nu 1e6, delta " + Format(delta) + ", x " + Format(x),
+                               standard.Density(z), d.Density(x), {1e-5L, 0.0L}));
+        }
+}
+
+}  // namespace
