@@ -1,0 +1,48 @@
+// What the windows need from the desktop besides their own controls: message boxes and the beep (the
+// core's Messenger), the save-file dialog, the default printer and ending the event loop. The programs
+// use QtDesktop; the GUI tests use a recording fake, so that no test ever waits on a modal dialog.
+#pragma once
+
+#include <optional>
+#include <stdexcept>
+
+#include <QFont>
+#include <QString>
+
+#include "core/messages.h"
+
+class QWidget;
+
+namespace brindle {
+
+// A failure of the desktop itself (no default printer, a print job that cannot start).
+class PlatformError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// How a text came out on paper: printed lines (wrapped parts counted) and pages.
+struct PrintLayout {
+    int lines = 0;
+    int pages = 0;
+};
+
+class Desktop {
+public:
+    virtual ~Desktop() = default;
+
+    virtual Messenger& Messages() = 0;
+
+    // The save dialog offering `offeredName`, with the filter "*.txt" and a question before an existing
+    // file is overwritten; the chosen path, or nothing when the user cancelled.
+    virtual std::optional<QString> ChooseSaveFile(QWidget* parent, const QString& offeredName) = 0;
+
+    // Prints the text on the default printer through the text channel, in `font`. Throws
+    // PlatformError when there is no default printer or the job cannot start.
+    virtual PrintLayout PrintText(const QString& text, const QFont& font) = 0;
+
+    // Ends the event loop; the program then closes its windows and returns.
+    virtual void Quit() = 0;
+};
+
+}  // namespace brindle

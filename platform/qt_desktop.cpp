@@ -1,0 +1,65 @@
+#include "platform/qt_desktop.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPrinter>
+#include <QPrinterInfo>
+
+#include "platform/text_channel.h"
+
+namespace brindle {
+
+namespace {
+
+QString Shown(const std::string& text) { return QString::fromStdString(WithLineBreaks(text)); }
+
+QMessageBox::StandardButton Show(QMessageBox::Icon icon, const QString& title, const std::string& text,
+                                 QMessageBox::StandardButtons buttons, QMessageBox::StandardButton byDefault) {
+    QMessageBox box(icon, title, Shown(text), buttons, QApplication::activeWindow());
+    box.setDefaultButton(byDefault);
+    return static_cast<QMessageBox::StandardButton>(box.exec());
+}
+
+}  // namespace
+
+void QtMessenger::Beep() { QApplication::beep(); }
+
+void QtMessenger::Warning(const std::string& text) {
+    Show(QMessageBox::Warning, QStringLiteral("Warning"), text, QMessageBox::Ok, QMessageBox::Ok);
+}
+
+void QtMessenger::Information(const std::string& text) {
+    Show(QMessageBox::Information, QStringLiteral("Information"), text, QMessageBox::Ok, QMessageBox::Ok);
+}
+
+bool QtMessenger::Confirmation(const std::string& text) {
+    return Show(QMessageBox::Question, QStringLiteral("Confirm"), text, QMessageBox::Yes | QMessageBox::No,
+                QMessageBox::Yes) == QMessageBox::Yes;
+}
+
+void QtMessenger::Error(const std::string& text) {
+    Show(QMessageBox::Critical, QStringLiteral("Error"), text, QMessageBox::Ok, QMessageBox::Ok);
+}
+
+std::optional<QString> QtDesktop::ChooseSaveFile(QWidget* parent, const QString& offeredName) {
+    QFileDialog dialog(parent);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilter(QStringLiteral("*.txt"));
+    dialog.selectFile(offeredName);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    return dialog.selectedFiles().constFirst();
+}
+
+PrintLayout QtDesktop::PrintText(const QString& text, const QFont& font) {
+    const QPrinterInfo defaultPrinter = QPrinterInfo::defaultPrinter();
+    if (defaultPrinter.isNull()) throw PlatformError("There is no default printer currently selected");
+    QPrinter printer(defaultPrinter, QPrinter::HighResolution);
+    printer.setDocName(QApplication::applicationName());
+    return PrintThroughChannel(printer, text, font);
+}
+
+void QtDesktop::Quit() { QCoreApplication::exit(0); }
+
+}  // namespace brindle

@@ -1,0 +1,56 @@
+// A Desktop for the GUI tests: messages are recorded by the shared RecordingMessenger, the save dialog
+// answers from a script, printing goes through the real text channel into a PDF file, and Quit is
+// counted. Nothing modal is ever shown.
+#pragma once
+
+#include <deque>
+#include <optional>
+#include <vector>
+
+#include <QPrinter>
+
+#include "platform/desktop.h"
+#include "platform/text_channel.h"
+#include "tests/support/recording_messenger.h"
+
+namespace brindle::testing {
+
+struct PrintJob {
+    QString text;
+    QFont font;
+    PrintLayout layout;
+};
+
+class RecordingDesktop : public Desktop {
+public:
+    Messenger& Messages() override { return messenger; }
+
+    std::optional<QString> ChooseSaveFile(QWidget*, const QString& offeredName) override {
+        offeredNames.push_back(offeredName);
+        if (saveAnswers.empty()) return std::nullopt;
+        const std::optional<QString> answer = saveAnswers.front();
+        saveAnswers.pop_front();
+        return answer;
+    }
+
+    PrintLayout PrintText(const QString& text, const QFont& font) override {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdfPath);
+        printer.setPageSize(QPageSize(QPageSize::A4));
+        const PrintLayout layout = PrintThroughChannel(printer, text, font);
+        printed.push_back({text, font, layout});
+        return layout;
+    }
+
+    void Quit() override { ++quitCount; }
+
+    RecordingMessenger messenger;
+    std::deque<std::optional<QString>> saveAnswers;  // the dialog's answers; cancelled when empty
+    std::vector<QString> offeredNames;               // the name each save dialog offered
+    QString pdfPath;                                 // where print jobs go
+    std::vector<PrintJob> printed;
+    int quitCount = 0;
+};
+
+}  // namespace brindle::testing

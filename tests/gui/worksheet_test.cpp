@@ -1,0 +1,339 @@
+// The worksheet driven as a user drives it: typing, Compute, Clear Data, Exit, and a restart.
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "tests/gui/program_fixture.h"
+
+using brindle::Variant;
+using brindle::testing::FileBytes;
+using brindle::testing::kWorkedExample;
+using brindle::testing::Program;
+using brindle::testing::RecordedMessage;
+using brindle::testing::Boxes;
+using brindle::testing::Messages;
+
+namespace {
+
+const char* const kNumericOnly = "INPUT ERROR\r\rEnter numeric data only.";
+const char* const kTooLong = "Maximum length of input is 6 characters.";
+const QString kTitle =
+    "BRINDLE.EXE: Builds a regression equation from summary data and applies it to an individual's scores";
+
+}  // namespace
+
+class WorksheetTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { brindle::testing::PinLocaleToC(); }
+    void init() {
+        QVERIFY(folder_.isValid());
+        QFile::remove(folder_.filePath("brindle.txt"));
+        QFile::remove(folder_.filePath("brindle_t.txt"));
+    }
+
+    void keyFilterRefusesWhatIsNotNumeric_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<int>("refusals");
+        QTest::newRow("letter") << "12a" << "12" << 1;
+        QTest::newRow("blank, comma, e and plus") << "1 ,e+5" << "15" << 4;
+        QTest::newRow("minus and points pass") << "-.5.-" << "-.5.-" << 0;
+    }
+    void keyFilterRefusesWhatIsNotNumeric() {
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        QFETCH(int, refusals);
+        Program program(folder_.path());
+        QTest::keyClicks(program.Input(1), typed);
+        QCOMPARE(program.Input(1)->text(), shown);
+        QCOMPARE(program.desktop.messenger.BeepCount(), refusals);
+        QCOMPARE(program.desktop.messenger.Boxes(), Messages(refusals, RecordedMessage{"warning", kNumericOnly}));
+    }
+
+    void pasteShortcutIsRefusedLikeAKey() {
+        Program program(folder_.path());
+        QTest::keyClick(program.Input(2), Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(program.desktop.messenger.Boxes(), Boxes({{"warning", kNumericOnly}}));
+    }
+
+    // The limit acts when a key is released in the edit, whatever key, so a long text that arrived
+    // otherwise stays until then.
+    void lengthLimitActsOnKeyRelease_data() {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("shownWhilePressed");
+        QTest::addColumn<QString>("after");
+        QTest::newRow("seventh digit") << "123456" << int(Qt::Key_7) << "1234567" << "123456";
+        QTest::newRow("arrow in a restored value") << "0.12345" << int(Qt::Key_Left) << "0.12345" << "0.1234";
+        QTest::newRow("refused letter in a long text") << "1234567" << int(Qt::Key_A) << "1234567" << "123456";
+    }
+    void lengthLimitActsOnKeyRelease() {
+        QFETCH(QString, before);
+        QFETCH(int, key);
+        QFETCH(QString, shownWhilePressed);
+        QFETCH(QString, after);
+        Program program(folder_.path());
+        QLineEdit* edit = program.Input(3);
+        edit->setText(before);
+        edit->setCursorPosition(edit->text().size());
+        program.desktop.messenger.Clear();
+
+        QTest::keyPress(edit, static_cast<Qt::Key>(key));
+        QCOMPARE(edit->text(), shownWhilePressed);
+        QTest::keyRelease(edit, static_cast<Qt::Key>(key));
+        QCOMPARE(edit->text(), after);
+        QCOMPARE(edit->selectedText(), after);
+        QVERIFY(program.desktop.messenger.Boxes().back() == (RecordedMessage{"warning", kTooLong}));
+    }
+
+    void tabVisitsTheControlsInOrder() {
+        Program program(folder_.path());
+        QVERIFY(program.activated);
+        QStringList visited;
+        for (int i = 0; i < 14; ++i) {
+            QTest::keyClick(static_cast<QWidget*>(nullptr), Qt::Key_Tab);
+            visited << QApplication::focusWidget()->objectName();
+        }
+        QCOMPARE(visited, (QStringList{"txtInput2", "txtInput3", "txtInput4", "txtInput5", "txtInput6", "txtInput7",
+                                       "txtinput8", "RadioGroup1Item0", "memoComments", "cmdCompute", "btnclearData",
+                                       "ExitBtn", "txtInput1", "txtInput2"}));
+    }
+
+    void enterNeitherMovesFocusNorComputes() {
+        Program program(folder_.path());
+        program.TypeInputs(kWorkedExample);
+        QLineEdit* edit = program.Input(8);
+        QTest::keyClick(edit, Qt::Key_Return);
+        QTest::keyClick(edit, Qt::Key_Enter);
+        QCOMPARE(program.worksheet.focusWidget(), edit);
+        QCOMPARE(edit->text(), QString("100"));
+        QVERIFY(program.worksheet.isVisible());
+        QVERIFY(!program.results.isVisible());
+        QVERIFY(program.desktop.messenger.messages.empty());
+        QVERIFY(!QFile::exists(program.dataFile));
+    }
+
+    void computeShowsTheReportAndSavesTheStatistics() {
+        Program program(folder_.path());
+        program.TypeInputs(kWorkedExample);
+        auto* notes = program.Memo("memoComments");
+        QTest::keyClicks(notes, "a");
+        QTest::keyClick(notes, Qt::Key_Return);
+        QTest::keyClicks(notes, "b");
+        program.Click("cmdCompute");
+
+        QVERIFY(program.desktop.messenger.messages.empty());
+        QVERIFY(program.results.isVisible());
+        QVERIFY(!program.worksheet.isVisible());
+        QCOMPARE(program.results.windowTitle(), "Results viewer: " + kTitle);
+        QCOMPARE(FileBytes(program.dataFile), QByteArray("100 15 105 15 0.8 40 120 100 "));
+
+        const QStringList lines = program.ResultLines();
+        QCOMPARE(lines.mid(0, 4),
+                 (QStringList{"", kTitle, "", "THIS PROGRAM IMPLEMENTS METHODS DEVELOPED IN THE FOLLOWING PAPER:"}));
+        QCOMPARE(lines.mid(6, 6), (QStringList{"", "", " User's Notes: a", "               b", " ", " INPUTS:"}));
+        for (const QString& expected : {
+                 QString(" Mean for predictor variable (X) in sample used to build the equation= 100"),
+                 QString(" Correlation between predictor and criterion variable= 0.8"),
+                 QString(" Individual's OBTAINED score on Y = 100"),
+                 QString(" Regression equation built from the summary data:  Y =  25.0000 + (0.8000 * X)"),
+                 QString(" Standard error of estimate for regression equation =  9.1177 "),
+                 QString(" Individual's PREDICTED score from regession equation = 121.0000"),
+                 QString(" Discrepancy (obtained minus predicted) between individual's obtained and predicted "
+                         "scores =  -21.0000"),
+                 QString(" Standardized discrepancy between individual's obtained and predicted scores =  -2.2260"),
+                 QString(" One-tailed probability = 0.0160"),
+                 QString(" Two-tailed probability = 0.0320"),
+                 QString(" Estimated percentage of population obtaining a discrepancy more extreme than "
+                         "individual = 1.601049%"),
+             })
+            QVERIFY2(lines.contains(expected), qPrintable(expected));
+        const QString limits = lines[lines.size() - 2];
+        QVERIFY2(limits.startsWith(" 95% confidence limits on the percentage = 0.12") && limits.contains("% to 5.91") &&
+                     limits.endsWith("% "),
+                 qPrintable(limits));
+        QCOMPARE(lines.back(), QString());
+    }
+
+    void refusedInputGetsTheFocusBack_data() {
+        QTest::addColumn<int>("k");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("empty mean") << 1 << "" << "INPUT ERROR\r\r(  Mean for predictor variable (X) in sample used to build the equation:  )\r\rData has not been entered in this field.";
+        QTest::newRow("two points") << 3 << "1.2.3" << "INPUT ERROR\r(  Mean for the criterion variable (Y) in sample:  1.2.3  )\r\rEnter numeric data only.";
+        QTest::newRow("zero SD") << 4 << "0" << "INPUT ERROR\r(  Standard deviation for the criterion variable (Y) in sample:  0.000  )\rStandard deviations must have a positive value.";
+        QTest::newRow("r of one") << 5 << "1" << "INPUT ERROR\r(  Correlation between predictor and criterion variable:  1.000  )\rThe correlation must lie between  -1.0 and 1.0. ";
+        QTest::newRow("fractional N") << 6 << "3.5" << "INPUT ERROR\r(  Sample size:  3.500  )\rThe value for sample size must be an integer greater than 3.";
+    }
+    void refusedInputGetsTheFocusBack() {
+        QFETCH(int, k);
+        QFETCH(QString, text);
+        QFETCH(QString, message);
+        Program program(folder_.path());
+        QStringList inputs = kWorkedExample;
+        inputs[k - 1] = text;
+        program.TypeInputs(inputs);
+        program.Click("cmdCompute");
+
+        QCOMPARE(program.desktop.messenger.Boxes(), Boxes({{"warning", message.toStdString()}}));
+        QCOMPARE(program.worksheet.focusWidget(), program.Input(k));
+        QCOMPARE(program.Input(k)->selectedText(), text);
+        QVERIFY(program.worksheet.isVisible());
+        QVERIFY(!program.results.isVisible());
+        QVERIFY(!QFile::exists(program.dataFile));
+    }
+
+    void impossibleTIsRefusedAfterSaving() {
+        Program program(folder_.path(), Variant::TValue);
+        program.TypeInputs({"100", "15", "100", "15", "2.5", "40", "120", "100"});  // equal means
+        program.Click("cmdCompute");
+        QCOMPARE(program.desktop.messenger.Boxes(),
+                 Boxes({{"information", "The t value entered is impossible given the other statistics; analysis "
+                                          "cannot proceed. Check your data for errors."}}));
+        QCOMPARE(program.worksheet.focusWidget(), program.Input(5));
+        QCOMPARE(FileBytes(program.dataFile), QByteArray("100 15 100 15 2.5 40 120 100 "));
+        QVERIFY(program.Memo("memoResults")->toPlainText().isEmpty());
+    }
+
+    void reportsAccumulateUntilCleared() {
+        Program program(folder_.path());
+        program.TypeInputs(kWorkedExample);
+        program.Click("cmdCompute");
+        const int firstBlock = program.ResultLines().size();
+        QCOMPARE(program.results.focusWidget(), program.Find<QWidget>("cmdReturn"));
+
+        program.Click("cmdReturn");
+        QVERIFY(program.worksheet.isVisible());
+        QVERIFY(!program.results.isVisible());
+        QCOMPARE(program.worksheet.focusWidget(), program.Input(7));
+        QCOMPARE(program.Input(7)->selectedText(), QString("120"));
+
+        QTest::keyClicks(program.Input(7), "110");
+        program.Click("cmdCompute");
+        QStringList lines = program.ResultLines();
+        QCOMPARE(lines.count(QString(36, u'-')), 1);
+        QCOMPARE(lines[firstBlock - 1], QString());
+        QCOMPARE(lines[firstBlock], QString(36, u'-'));
+        QVERIFY(lines.contains(" Individual's score on the predictor (X) variable = 110"));
+
+        program.Click("cmdClearResults");
+        program.Click("cmdReturn");
+        program.Click("cmdCompute");
+        lines = program.ResultLines();
+        QCOMPARE(lines.size(), firstBlock);
+        QCOMPARE(lines.front(), QString());
+    }
+
+    void clearDataEmptiesTheWorksheetAndDeletesTheFile() {
+        Program program(folder_.path());
+        program.TypeInputs(kWorkedExample);
+        QTest::keyClicks(program.Memo("memoComments"), "note");
+        program.Click("cmdCompute");
+        QVERIFY(QFile::exists(program.dataFile));
+        program.Click("cmdReturn");
+
+        program.Click("btnclearData");
+        for (int k = 1; k <= 8; ++k) QVERIFY(program.Input(k)->text().isEmpty());
+        QVERIFY(program.Memo("memoComments")->toPlainText().isEmpty());
+        QVERIFY(!QFile::exists(program.dataFile));
+        QCOMPARE(program.worksheet.focusWidget(), program.Input(1));
+        QVERIFY(program.desktop.messenger.messages.empty());
+        QCOMPARE(program.Memo("memoResults")->toPlainText().isEmpty(), false);
+    }
+
+    void startRestoresTheSavedStatistics_data() {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QStringList>("restored");
+        QTest::addColumn<QString>("error");
+        QTest::addColumn<int>("focus");
+        QTest::newRow("no file") << QByteArray() << QStringList(8, "") << "" << 1;
+        QTest::newRow("saved by Compute") << QByteArray("100 15 105 15 0.8 40 120 100 ")
+                                          << QStringList{"100", "15", "105", "15", "0.8", "40", "", ""} << "" << 7;
+        QTest::newRow("typed forms") << QByteArray("12. .5 007 0.00005 -3 40 1 1 ")
+                                     << QStringList{"12", "0.5", "7", "5E-5", "-3", "40", "", ""} << "" << 7;
+        QTest::newRow("short file") << QByteArray("100 15 50")
+                                    << QStringList{"100", "15", "50", "0", "0", "0", "", ""} << "" << 7;
+        QTest::newRow("not a number") << QByteArray("100 abc 50")
+                                      << QStringList{"100", "", "", "", "", "", "", ""} << "Invalid numeric input" << 7;
+    }
+    void startRestoresTheSavedStatistics() {
+        QFETCH(QByteArray, file);
+        QFETCH(QStringList, restored);
+        QFETCH(QString, error);
+        QFETCH(int, focus);
+        if (!file.isNull()) brindle::testing::WriteFile(folder_.filePath("brindle.txt"), file);
+
+        Program program(folder_.path());
+        for (int k = 1; k <= 8; ++k) QCOMPARE(program.Input(k)->text(), restored[k - 1]);
+        const Messages expected = error.isEmpty() ? Messages{} : Boxes({{"error", error.toStdString()}});
+        QCOMPARE(program.desktop.messenger.Boxes(), expected);
+        QCOMPARE(program.worksheet.focusWidget(), program.Input(focus));
+        QVERIFY(program.worksheet.isVisible());
+    }
+
+    void exitAsksFirst_data() {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<bool>("answer");
+        QTest::newRow("worksheet, No") << "ExitBtn" << false;
+        QTest::newRow("worksheet, Yes") << "ExitBtn" << true;
+        QTest::newRow("results, No") << "cmdExit" << false;
+        QTest::newRow("results, Yes") << "cmdExit" << true;
+    }
+    void exitAsksFirst() {
+        QFETCH(QString, button);
+        QFETCH(bool, answer);
+        Program program(folder_.path());
+        program.TypeInputs(kWorkedExample);
+        if (button == "cmdExit") program.Click("cmdCompute");
+        const QString resultsBefore = program.Memo("memoResults")->toPlainText();
+        program.desktop.messenger.answers = {answer};
+
+        program.Click(button.toLatin1().constData());
+        QCOMPARE(program.desktop.messenger.Boxes(), Boxes({{"confirmation", "Exit from program?"}}));
+        QCOMPARE(program.desktop.quitCount, answer ? 1 : 0);
+        QCOMPARE(program.Memo("memoResults")->toPlainText(), resultsBefore);
+        QCOMPARE(program.Input(8)->text(), QString("100"));
+    }
+
+    void closingTheWorksheetEndsTheProgram() {
+        Program program(folder_.path());
+        program.worksheet.close();
+        QCOMPARE(program.desktop.quitCount, 1);
+        QVERIFY(program.desktop.messenger.messages.empty());
+    }
+
+    void notesFieldGrowsWhileItHoldsSeveralLines() {
+        Program program(folder_.path());
+        auto* notes = program.Memo("memoComments");
+        notes->setFocus(Qt::MouseFocusReason);
+        QTest::keyClicks(notes, "first");
+        QCOMPARE(notes->height(), 25);
+        QTest::keyClick(notes, Qt::Key_Return);
+        QCOMPARE(notes->height(), 70);
+        QTest::keyClicks(notes, "second");
+
+        QVERIFY(program.activated);
+        QTest::keyClick(static_cast<QWidget*>(nullptr), Qt::Key_Tab);  // the release reaches the next control
+        QCOMPARE(QApplication::focusWidget(), program.Find<QWidget>("cmdCompute"));
+        QCOMPARE(notes->height(), 25);
+        QCOMPARE(notes->toPlainText(), QString("first\nsecond"));
+        notes->setFocus(Qt::MouseFocusReason);
+        QCOMPARE(notes->height(), 70);
+    }
+
+    void notesFieldHoldsAtMost250Characters() {
+        Program program(folder_.path());
+        auto* notes = program.Memo("memoComments");
+        QTest::keyClicks(notes, QString(247, u'x'));
+        QTest::keyClick(notes, Qt::Key_Return);  // a line break counts as two
+        QTest::keyClicks(notes, "yz");
+        QCOMPARE(notes->toPlainText(), QString(247, u'x') + "\ny");
+    }
+
+private:
+    QTemporaryDir folder_;
+};
+
+QTEST_MAIN(WorksheetTest)
+#include "worksheet_test.moc"

@@ -1,0 +1,28 @@
+// The notes field: a memo that holds at most 250 characters, a line break counting as two, and that
+// can tell its lines as it shows them (a long line that wraps counts as several).
+#pragma once
+
+#include <QPlainTextEdit>
+#include <QStringList>
+
+namespace brindle {
+
+class NotesMemo : public QPlainTextEdit {
+    Q_OBJECT
+public:
+    static constexpr int kMaxLength = 250;
+
+    explicit NotesMemo(QWidget* parent = nullptr);
+
+    // The lines as the field shows them; an empty last line is not one.
+    QStringList ShownLines() const;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void insertFromMimeData(const QMimeData* source) override;
+
+private:
+    int Room() const;
+};
+
+}  // namespace brindle
