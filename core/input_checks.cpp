@@ -12,6 +12,9 @@ bool InputErrorFlag = false;
 namespace {
 
 constexpr double kLargestSampleSize = 2147483647.0;  // the sample size is held as a 32-bit integer
+// Past this decimal place 10^j leaves the double range, and a digit there adds less than the smallest
+// normal double: a pasted fraction of 310 digits read as an overflow. Later digits are passed over.
+constexpr int kLastFractionPlace = 308;
 
 // "%3.3f" of the offending value, as the range checks quote it.
 std::string ThreeDecimals(double value) {
@@ -75,7 +78,7 @@ double ReadNumericInput(const std::string& text, const std::string& caption, Mes
             const double d = c - '0';
             if (integerPart) {
                 value = value * 10.0 + d;
-            } else {
+            } else if (fractionPosition <= kLastFractionPlace) {
                 value = value + d / std::pow(10.0, fractionPosition);
                 ++fractionPosition;
             }

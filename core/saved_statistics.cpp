@@ -86,6 +86,10 @@ void WriteSavedStatistics(const std::string& path, const std::array<std::string,
     std::string content;
     for (const auto& text : texts) content += text + " ";
 
+    // A rename would replace a write-protected file regardless of its permission bits; whoever protected
+    // it meant to keep it, so the save is refused instead.
+    if (::access(path.c_str(), F_OK) == 0 && ::access(path.c_str(), W_OK) != 0) Fail(errno, path);
+
     // Written beside the old file and renamed over it, so the old file survives any failure.
     std::string temporary = path + ".XXXXXX";
     const int fd = ::mkstemp(temporary.data());

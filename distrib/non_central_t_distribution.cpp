@@ -29,6 +29,23 @@ Extended ScaledBetaTerm(Extended logCoefficient, Extended y, Extended e1, Extend
     if (y > 0.0L && y < 1.0L) return std::exp(logCoefficient + e1 * std::log(y) + e2 * std::log(1.0L - y));
     return std::exp(logCoefficient) * RealPower(y, e1) * RealPower(1.0L - y, e2);
 }
+// sqrt(nu/2) Gamma((nu-1)/2) / Gamma(nu/2), the mean per unit of delta (about 1 + 3/(4 nu)). The variance
+// (1 + delta^2) nu/(nu - 2) - mean^2 cancels all but about delta^2/(2 nu) of its two terms, so this factor
+// must be good to far better than 1/nu. The difference of the two LnGamma values (each about x ln x) loses
+// about 1e-9 of itself at nu = 2e9, and the variance came out negative there from |delta| = 2e4 on (an
+// "Invalid floating point operation" in the quantile's starting step). For large nu the ratio therefore
+// comes from its asymptotic series in x = nu/2 (Abramowitz and Stegun 6.1.47):
+//   Gamma(x + 1/2) / Gamma(x) = sqrt(x) (1 - 1/(8x) + 1/(128x^2) + 5/(1024x^3) - 21/(32768x^4) + ...),
+// and Gamma(x - 1/2) = Gamma(x + 1/2) / (x - 1/2); the first omitted term is below 5e-17 at nu = 1000 and
+// falls as x^-5.
+constexpr Extended kAsymptoticDf = 1000.0L;
+
+Extended MeanFactor(Extended nu) {
+    if (nu <= kAsymptoticDf) return std::exp(LnGamma((nu - 1.0L) / 2.0L) - LnGamma(nu / 2.0L)) * std::sqrt(nu / 2.0L);
+    const Extended x = nu / 2.0L, u = 1.0L / x;
+    const Extended s = 1.0L + u * (-1.0L / 8.0L + u * (1.0L / 128.0L + u * (5.0L / 1024.0L + u * (-21.0L / 32768.0L))));
+    return x * s / (x - 0.5L);
+}
 }  // namespace
 
 struct tNon_central_t_distribution::SeriesStart {
@@ -198,9 +215,7 @@ bool tNon_central_t_distribution::HasVariance() const { return DfParam > 2.0L; }
 
 Extended tNon_central_t_distribution::Mean() const {
     FloatingPointScope scope;
-    const Extended nu = DfParam;
-    return scope.Checked(std::exp(LnGamma((nu - 1.0L) / 2.0L) - LnGamma(nu / 2.0L)) * std::sqrt(nu / 2.0L) *
-                         DeltaParam);
+    return scope.Checked(MeanFactor(DfParam) * DeltaParam);
 }
 
 Extended tNon_central_t_distribution::Variance() const {
