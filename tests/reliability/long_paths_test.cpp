@@ -1,0 +1,81 @@
+// The longest paths through the library, at their worst case: the noncentral t's mean and variance that
+// start every quantile search, the quantile at the deepest noncentrality the confidence-limit bracket can
+// reach, the bracket running into the library's range, and the t series at the largest df. How long
+// they take is measured in bench/reliability_bench.cpp; here only that they end with the right answer.
+// (NormalCdf's twenty refinements at x = 0 are covered in tests/core/normal_cdf_test.cpp.)
+#include <gtest/gtest.h>
+
+#include <boost/math/distributions/non_central_t.hpp>
+#include <boost/math/distributions/students_t.hpp>
+#include <cmath>
+
+#include "core/analysis.h"
+#include "core/confidence_limits.h"
+#include "distrib/argument_error.h"
+#include "distrib/non_central_t_distribution.h"
+
+namespace brindle {
+namespace {
+
+using distrib::Extended;
+using distrib::tNon_central_t_distribution;
+
+constexpr Extended kLargestDf = 2147483645.0L;  // N = 2147483647
+
+// Boost's variance is the same difference of nearly equal terms, but its mean factor comes from an
+// accurate gamma ratio, so in long double it stays good to about 1e-10 of the variance even at nu = 2e9.
+TEST(NoncentralTMoments, AgreeWithBoostAtEveryDf) {
+    for (const Extended nu : {3.0L, 10.0L, 38.0L, 1000.0L, 1001.0L, 1e5L, 1e8L, 2e9L, kLargestDf}) {
+        for (const Extended delta : {1.0L, -100.0L, 20000.0L, -32768.0L}) {
+            const tNon_central_t_distribution ours(nu, delta);
+            const boost::math::non_central_t_distribution<Extended> reference(nu, delta);
+            const Extended mean = boost::math::mean(reference), variance = boost::math::variance(reference);
+            // Up to nu = 1000 the mean comes from two LnGamma values, good to about 1e-11 of their difference.
+            EXPECT_LE(std::fabs(ours.Mean() - mean), (nu <= 1000.0L ? 1e-11L : 1e-15L) * std::fabs(mean))
+                << "nu " << nu << " delta " << delta;
+            EXPECT_LE(std::fabs(ours.Variance() - variance), 1e-8L * variance) << "nu " << nu << " delta " << delta;
+        }
+    }
+}
+
+// Where the variance used to come out negative (nu about 2e9, |delta| 1e4 to 3e4) the quantile search
+// could not even place its first bracket.
+TEST(LongestPaths, QuantileAtTheLargestDfAndAModerateNoncentrality) {
+    const tNon_central_t_distribution ours(kLargestDf, -20000.0L);
+    const Extended expected =
+        boost::math::quantile(boost::math::non_central_t_distribution<Extended>(kLargestDf, -20000.0L), 0.975L);
+    EXPECT_NEAR(ours.Quantile(0.975L), expected, 1e-8L * std::fabs(expected));
+}
+
+// The bracket's downward doubling ends at -32768 on success; the series then sums about 11 |delta|
+// terms whose Poisson weights carry the rounding of k ln(lambda) - LnGamma(k + 1), terms of 1e10, so
+// about 1e-9 of the distribution function.
+TEST(LongestPaths, QuantileAtTheDeepestNoncentrality) {
+    const tNon_central_t_distribution ours(38.0L, -32768.0L);
+    const Extended expected =
+        boost::math::quantile(boost::math::non_central_t_distribution<Extended>(38.0L, -32768.0L), 0.975L);
+    EXPECT_NEAR(ours.Quantile(0.975L), expected, 1e-8L * std::fabs(expected));
+}
+
+// One doubling further the distribution function refuses lambda = 65536^2 / 2 with its range error,
+// also at the largest df, where the quantile's first bracket once failed with an invalid operation.
+TEST(LongestPaths, TheBracketEndsAtTheLibraryRange) {
+    for (const Extended df : {38.0L, kLargestDf}) {
+        try {
+            FindNoncentrality(df, -40000.0L, 0.975L);
+            ADD_FAILURE() << "no error at df " << df;
+        } catch (const distrib::EArgumentError& error) {
+            EXPECT_EQ(error.what(), distrib::ErrorText(1361)) << "df " << df;
+        }
+    }
+}
+
+// About a billion terms, each rounded to double: about 4e-9 from the exact value.
+TEST(LongestPaths, CentralTSeriesAtTheLargestDf) {
+    const boost::math::students_t reference(static_cast<double>(kLargestDf));
+    EXPECT_NEAR(CentralTCdf(static_cast<std::int32_t>(kLargestDf), 1.959964), boost::math::cdf(reference, 1.959964),
+                1e-8);
+}
+
+}  // namespace
+}  // namespace brindle
