@@ -1,0 +1,89 @@
+// The worst case of each long-running path, beside an ordinary Compute for scale: NormalCdf's twenty
+// refinements at x = 0, the t series at the largest df, one quantile at the deepest noncentrality the
+// confidence-limit bracket reaches, the bracket's search there, the bracket running into the library's
+// range, and whole Computes at the largest sample size.
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <string>
+
+#include "core/analysis.h"
+#include "core/confidence_limits.h"
+#include "core/normal_cdf.h"
+#include "distrib/argument_error.h"
+#include "distrib/non_central_t_distribution.h"
+
+namespace {
+
+class SilentMessenger : public brindle::Messenger {
+public:
+    void Beep() override {}
+    void Warning(const std::string&) override {}
+    void Information(const std::string&) override {}
+    bool Confirmation(const std::string&) override { return false; }
+    void Error(const std::string&) override {}
+};
+
+constexpr long double kLargestDf = 2147483645.0L;  // N = 2147483647
+
+void Compute(benchmark::State& state, std::array<std::string, brindle::kInputCount> texts) {
+    brindle::ComputeInputs inputs;
+    inputs.texts = texts;
+    inputs.captions = brindle::InputCaptions(inputs.variant);
+    SilentMessenger messenger;
+    for (auto _ : state) {
+        const auto result = brindle::RunCompute(inputs, messenger, nullptr);
+        if (result.outcome != brindle::ComputeOutcome::Success) state.SkipWithError("Compute did not succeed");
+        benchmark::DoNotOptimize(result.analysis.lowerPercent);
+    }
+}
+
+void BM_ComputeWorkedExample(benchmark::State& state) {
+    Compute(state, {"100", "15", "105", "15", "0.8", "40", "120", "100"});
+}
+BENCHMARK(BM_ComputeWorkedExample)->Unit(benchmark::kMillisecond);
+
+// The t series runs its full billion terms; the limits are cheap on the line.
+void BM_ComputeLargestSampleOnTheLine(benchmark::State& state) {
+    Compute(state, {"100", "15", "105", "15", "0.8", "2147483647", "100", "105"});
+}
+BENCHMARK(BM_ComputeLargestSampleOnTheLine)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// With a sample this large the square root of the leverage is 3.6e-5, so a discrepancy of one SD
+// already gives T of about -28000: both searches bisect in [-32768, -16384], where each distribution
+// function sums some 350,000 terms. The slowest Compute that still succeeds.
+void BM_ComputeLargestSampleOneSDOff(benchmark::State& state) {
+    Compute(state, {"100", "15", "105", "15", "0.8", "2147483647", "120", "112"});
+}
+BENCHMARK(BM_ComputeLargestSampleOneSDOff)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_NormalCdfTwentyRefinements(benchmark::State& state) {
+    SilentMessenger messenger;
+    for (auto _ : state) benchmark::DoNotOptimize(brindle::NormalCdf(0.0, messenger));
+}
+BENCHMARK(BM_NormalCdfTwentyRefinements)->Unit(benchmark::kMillisecond);
+
+void BM_CentralTCdfLargestDf(benchmark::State& state) {
+    for (auto _ : state) benchmark::DoNotOptimize(brindle::CentralTCdf(static_cast<std::int32_t>(kLargestDf), 1.96));
+}
+BENCHMARK(BM_CentralTCdfLargestDf)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+void BM_QuantileAtTheDeepestNoncentrality(benchmark::State& state) {
+    const distrib::tNon_central_t_distribution distribution(state.range(0) == 0 ? 38.0L : kLargestDf, -32768.0L);
+    for (auto _ : state) benchmark::DoNotOptimize(distribution.Quantile(0.975L));
+}
+BENCHMARK(BM_QuantileAtTheDeepestNoncentrality)->Arg(0)->Arg(1)->ArgNames({"largest_df"})->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// Downward doublings to -32768, then the evaluation at -65536 refuses the argument.
+void BM_BracketIntoTheRangeError(benchmark::State& state) {
+    for (auto _ : state) {
+        try {
+            benchmark::DoNotOptimize(brindle::FindNoncentrality(38.0L, -40000.0L, 0.975L));
+            state.SkipWithError("the search did not reach the range error");
+        } catch (const distrib::EArgumentError&) {
+        }
+    }
+}
+BENCHMARK(BM_BracketIntoTheRangeError)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+}  // namespace

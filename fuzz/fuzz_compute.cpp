@@ -1,0 +1,129 @@
+// The whole Compute on eight arbitrary input texts: the first byte chooses the variant and the limits
+// (its value modulo 6: 0-2 the correlation variant, 3-5 the t-value variant, each with two-sided, lower
+// and upper limits), the rest are the eight texts separated by line feeds (missing ones are empty).
+// Every run ends in a success whose report prints only finite numbers, a refusal told in the program's
+// words, or one error message; never a crash, an escaping exception or a hang.
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <string>
+
+#include "core/analysis.h"
+#include "core/report.h"
+#include "distrib/argument_error.h"
+#include "fuzz/fuzz_check.h"
+#include "tests/support/recording_messenger.h"
+
+namespace {
+
+using brindle::fuzzing::Require;
+
+class MemorySaver : public brindle::StatisticsSaver {
+public:
+    void SaveCurrentData(const std::array<std::string, brindle::kInputCount>& texts) override {
+        ++saves;
+        saved = texts;
+    }
+    int saves = 0;
+    std::array<std::string, brindle::kInputCount> saved;
+};
+
+bool IsKnownError(const std::string& text) {
+    for (const char* floatingPoint :
+         {"Invalid floating point operation", "Floating point division by zero", "Floating point overflow"})
+        if (text == floatingPoint) return true;
+    for (int id = 1300; id <= 1363; ++id) {
+        const std::string known = distrib::ErrorText(id);
+        if (!known.empty() && text.starts_with(known)) return true;
+    }
+    return false;
+}
+
+bool IsFiniteAnalysis(const brindle::CaseAnalysis& a) {
+    for (const double v : {a.correlation, a.slope, a.intercept, a.seEstimate, a.predicted, a.discrepancy, a.seNewCase,
+                           a.tStatistic, a.pOneTailed, a.pTwoTailed, a.percentBeyond, a.leverage, a.limitStatistic})
+        if (!std::isfinite(v)) return false;
+    return true;
+}
+
+void CheckSuccess(const brindle::ComputeInputs& inputs, const brindle::ComputeResult& result,
+                  const brindle::testing::RecordingMessenger& messenger, const std::string& what) {
+    for (const auto& box : messenger.Boxes())
+        Require(box.kind == "warning" && box.text == "Too many steps", "a success warns at most of the integration",
+                what + box.text);
+    const auto& a = result.analysis;
+    Require(IsFiniteAnalysis(a), "a success holds finite numbers", what);
+    Require(a.percentBeyond >= 0.0 && a.percentBeyond <= 50.0, "the percentage beyond lies in [0, 50]", what);
+    const bool lower = inputs.limits != brindle::LimitChoice::OneSidedUpper;
+    const bool upper = inputs.limits != brindle::LimitChoice::OneSidedLower;
+    Require(a.lowerPercent.has_value() == lower && a.upperPercent.has_value() == upper,
+            "exactly the limits asked for are computed", what);
+    for (const auto& limit : {a.lowerPercent, a.upperPercent})
+        if (limit) Require(*limit >= 0.0 && *limit <= 100.0, "a limit is a percentage", what);
+    if (lower && upper) Require(*a.lowerPercent <= *a.upperPercent, "the lower limit is not above the upper", what);
+
+    brindle::ReportContext context;
+    context.variant = inputs.variant;
+    context.programTitle = brindle::ProfileFor(inputs.variant).programTitle;
+    context.captions = inputs.captions;
+    context.texts = inputs.texts;
+    context.limits = inputs.limits;
+    bool outputs = false;
+    for (const auto& line : brindle::ReportBlock(context, a, true)) {
+        outputs = outputs || line == " OUTPUTS:";
+        if (outputs) Require(!brindle::fuzzing::HasNonFiniteNumber(line), "the report prints finite numbers", what + line);
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size == 0) return 0;
+    const int choice = data[0] % 6;
+    brindle::ComputeInputs inputs;
+    inputs.variant = choice < 3 ? brindle::Variant::Correlation : brindle::Variant::TValue;
+    inputs.limits = static_cast<brindle::LimitChoice>(choice % 3);
+    inputs.captions = brindle::InputCaptions(inputs.variant);
+    const std::string rest(reinterpret_cast<const char*>(data) + 1, size - 1);
+    std::size_t start = 0;
+    for (auto& text : inputs.texts) {
+        if (start > rest.size()) break;
+        const auto end = std::min(rest.find('\n', start), rest.size());
+        text = rest.substr(start, end - start);
+        start = end + 1;
+    }
+    std::string what;
+    for (const auto& text : inputs.texts) what += "[" + text + "] ";
+    what += "choice " + std::to_string(choice) + "\n";
+
+    brindle::testing::RecordingMessenger messenger;
+    MemorySaver saver;
+    const brindle::ComputeResult result = brindle::RunCompute(inputs, messenger, &saver);
+    const auto boxes = messenger.Boxes();
+    switch (result.outcome) {
+        case brindle::ComputeOutcome::Success:
+            Require(saver.saves == 1 && saver.saved == inputs.texts, "a success saved the texts first", what);
+            CheckSuccess(inputs, result, messenger, what);
+            break;
+        case brindle::ComputeOutcome::InputRefused:
+            Require(saver.saves == 0, "a refused input saves nothing", what);
+            Require(result.focusInput >= 1 && result.focusInput <= brindle::kInputCount, "the focus goes to an input",
+                    what);
+            Require(boxes.size() == 1 && boxes[0].kind == "warning" && boxes[0].text.starts_with("INPUT ERROR"),
+                    "a refused input is one warning", what);
+            break;
+        case brindle::ComputeOutcome::TRefused:
+            Require(inputs.variant == brindle::Variant::TValue && result.focusInput == 5, "only a t is refused so",
+                    what);
+            Require(saver.saves == 1, "a refused t has been saved", what);
+            Require(boxes.size() == 1 && boxes[0].kind == "information", "a refused t is one information box", what);
+            break;
+        case brindle::ComputeOutcome::Failed:
+            Require(!boxes.empty() && boxes.back().kind == "error" && IsKnownError(boxes.back().text),
+                    "a failure ends with one error in the program's words",
+                    what + (boxes.empty() ? std::string("(no message)") : boxes.back().text));
+            Require(saver.saves == 1, "only errors after the save end Compute here", what);
+            break;
+    }
+    return 0;
+}

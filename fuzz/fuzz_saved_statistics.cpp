@@ -1,0 +1,89 @@
+// The saved-statistics reader on any file content (a file edited by hand, cut short, or written by
+// something else): the inputs it can fill, then at most "Invalid numeric input"; never a crash. Then the
+// writer and the reader in turn: eight texts written come back byte for byte.
+#include <unistd.h>
+
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "core/saved_statistics.h"
+#include "fuzz/fuzz_check.h"
+
+namespace {
+
+using brindle::fuzzing::Require;
+
+// One file per fuzzing process, removed at exit.
+struct ScratchFile {
+    ScratchFile() {
+        // In memory where there is a tmpfs, since every round trip syncs the file it writes.
+        for (const char* folder : {"/dev/shm", "/tmp"}) {
+            std::string name = std::string(folder) + "/brindle-fuzz-saved-XXXXXX";
+            const int fd = ::mkstemp(name.data());
+            if (fd < 0) continue;
+            ::close(fd);
+            path = name;
+            return;
+        }
+        Require(false, "a scratch file can be made");
+    }
+    ~ScratchFile() { ::unlink(path.c_str()); }
+    std::string path;
+};
+
+const ScratchFile scratch;
+
+// A restored text is "%1.6g" of a finite double: it reads back as a number.
+void CheckRestoredText(const std::string& text) {
+    char* end = nullptr;
+    const double value = std::strtod(text.c_str(), &end);
+    Require(!text.empty() && *end == '\0' && std::isfinite(value), "a restored text is a finite number", text);
+    Require(brindle::FormatGeneral(value) == text, "a restored text is already in the general format", text);
+}
+
+void CheckReader(const std::string& content, int count) {
+    const auto restored = brindle::ReadSavedStatistics(scratch.path, count);
+    if (restored.error.empty()) {
+        Require(static_cast<int>(restored.texts.size()) == count, "a readable file fills every input asked for",
+                content);
+    } else {
+        Require(restored.error == "Invalid numeric input", "the only content error is an invalid number",
+                restored.error);
+        Require(static_cast<int>(restored.texts.size()) < count, "reading stops at the bad token", content);
+    }
+    for (const auto& text : restored.texts) CheckRestoredText(text);
+}
+
+std::string ReadBack() {
+    std::ifstream file(scratch.path, std::ios::binary);
+    std::ostringstream content;
+    content << file.rdbuf();
+    return content.str();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string content(reinterpret_cast<const char*>(data), size);
+    {
+        std::ofstream file(scratch.path, std::ios::binary | std::ios::trunc);
+        file << content;
+    }
+    CheckReader(content, brindle::kSavedInputCount);
+    CheckReader(content, brindle::kInputCount);
+
+    // The fuzz bytes cut at blanks into eight texts, as the writer would receive them from the edits.
+    std::array<std::string, brindle::kInputCount> texts;
+    std::istringstream words(content);
+    for (auto& text : texts) words >> text;
+    brindle::WriteSavedStatistics(scratch.path, texts);
+    std::string expected;
+    for (const auto& text : texts) expected += text + " ";
+    Require(ReadBack() == expected, "the file holds the eight texts, each followed by a blank", content);
+    return 0;
+}
