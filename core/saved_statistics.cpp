@@ -96,6 +96,8 @@ void WriteSavedStatistics(const std::string& path, const std::array<std::string,
     if (fd < 0) Fail(errno, path);
     ::fchmod(fd, 0644);
     std::size_t written = 0;
+    // To a regular file write() puts at least one byte or fails, so every pass but an interrupted one
+    // makes progress.
     while (written < content.size()) {
         const ssize_t n = ::write(fd, content.data() + written, content.size() - written);
         if (n < 0 && errno == EINTR) continue;

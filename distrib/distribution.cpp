@@ -110,18 +110,21 @@ Extended tContinuous_distribution::Quantile(const Extended& P) const {
     if (lo < c - s) lo = c - s;
 
     // Each expansion multiplies the distance from the centre by 8 and stops at the end of the support,
-    // where a heavy tail may still leave F below P (or above it): the refinement then settles there.
+    // where a heavy tail may still leave F below P (or above it): the refinement then settles there. So
+    // the end is reached within log8(support / s) passes, unless the distance cannot grow: a spread lost
+    // in the rounding of the centre (a normal with mean 1e9 and variance 1e-40 looped here for ever), or
+    // one that underflowed to 0. An end that did not move goes straight to the end of the support.
     while (DistributionFunction(hi) < P && hi < SupportHigh_) {
         lo = hi;
         hi = c + (hi - c) * kExpansionFactor;
-        if (hi > SupportHigh_) hi = SupportHigh_;
+        if (!(hi > lo) || hi > SupportHigh_) hi = SupportHigh_;
         CheckFloatingPoint();
     }
     if (NearlyEqual(hi - lo, 2.0L * s)) {  // the bracket still has its starting width
         while (DistributionFunction(lo) > P && lo > SupportLow_) {
             hi = lo;
             lo = c + (lo - c) * kExpansionFactor;
-            if (lo < SupportLow_) lo = SupportLow_;
+            if (!(lo < hi) || lo < SupportLow_) lo = SupportLow_;
             CheckFloatingPoint();
         }
     }

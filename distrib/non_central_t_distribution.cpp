@@ -194,8 +194,11 @@ Extended tNon_central_t_distribution::Density(Extended X) const {
     }
     CheckFloatingPoint();
 
-    // The even terms carry the Poisson weights, which fall faster than geometrically beyond lambda,
-    // times beta densities that shrink by the factor y < 1: the test passes after a few sqrt(lambda).
+    // Successive even terms have the ratio lambda y (j + b) / (j (j + 1/2)), below 1/2 once j passes
+    // 2 lambda y + sqrt(2 lambda y b), after which the test passes within about 40 terms. That bounds the
+    // sweep; it is not its cost: where the quantile looks (X near delta) the ratio is about 1 at
+    // j = lambda and the terms fall off like the Poisson weights, within a few sqrt(lambda). At X = 0 the
+    // term is 0 after the first pass; a term gone non-finite raises its error.
     p = p0, qd = qd0, a = a0, bb = b0;
     for (Extended j = k + 1.0L;; j += 1.0L) {
         p = p * lambda / j;

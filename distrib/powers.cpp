@@ -11,7 +11,7 @@ Extended IntegerPower(Extended x, std::int32_t n) {
     std::uint32_t m = n < 0 ? 0u - static_cast<std::uint32_t>(n) : static_cast<std::uint32_t>(n);
     if (m == 0) return 1.0L;
     Extended r = 1.0L;
-    for (;;) {
+    for (;;) {  // one pass per bit of M: at most 32
         if (m & 1u) r *= x;
         m >>= 1;
         if (m == 0) break;

@@ -60,7 +60,10 @@ void CheckSuccess(const brindle::ComputeInputs& inputs, const brindle::ComputeRe
             "exactly the limits asked for are computed", what);
     for (const auto& limit : {a.lowerPercent, a.upperPercent})
         if (limit) Require(*limit >= 0.0 && *limit <= 100.0, "a limit is a percentage", what);
-    if (lower && upper) Require(*a.lowerPercent <= *a.upperPercent, "the lower limit is not above the upper", what);
+    // NormalCdf is good to 1e-7 absolute (1e-5 on the percentage scale): deep in the tail both limits sit
+    // on its floor and may come out in either order within that.
+    if (lower && upper)
+        Require(*a.lowerPercent <= *a.upperPercent + 1e-5, "the lower limit is not above the upper", what);
 
     brindle::ReportContext context;
     context.variant = inputs.variant;

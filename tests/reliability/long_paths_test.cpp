@@ -13,6 +13,7 @@
 #include "core/confidence_limits.h"
 #include "distrib/argument_error.h"
 #include "distrib/non_central_t_distribution.h"
+#include "distrib/normal_distribution.h"
 
 namespace brindle {
 namespace {
@@ -75,6 +76,14 @@ TEST(LongestPaths, CentralTSeriesAtTheLargestDf) {
     const boost::math::students_t reference(static_cast<double>(kLargestDf));
     EXPECT_NEAR(CentralTCdf(static_cast<std::int32_t>(kLargestDf), 1.959964), boost::math::cdf(reference, 1.959964),
                 1e-8);
+}
+
+// A spread lost in the rounding of the centre cannot widen the quantile's bracket; the search used to
+// loop there for ever. Now the bracket jumps to the end of the support, 1e29 standard deviations out,
+// where the distribution function refuses the argument.
+TEST(LongestPaths, AQuantileWhoseSpreadIsBelowTheCentresRoundingEnds) {
+    const distrib::tNormal_distribution narrow(1e9L, 1e-40L);
+    EXPECT_THROW(narrow.Quantile(0.9L), distrib::EArgumentError);
 }
 
 }  // namespace
