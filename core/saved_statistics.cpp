@@ -1,14 +1,11 @@
 #include "core/saved_statistics.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -16,23 +13,6 @@
 namespace brindle {
 
 namespace {
-
-// The system's reason for a failed file operation, in the words users know from other programs.
-std::string Reason(int error) {
-    switch (error) {
-        case EACCES:
-        case EPERM:
-        case EROFS:
-        case EISDIR: return "File access denied";
-        case ENOENT: return "File not found";
-        case ENOTDIR: return "Path not found";
-        case ENOSPC:
-        case EDQUOT: return "Disk full";
-        default: return std::strerror(error);
-    }
-}
-
-[[noreturn]] void Fail(int error, const std::string& path) { throw FileError(Reason(error) + ": " + path); }
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -85,52 +65,19 @@ std::string SavedStatisticsPath(const std::string& dataFileName) {
 void WriteSavedStatistics(const std::string& path, const std::array<std::string, kInputCount>& texts) {
     std::string content;
     for (const auto& text : texts) content += text + " ";
-
-    // A rename would replace a write-protected file regardless of its permission bits; whoever protected
-    // it meant to keep it, so the save is refused instead.
-    if (::access(path.c_str(), F_OK) == 0 && ::access(path.c_str(), W_OK) != 0) Fail(errno, path);
-
-    // Written beside the old file and renamed over it, so the old file survives any failure.
-    std::string temporary = path + ".XXXXXX";
-    const int fd = ::mkstemp(temporary.data());
-    if (fd < 0) Fail(errno, path);
-    ::fchmod(fd, 0644);
-    std::size_t written = 0;
-    // To a regular file write() puts at least one byte or fails, so every pass but an interrupted one
-    // makes progress.
-    while (written < content.size()) {
-        const ssize_t n = ::write(fd, content.data() + written, content.size() - written);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            const int error = errno;
-            ::close(fd);
-            ::unlink(temporary.c_str());
-            Fail(error, path);
-        }
-        written += static_cast<std::size_t>(n);
-    }
-    if (::fsync(fd) != 0 || ::close(fd) != 0) {
-        const int error = errno;
-        ::unlink(temporary.c_str());
-        Fail(error, path);
-    }
-    if (::rename(temporary.c_str(), path.c_str()) != 0) {
-        const int error = errno;
-        ::unlink(temporary.c_str());
-        Fail(error, path);
-    }
+    ReplaceFile(path, content);
 }
 
 RestoredStatistics ReadSavedStatistics(const std::string& path, int count) {
     RestoredStatistics restored;
     struct stat status {};
     if (::stat(path.c_str(), &status) != 0) {
-        if (errno != ENOENT) restored.error = Reason(errno) + ": " + path;
+        if (errno != ENOENT) restored.error = FileErrorReason(errno) + ": " + path;
         return restored;
     }
     std::ifstream file(path, std::ios::binary);
     if (!file || S_ISDIR(status.st_mode)) {
-        restored.error = Reason(S_ISDIR(status.st_mode) ? EISDIR : errno) + ": " + path;
+        restored.error = FileErrorReason(S_ISDIR(status.st_mode) ? EISDIR : errno) + ": " + path;
         return restored;
     }
     std::ostringstream content;

@@ -3,19 +3,13 @@
 #pragma once
 
 #include <array>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "core/file_writer.h"
 #include "core/variant_profile.h"
 
 namespace brindle {
-
-// A file could not be read or written; the message gives the system's reason.
-class FileError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
 
 // The folder that holds the running executable, without a trailing separator.
 std::string GetProgramFolder();

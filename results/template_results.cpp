@@ -2,16 +2,17 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QFile>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QLayout>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QScreen>
 #include <QTextCursor>
 
+#include "core/file_writer.h"
 #include "platform/fonts.h"
 
 namespace brindle {
@@ -156,9 +157,13 @@ void TfrmTemplateResults::cmdSaveOutputClick() {
     saveName_ = *chosen;
     QString text = memoResults->toPlainText();
     text.replace(u'\n', QStringLiteral("\r\n"));
-    QSaveFile file(*chosen);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text.toLocal8Bit()) < 0 || !file.commit())
-        desktop_.Messages().Error((file.errorString() + QStringLiteral(": ") + *chosen).toStdString());
+    // Not QSaveFile: Qt 6.4 reports success when the disk fills during its final flush, leaving a
+    // truncated file. The core's writer checks every write and renames only a complete file.
+    try {
+        ReplaceFile(QFile::encodeName(*chosen).toStdString(), text.toLocal8Bit().toStdString());
+    } catch (const FileError& error) {
+        desktop_.Messages().Error(error.what());
+    }
 }
 
 void TfrmTemplateResults::cmdClearResultsClick() { memoResults->clear(); }

@@ -5,6 +5,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextCursor>
+#include <csignal>
+#include <sys/resource.h>
 
 #include "tests/gui/program_fixture.h"
 
@@ -91,6 +93,52 @@ private slots:
         QCOMPARE(boxes[0].kind, std::string("error"));
         QVERIFY(QString::fromStdString(boxes[0].text).contains(path));
         QCOMPARE(memo_->toPlainText(), before);
+    }
+
+    // Faults met when the report is saved over an earlier one: each shows an error box, and the earlier
+    // file and the report both survive. (Permission bits are no obstacle to root, who runs CI, so the
+    // full disk is made with a file-size limit.)
+    void failedSaveKeepsThePreviousFile_data() {
+        QTest::addColumn<QString>("fault");
+        QTest::newRow("full disk") << QStringLiteral("full disk");
+        QTest::newRow("folder in place of the file") << QStringLiteral("folder");
+    }
+    void failedSaveKeepsThePreviousFile() {
+        QFETCH(QString, fault);
+        const QString path = folder_.filePath(fault == "folder" ? "taken" : "results.txt");
+        QByteArray previous;
+        if (fault == "folder") {
+            QVERIFY(QDir(folder_.path()).mkpath("taken"));
+        } else {
+            program_->desktop.saveAnswers = {path};
+            program_->Click("cmdSaveOutput");
+            previous = FileBytes(path);
+            QVERIFY(!previous.isEmpty());
+        }
+        const QString report = memo_->toPlainText();
+        QTest::keyClicks(memo_, "edited");
+
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit old{};
+        ::getrlimit(RLIMIT_FSIZE, &old);
+        if (fault == "full disk") {
+            rlimit tiny = old;
+            tiny.rlim_cur = 100;
+            ::setrlimit(RLIMIT_FSIZE, &tiny);
+        }
+        program_->desktop.saveAnswers = {path};
+        program_->Click("cmdSaveOutput");
+        ::setrlimit(RLIMIT_FSIZE, &old);
+
+        const Messages boxes = program_->desktop.messenger.Boxes();
+        QCOMPARE(boxes.size(), std::size_t(1));
+        QCOMPARE(boxes[0].kind, std::string("error"));
+        if (fault == "folder")
+            QVERIFY(QFileInfo(path).isDir());
+        else
+            QCOMPARE(FileBytes(path), previous);
+        QVERIFY(memo_->toPlainText().startsWith(report));
+        QCOMPARE(QDir(folder_.path()).entryList(QDir::Files | QDir::Hidden).filter("results.txt.").size(), 0);
     }
 
     void printAllBreaksLongLinesAndFillsPages() {
