@@ -36,4 +36,15 @@ inline ::testing::AssertionResult Agrees(const std::string& row, Extended expect
            << Format(error) << " above the tolerance " << Format(allowed);
 }
 
+// The message of the exception of type E that F raises, or a marker when it raises none.
+template <typename E, typename F>
+std::string MessageOf(F f) {
+    try {
+        f();
+    } catch (const E& error) {
+        return error.what();
+    }
+    return "<no exception>";
+}
+
 }  // namespace distrib_test

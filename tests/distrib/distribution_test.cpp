@@ -19,16 +19,8 @@ namespace {
 using distrib::Extended;
 using distrib_test::Agrees;
 using distrib_test::Format;
+using distrib_test::MessageOf;
 
-template <typename E, typename F>
-std::string MessageOf(F f) {
-    try {
-        f();
-    } catch (const E& error) {
-        return error.what();
-    }
-    return "<no exception>";
-}
 
 std::string ArgumentMessage(int id, const std::string& bound = "") { return distrib::ErrorText(id) + bound; }
 

@@ -20,18 +20,9 @@ namespace {
 using distrib::Extended;
 using distrib_test::Agrees;
 using distrib_test::Format;
+using distrib_test::MessageOf;
 using distrib_test::Tolerance;
 
-// The message of the exception of type E that F raises, or a marker when it raises none.
-template <typename E, typename F>
-std::string MessageOf(F f) {
-    try {
-        f();
-    } catch (const E& error) {
-        return error.what();
-    }
-    return "<no exception>";
-}
 
 TEST(NearlyEqual, IsAnAbsoluteStrictComparisonAt5em12) {
     struct Row {
