@@ -3,6 +3,7 @@
 // 0.39894228. At most twenty refinements (524,289 density evaluations); absolute error below 1e-7.
 #include "core/normal_cdf.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace brindle {
@@ -76,6 +77,14 @@ double SimpsonIntegral(double a, double b, Messenger& messenger) {
     return simpson;
 }
 
-double NormalCdf(double x, Messenger& messenger) { return SimpsonIntegral(0.0, x, messenger) + 0.5; }
+// Beyond |x| = 40 the density is below the smallest double, so the integral gains nothing there. Spread
+// over a longer stretch, though, twenty refinements no longer see the peak near 0: from |x| of about 1e5
+// on the estimate was garbage (0.019 at -688000, -2.04 at -1e7), and an individual 11446 SDs from the
+// mean of X got limits of 2.28% and 1.54% around an estimate of 0%. The integral stops at 40.
+constexpr double kIntegrationLimit = 40.0;
+
+double NormalCdf(double x, Messenger& messenger) {
+    return SimpsonIntegral(0.0, std::clamp(x, -kIntegrationLimit, kIntegrationLimit), messenger) + 0.5;
+}
 
 }  // namespace brindle

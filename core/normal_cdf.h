@@ -20,7 +20,8 @@ double TrapezoidRefine(std::int32_t step, double a, double b);
 // refinements did not settle it.
 double SimpsonIntegral(double a, double b, Messenger& messenger);
 
-// 0.5 + SimpsonIntegral(0, x).
+// 0.5 + SimpsonIntegral(0, x), with x held within [-40, 40], beyond which the density is below the
+// smallest double.
 double NormalCdf(double x, Messenger& messenger);
 
 }  // namespace brindle

@@ -7,6 +7,7 @@
 #include <boost/math/distributions/non_central_t.hpp>
 #include <boost/math/distributions/students_t.hpp>
 #include <cmath>
+#include <stdexcept>
 #include <string>
 
 #include "core/analysis.h"
@@ -84,6 +85,8 @@ const Row kRows[] = {
      "INPUT ERROR\r(  Sample size:  99999999999.000  )" + kSampleSizeTooLarge, false},
     {"an individual 462 SDs from the line", Variant::Correlation, {"0", "1", "0", "1", "0.5", "10000", "0", "400"},
      ComputeOutcome::Failed, distrib::ErrorText(1361)},
+    {"an individual's X 11446 SDs from the mean of X", Variant::Correlation,
+     {"584", "1", "5", "6.3", "0", "1640", "12030", "4333120"}, ComputeOutcome::Success, ""},
     {"r = 0.999999", Variant::Correlation, {"100", "15", "105", "15", "0.999999", "40", "120", "125.04"},
      ComputeOutcome::Success, ""},
     {"r = -0.999999", Variant::Correlation, {"100", "15", "105", "15", "-0.999999", "40", "120", "85.04"},
@@ -97,6 +100,12 @@ const Row kRows[] = {
     {"t = 0", Variant::TValue, {"100", "15", "105", "15", "0", "40", "120", "100"}, ComputeOutcome::Failed,
      "Floating point division by zero"},
 };
+
+const Texts& TextsOf(const std::string& name) {
+    for (const Row& row : kRows)
+        if (row.name == name) return row.texts;
+    throw std::logic_error("no row " + name);
+}
 
 bool PrintsOnlyFiniteNumbers(const std::vector<std::string>& lines) {
     bool outputs = false;
@@ -126,7 +135,8 @@ TEST(ExtremeInputs, EndInAResultOrInOneMessage) {
         const CaseAnalysis& a = result.analysis;
         ASSERT_TRUE(a.lowerPercent && a.upperPercent);
         EXPECT_LE(0.0, *a.lowerPercent);
-        EXPECT_LE(*a.lowerPercent, *a.upperPercent);
+        // NormalCdf is good to 1e-7: limits deep in the tail may sit on its floor in either order.
+        EXPECT_LE(*a.lowerPercent, *a.upperPercent + 1e-5);
         EXPECT_LE(*a.upperPercent, 100.0);
         // The discrepancy test against an independent t distribution (odd df carry 2/pi to nine decimals).
         const boost::math::students_t t(a.df);
@@ -143,7 +153,7 @@ TEST(ExtremeInputs, EndInAResultOrInOneMessage) {
 // Rescaling X or Y changes none of the standardized results.
 TEST(ExtremeInputs, HugeAndTinyScalesGiveTheUnitScaleResults) {
     const CaseAnalysis unit = Compute(Variant::Correlation, {"0", "1", "0", "1", "0.8", "40", "2", "0"}).analysis;
-    const Texts scaled[] = {kRows[1].texts, kRows[4].texts};
+    const Texts scaled[] = {TextsOf("a mean and SD of Y of 1e300"), TextsOf("SDs of 0.0000000001")};
     for (const Texts& texts : scaled) {
         SCOPED_TRACE(texts[1]);
         const ComputeResult result = Compute(Variant::Correlation, texts);
@@ -158,17 +168,30 @@ TEST(ExtremeInputs, HugeAndTinyScalesGiveTheUnitScaleResults) {
 
 // The published worked example: digits past the 308th decimal place count for nothing.
 TEST(ExtremeInputs, AFractionOf310PlacesReadsAsItsValue) {
-    const CaseAnalysis a = Compute(Variant::Correlation, kRows[3].texts).analysis;
+    const CaseAnalysis a =
+        Compute(Variant::Correlation, TextsOf("a correlation written to 310 decimal places")).analysis;
     EXPECT_NEAR(a.tStatistic, -2.226004, 5e-7);
     EXPECT_NEAR(a.percentBeyond, 1.601049, 5e-7);
     EXPECT_NEAR(*a.lowerPercent, 0.123, 5e-4);
     EXPECT_NEAR(*a.upperPercent, 5.911, 5e-4);
 }
 
+// Far from the mean of X the leverage is large, so sqrt(h) delta lies hundreds of thousands of units out,
+// where both limits are 0 (the normal function's floor).
+TEST(ExtremeInputs, AnXFarFromItsMeanPutsBothLimitsAtZero) {
+    const ComputeResult result =
+        Compute(Variant::Correlation, TextsOf("an individual's X 11446 SDs from the mean of X"));
+    ASSERT_EQ(result.outcome, ComputeOutcome::Success);
+    EXPECT_EQ(result.analysis.percentBeyond, 0.0);
+    EXPECT_NEAR(*result.analysis.lowerPercent, 0.0, 1e-5);
+    EXPECT_NEAR(*result.analysis.upperPercent, 0.0, 1e-5);
+}
+
 // With 2147483645 df the noncentral t is the normal shifted by delta, so the limits of an individual on
 // the line are 100 Phi(-+1.959964 sqrt(h)) with h = 1/N.
 TEST(ExtremeInputs, LargestSampleLimitsAreThoseOfTheNormal) {
-    const CaseAnalysis a = Compute(Variant::Correlation, kRows[5].texts).analysis;
+    const CaseAnalysis a =
+        Compute(Variant::Correlation, TextsOf("the largest sample size, individual on the line")).analysis;
     EXPECT_EQ(a.df, 2147483645);
     EXPECT_EQ(a.percentBeyond, 50.0);
     const double shift = 1.959964 / std::sqrt(2147483647.0);
@@ -179,7 +202,7 @@ TEST(ExtremeInputs, LargestSampleLimitsAreThoseOfTheNormal) {
 
 // Two degrees of freedom: the limits against an inversion of Boost.Math's noncentral t quantile.
 TEST(ExtremeInputs, SmallestSampleLimitsAgreeWithAnIndependentInversion) {
-    const CaseAnalysis a = Compute(Variant::Correlation, kRows[11].texts).analysis;
+    const CaseAnalysis a = Compute(Variant::Correlation, TextsOf("the smallest sample")).analysis;
     ASSERT_EQ(a.df, 2);
     const auto noncentrality = [&](double p) {
         double lo = -100.0, hi = 100.0;

@@ -2,7 +2,8 @@
 // start every quantile search, the quantile at the deepest noncentrality the confidence-limit bracket can
 // reach, the bracket running into the library's range, and the t series at the largest df. How long
 // they take is measured in bench/reliability_bench.cpp; here only that they end with the right answer.
-// (NormalCdf's twenty refinements at x = 0 are covered in tests/core/normal_cdf_test.cpp.)
+// (NormalCdf's twenty refinements at x = 0 are covered in tests/core/normal_cdf_test.cpp; here its
+// arguments far beyond the peak.)
 #include <gtest/gtest.h>
 
 #include <boost/math/distributions/non_central_t.hpp>
@@ -11,9 +12,11 @@
 
 #include "core/analysis.h"
 #include "core/confidence_limits.h"
+#include "core/normal_cdf.h"
 #include "distrib/argument_error.h"
 #include "distrib/non_central_t_distribution.h"
 #include "distrib/normal_distribution.h"
+#include "tests/support/recording_messenger.h"
 
 namespace brindle {
 namespace {
@@ -76,6 +79,17 @@ TEST(LongestPaths, CentralTSeriesAtTheLargestDf) {
     const boost::math::students_t reference(static_cast<double>(kLargestDf));
     EXPECT_NEAR(CentralTCdf(static_cast<std::int32_t>(kLargestDf), 1.959964), boost::math::cdf(reference, 1.959964),
                 1e-8);
+}
+
+// Leverage can put sqrt(h) delta hundreds of thousands of units out; the integral must still see its
+// peak near 0 (it used to return 0.019 at -688000 and -2.04 at -1e7).
+TEST(LongestPaths, NormalCdfFarBeyondThePeak) {
+    testing::RecordingMessenger messenger;
+    for (const double x : {-1e5, -688000.0, -1e7, -1e300}) {
+        EXPECT_NEAR(NormalCdf(x, messenger), 0.0, 1e-7) << x;
+        EXPECT_NEAR(NormalCdf(-x, messenger), 1.0, 1e-7) << -x;
+    }
+    EXPECT_TRUE(messenger.messages.empty());
 }
 
 // A spread lost in the rounding of the centre cannot widen the quantile's bracket; the search used to
