@@ -33,8 +33,8 @@ constexpr OptionSpec kOptions[] = {
 };
 
 const OptionSpec* FindOption(const std::string& name) {
-    for (const auto& spec : kOptions)
-        if (name == spec.name) return &spec;
+    for (const auto& entry : kOptions)
+        if (name == entry.name) return &entry;
     return nullptr;
 }
 
@@ -111,8 +111,8 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
             name = arg.substr(0, equals);
             value = arg.substr(equals + 1);
         }
-        const OptionSpec* spec = FindOption(name);
-        if (spec == nullptr) {
+        const OptionSpec* entry = FindOption(name);
+        if (entry == nullptr) {
             if (!arg.starts_with("-") || arg == "-") return fail("unexpected argument '" + arg + "'");
             return fail("unknown option '" + name + "'");
         }
@@ -121,18 +121,18 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
             if (i + 1 == args.size()) return fail("option '" + name + "' needs a value");
             value = args[++i];
         }
-        if (spec->kind != Kind::Notes) {
+        if (entry->kind != Kind::Notes) {
             if (std::find(seen.begin(), seen.end(), name) != seen.end())
                 return fail("option '" + name + "' is given more than once");
             seen.push_back(name);
         }
-        switch (spec->kind) {
+        switch (entry->kind) {
             case Kind::Input:
-                if (spec->input == 5 && variant && *variant != spec->variant)
+                if (entry->input == 5 && variant && *variant != entry->variant)
                     return fail("give either --r or --t, not both");
-                if (spec->input == 5) variant = spec->variant;
-                options.texts[spec->input - 1] = *value;
-                given[spec->input - 1] = true;
+                if (entry->input == 5) variant = entry->variant;
+                options.texts[entry->input - 1] = *value;
+                given[entry->input - 1] = true;
                 if (firstCaseOption.empty()) firstCaseOption = name;
                 break;
             case Kind::Limits: {
@@ -161,9 +161,9 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
     options.mode = Mode::SingleCase;
     options.variant = variant.value_or(Variant::Correlation);
     std::vector<std::string> missing;
-    for (const auto& spec : kOptions)
-        if (spec.kind == Kind::Input && !given[spec.input - 1] && spec.variant == Variant::Correlation)
-            missing.push_back(spec.input == 5 ? "--r or --t" : spec.name);
+    for (const auto& entry : kOptions)
+        if (entry.kind == Kind::Input && !given[entry.input - 1] && entry.variant == Variant::Correlation)
+            missing.push_back(entry.input == 5 ? "--r or --t" : entry.name);
     if (!missing.empty()) {
         std::string list = missing.front();
         for (std::size_t i = 1; i < missing.size(); ++i) list += ", " + missing[i];
