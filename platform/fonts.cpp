@@ -1,6 +1,7 @@
 #include "platform/fonts.h"
 
 #include <QFontDatabase>
+#include <QPushButton>
 #include <QStringList>
 
 namespace brindle {
@@ -34,6 +35,15 @@ QFont CourierNewPoints(int pointSize) {
     QFont font = CourierNew();
     font.setPointSize(pointSize);
     return font;
+}
+
+QPushButton* SystemButton(QWidget* parent, const char* name, const char* caption, QRect geometry) {
+    auto* button = new QPushButton(QString::fromLatin1(caption), parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setGeometry(geometry);
+    button->setFont(SansSerifFont(13, true));
+    button->setAutoDefault(false);
+    return button;
 }
 
 }  // namespace brindle

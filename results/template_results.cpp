@@ -22,18 +22,8 @@ namespace {
 constexpr int kClientWidth = 792;
 constexpr int kClientHeight = 554;
 constexpr int kMemoFontPixels = 12;
-constexpr int kButtonFontPixels = 13;
 constexpr int kWindowFontPixels = 11;
 constexpr int kPrintPoints = 8;
-
-QPushButton* Button(QWidget* parent, const char* name, const char* caption, QRect geometry) {
-    auto* button = new QPushButton(QString::fromLatin1(caption), parent);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setGeometry(geometry);
-    button->setFont(SansSerifFont(kButtonFontPixels, true));
-    button->setAutoDefault(false);
-    return button;
-}
 
 // QPlainTextEdit separates its lines with U+2029 in selections.
 QString WithNewlines(QString text) {
@@ -85,10 +75,10 @@ void TfrmTemplateResults::CreateControls() {
     Panel2->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     Panel2->setGeometry(12, 482, 765, 49);
 
-    cmdSaveOutput = Button(client, "cmdSaveOutput", "Save Output", {28, 488, 161, 37});
-    cmdClearResults = Button(client, "cmdClearResults", "Clear Results", {220, 488, 161, 37});
-    cmdReturn = Button(client, "cmdReturn", "Return to Worksheet", {411, 488, 161, 37});
-    cmdExit = Button(client, "cmdExit", "Exit", {603, 488, 161, 37});
+    cmdSaveOutput = SystemButton(client, "cmdSaveOutput", "Save Output", {28, 488, 161, 37});
+    cmdClearResults = SystemButton(client, "cmdClearResults", "Clear Results", {220, 488, 161, 37});
+    cmdReturn = SystemButton(client, "cmdReturn", "Return to Worksheet", {411, 488, 161, 37});
+    cmdExit = SystemButton(client, "cmdExit", "Exit", {603, 488, 161, 37});
 
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - QPoint(kClientWidth / 2, kClientHeight / 2));

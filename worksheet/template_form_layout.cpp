@@ -30,15 +30,6 @@ QFrame* Panel(QWidget* parent, const char* name, QRect geometry, QFrame::Shadow 
     return panel;
 }
 
-QPushButton* Button(QWidget* parent, const char* name, const char* caption, QRect geometry) {
-    auto* button = new QPushButton(QString::fromLatin1(caption), parent);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setGeometry(geometry);
-    button->setFont(SansSerifFont(kSystemFontPixels, true));
-    button->setAutoDefault(false);
-    return button;
-}
-
 }  // namespace
 
 void TfrmTemplate::CreateControls() {
@@ -114,9 +105,9 @@ void TfrmTemplate::CreateRadioGroup() {
 }
 
 void TfrmTemplate::CreateButtons() {
-    cmdCompute = Button(this, "cmdCompute", "Compute", {28, 506, 165, 37});
-    btnclearData = Button(this, "btnclearData", "Clear Data ", {220, 506, 161, 37});
-    ExitBtn = Button(this, "ExitBtn", "Exit", {603, 506, 161, 37});
+    cmdCompute = SystemButton(this, "cmdCompute", "Compute", {28, 506, 165, 37});
+    btnclearData = SystemButton(this, "btnclearData", "Clear Data ", {220, 506, 161, 37});
+    ExitBtn = SystemButton(this, "ExitBtn", "Exit", {603, 506, 161, 37});
 }
 
 void TfrmTemplate::SetTabOrder() {
