@@ -43,6 +43,23 @@ public:
 
     // Ends the event loop; the program then closes its windows and returns.
     virtual void Quit() = 0;
+
+    // Shows that the program is working (a busy cursor) until the matching EndBusy; the pairs nest.
+    // Message boxes shown in between keep the ordinary pointer.
+    virtual void BeginBusy() = 0;
+    virtual void EndBusy() = 0;
+};
+
+// Busy for the lifetime of the scope, also when it is left by an exception.
+class BusyScope {
+public:
+    explicit BusyScope(Desktop& desktop) : desktop_(desktop) { desktop_.BeginBusy(); }
+    ~BusyScope() { desktop_.EndBusy(); }
+    BusyScope(const BusyScope&) = delete;
+    BusyScope& operator=(const BusyScope&) = delete;
+
+private:
+    Desktop& desktop_;
 };
 
 }  // namespace brindle

@@ -18,7 +18,12 @@ QMessageBox::StandardButton Show(QMessageBox::Icon icon, const QString& title, c
                                  QMessageBox::StandardButtons buttons, QMessageBox::StandardButton byDefault) {
     QMessageBox box(icon, title, Shown(text), buttons, QApplication::activeWindow());
     box.setDefaultButton(byDefault);
-    return static_cast<QMessageBox::StandardButton>(box.exec());
+    // A box raised while the program is busy is waiting for the user: give it the ordinary pointer.
+    const bool busy = QApplication::overrideCursor() != nullptr;
+    if (busy) QApplication::setOverrideCursor(Qt::ArrowCursor);
+    const auto answer = static_cast<QMessageBox::StandardButton>(box.exec());
+    if (busy) QApplication::restoreOverrideCursor();
+    return answer;
 }
 
 }  // namespace
@@ -61,5 +66,9 @@ PrintLayout QtDesktop::PrintText(const QString& text, const QFont& font) {
 }
 
 void QtDesktop::Quit() { QCoreApplication::exit(0); }
+
+void QtDesktop::BeginBusy() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+
+void QtDesktop::EndBusy() { QApplication::restoreOverrideCursor(); }
 
 }  // namespace brindle

@@ -21,6 +21,8 @@ public:
     std::optional<QString> ChooseSaveFile(QWidget* parent, const QString& offeredName) override;
     PrintLayout PrintText(const QString& text, const QFont& font) override;
     void Quit() override;
+    void BeginBusy() override;
+    void EndBusy() override;
 
 private:
     QtMessenger messenger_;

@@ -186,7 +186,13 @@ void TfrmTemplate::cmdComputeClick() {
     inputs.texts = InputTexts();
     inputs.captions = LabelCaptions();
     inputs.limits = static_cast<LimitChoice>(limitChoice_->checkedId());
-    const ComputeResult result = RunCompute(inputs, desktop_.Messages(), this);
+    ComputeResult result;
+    {
+        // An individual far from the regression line can keep the confidence-limit search busy for
+        // several seconds.
+        const BusyScope busy(desktop_);
+        result = RunCompute(inputs, desktop_.Messages(), this);
+    }
     if (result.outcome == ComputeOutcome::Success)
         ShowResults(inputs, result.analysis);
     else if (result.focusInput >= 1 && result.focusInput <= kInputCount)

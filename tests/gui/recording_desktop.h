@@ -45,12 +45,20 @@ public:
 
     void Quit() override { ++quitCount; }
 
+    void BeginBusy() override {
+        ++busyDepth;
+        ++busySpells;
+    }
+    void EndBusy() override { --busyDepth; }
+
     RecordingMessenger messenger;
     std::deque<std::optional<QString>> saveAnswers;  // the dialog's answers; cancelled when empty
     std::vector<QString> offeredNames;               // the name each save dialog offered
     QString pdfPath;                                 // where print jobs go
     std::vector<PrintJob> printed;
     int quitCount = 0;
+    int busyDepth = 0;   // open BeginBusy calls
+    int busySpells = 0;  // BeginBusy calls in all
 };
 
 }  // namespace brindle::testing

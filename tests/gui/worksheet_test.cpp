@@ -2,6 +2,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "platform/qt_desktop.h"
 #include "tests/gui/program_fixture.h"
 
 using brindle::Variant;
@@ -124,6 +125,8 @@ private slots:
         program.Click("cmdCompute");
 
         QVERIFY(program.desktop.messenger.messages.empty());
+        QCOMPARE(program.desktop.busySpells, 1);
+        QCOMPARE(program.desktop.busyDepth, 0);
         QVERIFY(program.results.isVisible());
         QVERIFY(!program.worksheet.isVisible());
         QCOMPARE(program.results.windowTitle(), "Results viewer: " + kTitle);
@@ -177,6 +180,7 @@ private slots:
         program.Click("cmdCompute");
 
         QCOMPARE(program.desktop.messenger.Boxes(), Boxes({{"warning", message.toStdString()}}));
+        QCOMPARE(program.desktop.busyDepth, 0);
         QCOMPARE(program.worksheet.focusWidget(), program.Input(k));
         QCOMPARE(program.Input(k)->selectedText(), text);
         QVERIFY(program.worksheet.isVisible());
@@ -320,6 +324,18 @@ private slots:
         QCOMPARE(notes->toPlainText(), QString("first\nsecond"));
         notes->setFocus(Qt::MouseFocusReason);
         QCOMPARE(notes->height(), 70);
+    }
+
+    void busyCursorNestsAndIsRestored() {
+        brindle::QtDesktop desktop;
+        QVERIFY(QApplication::overrideCursor() == nullptr);
+        {
+            const brindle::BusyScope outer(desktop);
+            QCOMPARE(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+            { const brindle::BusyScope inner(desktop); }
+            QCOMPARE(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+        }
+        QVERIFY(QApplication::overrideCursor() == nullptr);
     }
 
     void notesFieldHoldsAtMost250Characters() {
