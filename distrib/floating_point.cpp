@@ -12,9 +12,9 @@ void CheckFloatingPoint() {
     const int raised = std::fetestexcept(kTrapped);
     if (raised == 0) return;
     std::feclearexcept(raised);
-    if (raised & FE_INVALID) throw EInvalidOp();
     if (raised & FE_DIVBYZERO) throw EZeroDivide();
-    throw EOverflow();
+    if (raised & FE_OVERFLOW) throw EOverflow();
+    throw EInvalidOp();
 }
 
 void ClearFloatingPointFlags() { std::feclearexcept(kTrapped); }

@@ -33,7 +33,9 @@ public:
 };
 
 // Throws the matching error when an invalid operation, division by zero or overflow has happened since the
-// flags were last cleared (invalid operation first when several have), clearing those flags.
+// flags were last cleared, clearing those flags. When several have, a division by zero or an overflow is
+// named before an invalid operation: the infinity they leave is what makes a later step invalid
+// (inf - inf, 0 * inf), and a hardware trap would have stopped at them.
 void CheckFloatingPoint();
 
 // Clears the invalid, division-by-zero and overflow flags; call at the start of a top-level action.

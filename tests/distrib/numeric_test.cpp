@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -182,6 +183,26 @@ void ExpectOutcome(const std::string& row, F compute, Outcome outcome, Extended 
     }
     // A trapped error is reported once and leaves nothing pending for the next caller.
     EXPECT_NO_THROW(distrib::CheckFloatingPoint()) << row;
+}
+
+TEST(CheckFloatingPoint, NamesTheStepThatProducedTheInfinityBeforeTheInvalidOneAfterIt) {
+    volatile Extended big = 1e4000L, zero = 0.0L, one = 1.0L;
+    struct Row {
+        std::string name;
+        std::function<Extended()> steps;
+        Outcome outcome;
+    };
+    const std::vector<Row> rows = {
+        {"overflow, then inf - inf", [&] { const Extended inf = big * big; return inf - inf; }, Outcome::Overflow},
+        {"division by zero, then 0 * inf", [&] { return zero * (one / zero); }, Outcome::ZeroDivide},
+        {"0 / 0 alone", [&] { return zero / zero; }, Outcome::InvalidOp},
+    };
+    for (const auto& row : rows)
+        ExpectOutcome(row.name, [&] {
+            const Extended value = row.steps();
+            distrib::CheckFloatingPoint();
+            return value;
+        }, row.outcome, 0.0L);
 }
 
 TEST(IntegerPower, PowersBySquaringWithTrappedErrors) {
