@@ -1,7 +1,7 @@
 // The worst case of each long-running path, beside an ordinary Compute for scale: NormalCdf's twenty
 // refinements at x = 0, the t series at the largest df, one quantile at the deepest noncentrality the
 // confidence-limit bracket reaches, the bracket's search there, the bracket running into the library's
-// range, and whole Computes at the largest sample size.
+// range, and whole Computes at the largest sample size and at the smallest one far from the line.
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -26,9 +26,11 @@ public:
 
 constexpr long double kLargestDf = 2147483645.0L;  // N = 2147483647
 
-void Compute(benchmark::State& state, std::array<std::string, brindle::kInputCount> texts) {
+void Compute(benchmark::State& state, std::array<std::string, brindle::kInputCount> texts,
+             brindle::LimitChoice limits = brindle::LimitChoice::TwoSided) {
     brindle::ComputeInputs inputs;
     inputs.texts = texts;
+    inputs.limits = limits;
     inputs.captions = brindle::InputCaptions(inputs.variant);
     SilentMessenger messenger;
     for (auto _ : state) {
@@ -56,6 +58,14 @@ void BM_ComputeLargestSampleOneSDOff(benchmark::State& state) {
     Compute(state, {"100", "15", "105", "15", "0.8", "2147483647", "120", "112"});
 }
 BENCHMARK(BM_ComputeLargestSampleOneSDOff)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The slowest Compute found: N = 4 (df 2), where a quantile of the noncentral t takes the most
+// refinements, and an obtained Y so far above the line (T = -144394) that the one-sided upper search
+// bisects in [-32768, -16384], each halving a quantile over some 360,000-term series.
+void BM_ComputeSmallestSampleFarthestOff(benchmark::State& state) {
+    Compute(state, {"100", "15", "105", "15", "0.8", "4", "100", "795855"}, brindle::LimitChoice::OneSidedUpper);
+}
+BENCHMARK(BM_ComputeSmallestSampleFarthestOff)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_NormalCdfTwentyRefinements(benchmark::State& state) {
     SilentMessenger messenger;
