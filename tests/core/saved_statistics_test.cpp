@@ -6,43 +6,26 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "core/saved_statistics.h"
+#include "tests/support/scratch_folder_test.h"
 
 namespace brindle {
 namespace {
 
 namespace fs = std::filesystem;
 
-class SavedStatisticsTest : public ::testing::Test {
+class SavedStatisticsTest : public testing::ScratchFolderTest {
 protected:
-    void SetUp() override {
-        folder_ = fs::temp_directory_path() / ("brindle-saved-" + std::to_string(::getpid()) + "-" +
-                                               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(folder_);
-        path_ = (folder_ / "brindle.txt").string();
-    }
-    void TearDown() override { fs::remove_all(folder_); }
-
     void WriteRaw(const std::string& content) { std::ofstream(path_, std::ios::binary) << content; }
-    std::string ReadRaw() const {
-        std::ifstream file(path_, std::ios::binary);
-        std::ostringstream content;
-        content << file.rdbuf();
-        return content.str();
-    }
-
-    fs::path folder_;
-    std::string path_;
 };
 
 TEST_F(SavedStatisticsTest, WritesTheEightTextsEachFollowedByABlank) {
     WriteSavedStatistics(path_, {"100", "15", "50", "10", "0.6", "40", "120", "35"});
-    EXPECT_EQ(ReadRaw(), "100 15 50 10 0.6 40 120 35 ");
-    EXPECT_EQ(ReadRaw().size(), 27u);
+    EXPECT_EQ(Content(), "100 15 50 10 0.6 40 120 35 ");
+    EXPECT_EQ(Content().size(), 27u);
     WriteSavedStatistics(path_, {"12.", ".5", "007", "-", "1", "4", "0", "0"});
-    EXPECT_EQ(ReadRaw(), "12. .5 007 - 1 4 0 0 ") << "texts are saved as typed, replacing the file whole";
+    EXPECT_EQ(Content(), "12. .5 007 - 1 4 0 0 ") << "texts are saved as typed, replacing the file whole";
     EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()), 1) << "no temporary left";
 }
 
@@ -97,7 +80,7 @@ TEST_F(SavedStatisticsTest, AFailedWriteLeavesThePreviousFileIntact) {
     ::setrlimit(RLIMIT_FSIZE, &tiny);
     EXPECT_THROW(WriteSavedStatistics(path_, {"200", "25", "60", "20", "0.7", "50", "130", "45"}), FileError);
     ::setrlimit(RLIMIT_FSIZE, &old);
-    EXPECT_EQ(ReadRaw(), "100 15 50 10 0.6 40 120 35 ");
+    EXPECT_EQ(Content(), "100 15 50 10 0.6 40 120 35 ");
     EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()), 1) << "no temporary left";
 }
 

@@ -13,9 +13,9 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <sstream>
 
 #include "core/saved_statistics.h"
+#include "tests/support/scratch_folder_test.h"
 
 namespace {
 std::string vanishingPath;  // the next successful stat of this path deletes the file right after
@@ -43,30 +43,19 @@ const std::array<std::string, kInputCount> kPrevious = {"100", "15", "50", "10",
 const std::string kPreviousContent = "100 15 50 10 0.6 40 120 35 ";
 const std::array<std::string, kInputCount> kNext = {"200", "25", "60", "20", "0.7", "50", "130", "45"};
 
-class FileFaultsTest : public ::testing::Test {
+class FileFaultsTest : public testing::ScratchFolderTest {
 protected:
-    void SetUp() override {
-        folder_ = fs::temp_directory_path() / ("brindle-faults-" + std::to_string(::getpid()) + "-" +
-                                               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(folder_);
-        path_ = (folder_ / "brindle.txt").string();
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::permissions(folder_, fs::perms::owner_all, fs::perm_options::add, ignored);
-        fs::remove_all(folder_, ignored);
-    }
-
-    std::string Content() const {
-        std::ifstream file(path_, std::ios::binary);
-        std::ostringstream content;
-        content << file.rdbuf();
-        return content.str();
-    }
     long FilesInFolder() const { return std::distance(fs::directory_iterator(folder_), fs::directory_iterator()); }
 
-    fs::path folder_;
-    std::string path_;
+    // Saves kNext over kPrevious, expecting the save to be refused with `reason`.
+    void ExpectSaveRefused(const std::string& reason) {
+        try {
+            WriteSavedStatistics(path_, kNext);
+            ADD_FAILURE() << "the save did not fail";
+        } catch (const FileError& error) {
+            EXPECT_EQ(error.what(), reason + ": " + path_);
+        }
+    }
 };
 
 TEST_F(FileFaultsTest, AFailedSaveShowsTheReasonAndKeepsThePreviousFile) {
@@ -87,12 +76,7 @@ TEST_F(FileFaultsTest, AFailedSaveShowsTheReasonAndKeepsThePreviousFile) {
         SetUp();
         WriteSavedStatistics(path_, kPrevious);
         fault.make(folder_, path_);
-        try {
-            WriteSavedStatistics(path_, kNext);
-            ADD_FAILURE() << "the save did not fail";
-        } catch (const FileError& error) {
-            EXPECT_EQ(error.what(), "File access denied: " + path_);
-        }
+        ExpectSaveRefused("File access denied");
         EXPECT_EQ(Content(), kPreviousContent);
         EXPECT_EQ(FilesInFolder(), 1) << "no temporary file left behind";
     }
@@ -128,12 +112,7 @@ TEST_F(FileFaultsTest, AFullDiskShowsTheReasonAndKeepsThePreviousFile) {
         const std::string block(1024, 'x');
         for (int i = 0; i < 64 && filler; ++i) filler << block << std::flush;
     }
-    try {
-        WriteSavedStatistics(path_, kNext);
-        ADD_FAILURE() << "the save did not fail";
-    } catch (const FileError& error) {
-        EXPECT_EQ(error.what(), "Disk full: " + path_);
-    }
+    ExpectSaveRefused("Disk full");
     EXPECT_EQ(Content(), kPreviousContent);
     EXPECT_EQ(FilesInFolder(), 2) << "the file and the filler, no temporary file";
     ::umount2(folder_.c_str(), MNT_DETACH);
