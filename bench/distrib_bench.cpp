@@ -12,7 +12,7 @@
 
 #include <string>
 
-#include "distrib/non_central_t_distribution.h"
+#include "distrib/noncentral_t_distribution.h"
 
 namespace {
 
@@ -33,7 +33,7 @@ const Point& PointOf(const benchmark::State& state) { return kPoints[state.range
 
 void BM_DistributionFunction(benchmark::State& state) {
     const Point& point = PointOf(state);
-    const distrib::tNon_central_t_distribution d(point.nu, point.delta);
+    const distrib::NoncentralTDistribution d(point.nu, point.delta);
     for (auto _ : state) {
         Extended x = point.x;
         benchmark::DoNotOptimize(x);
@@ -45,7 +45,7 @@ BENCHMARK(BM_DistributionFunction)->DenseRange(0, 2)->Unit(benchmark::kMicroseco
 
 void BM_Density(benchmark::State& state) {
     const Point& point = PointOf(state);
-    const distrib::tNon_central_t_distribution d(point.nu, point.delta);
+    const distrib::NoncentralTDistribution d(point.nu, point.delta);
     for (auto _ : state) {
         Extended x = point.x;
         benchmark::DoNotOptimize(x);
@@ -57,7 +57,7 @@ BENCHMARK(BM_Density)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
 
 void BM_Quantile(benchmark::State& state) {
     const Point& point = PointOf(state);
-    const distrib::tNon_central_t_distribution d(point.nu, point.delta);
+    const distrib::NoncentralTDistribution d(point.nu, point.delta);
     Extended p = d.DistributionFunction(point.x);
     for (auto _ : state) {
         benchmark::DoNotOptimize(p);
@@ -69,7 +69,7 @@ BENCHMARK(BM_Quantile)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
 
 void BM_QuantileAt0975(benchmark::State& state) {
     const Point& point = kPoints[0];
-    const distrib::tNon_central_t_distribution d(point.nu, point.delta);
+    const distrib::NoncentralTDistribution d(point.nu, point.delta);
     Extended p = 0.975L;
     for (auto _ : state) {
         benchmark::DoNotOptimize(p);

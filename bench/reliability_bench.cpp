@@ -11,7 +11,7 @@
 #include "core/confidence_limits.h"
 #include "core/normal_cdf.h"
 #include "distrib/argument_error.h"
-#include "distrib/non_central_t_distribution.h"
+#include "distrib/noncentral_t_distribution.h"
 
 namespace {
 
@@ -79,10 +79,15 @@ void BM_CentralTCdfLargestDf(benchmark::State& state) {
 BENCHMARK(BM_CentralTCdfLargestDf)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 void BM_QuantileAtTheDeepestNoncentrality(benchmark::State& state) {
-    const distrib::tNon_central_t_distribution distribution(state.range(0) == 0 ? 38.0L : kLargestDf, -32768.0L);
+    const distrib::NoncentralTDistribution distribution(state.range(0) == 0 ? 38.0L : kLargestDf, -32768.0L);
     for (auto _ : state) benchmark::DoNotOptimize(distribution.Quantile(0.975L));
 }
-BENCHMARK(BM_QuantileAtTheDeepestNoncentrality)->Arg(0)->Arg(1)->ArgNames({"largest_df"})->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_QuantileAtTheDeepestNoncentrality)
+    ->Arg(0)
+    ->Arg(1)
+    ->ArgNames({"largest_df"})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2);
 
 // Downward doublings to -32768, then the evaluation at -65536 refuses the argument.
 void BM_BracketIntoTheRangeError(benchmark::State& state) {
@@ -90,7 +95,7 @@ void BM_BracketIntoTheRangeError(benchmark::State& state) {
         try {
             benchmark::DoNotOptimize(brindle::FindNoncentrality(38.0L, -40000.0L, 0.975L));
             state.SkipWithError("the search did not reach the range error");
-        } catch (const distrib::EArgumentError&) {
+        } catch (const distrib::ArgumentError&) {
         }
     }
 }

@@ -112,8 +112,8 @@ void AppendNumber(std::string& row, double value) {
 }
 
 void AppendResults(std::string& row, const CaseAnalysis& a) {
-    for (const double value : {a.correlation, a.slope, a.intercept, a.seEstimate, a.predicted, a.discrepancy,
-                               a.seNewCase, a.tStatistic}) {
+    for (const double value :
+         {a.correlation, a.slope, a.intercept, a.seEstimate, a.predicted, a.discrepancy, a.seNewCase, a.tStatistic}) {
         AppendNumber(row, value);
         row += ',';
     }
@@ -146,8 +146,8 @@ public:
         if (record.unclosedQuote)
             error = line + ": a quoted field is not closed before the end of the file.";
         else if (record.fields.size() != header_.fieldCount)
-            error = line + " has " + std::to_string(record.fields.size()) +
-                    " fields where the header has " + std::to_string(header_.fieldCount) + ".";
+            error = line + " has " + std::to_string(record.fields.size()) + " fields where the header has " +
+                    std::to_string(header_.fieldCount) + ".";
         if (error.empty()) error = Compute(record, row);
 
         if (!error.empty()) row.append(kResultCount, ',');
@@ -182,8 +182,7 @@ private:
         for (std::size_t i = 0; i < warnings; ++i)
             err_ << "brindle-cli: row " << rowNumber_ << " (line " << record.line
                  << "): " << OnOneLine(messenger.messages[i]) << '\n';
-        if (refused)
-            return messenger.messages.empty() ? "The analysis failed." : OnOneLine(messenger.messages.back());
+        if (refused) return messenger.messages.empty() ? "The analysis failed." : OnOneLine(messenger.messages.back());
         AppendResults(row, result.analysis);
         return {};
     }
@@ -219,8 +218,8 @@ int RunBatch(std::istream& input, const std::string& sourceName, LimitChoice def
     return kExitSuccess;
 }
 
-int RunBatchFile(const std::string& file, std::istream& standardInput, LimitChoice defaultLimits,
-                 std::ostream& out, std::ostream& err) {
+int RunBatchFile(const std::string& file, std::istream& standardInput, LimitChoice defaultLimits, std::ostream& out,
+                 std::ostream& err) {
     if (file == "-") return RunBatch(standardInput, "standard input", defaultLimits, out, err);
     std::error_code error;
     const auto status = std::filesystem::status(file, error);

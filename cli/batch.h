@@ -16,7 +16,7 @@ int RunBatch(std::istream& input, const std::string& sourceName, LimitChoice def
              std::ostream& err);
 
 // RunBatch on the named file, or on standardInput for "-"; kExitUsage when the file cannot be read.
-int RunBatchFile(const std::string& file, std::istream& standardInput, LimitChoice defaultLimits,
-                 std::ostream& out, std::ostream& err);
+int RunBatchFile(const std::string& file, std::istream& standardInput, LimitChoice defaultLimits, std::ostream& out,
+                 std::ostream& err);
 
 }  // namespace brindle::cli

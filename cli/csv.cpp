@@ -7,8 +7,7 @@ namespace {
 constexpr auto kEnd = std::char_traits<char>::eof();
 
 bool IsBlankLine(const CsvRecord& record, bool quoted) {
-    return !quoted && record.fields.size() == 1 &&
-           record.fields.front().find_first_not_of(" \t") == std::string::npos;
+    return !quoted && record.fields.size() == 1 && record.fields.front().find_first_not_of(" \t") == std::string::npos;
 }
 
 }  // namespace

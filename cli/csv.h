@@ -10,8 +10,8 @@ namespace brindle::cli {
 
 struct CsvRecord {
     std::vector<std::string> fields;
-    int line = 0;                  // where the record starts, from 1
-    bool unclosedQuote = false;    // the input ended inside a quoted field
+    int line = 0;                // where the record starts, from 1
+    bool unclosedQuote = false;  // the input ended inside a quoted field
 };
 
 class CsvReader {

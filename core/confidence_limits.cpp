@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "distrib/non_central_t_distribution.h"
+#include "distrib/noncentral_t_distribution.h"
 
 namespace brindle {
 
@@ -27,7 +27,7 @@ double Percentage(double leverage, long double delta, Messenger& messenger) {
 // distribution function refuses the argument (error 1361). The bisection halves the bracket each pass.
 long double FindNoncentrality(long double df, long double T, long double p) {
     long double lo = -1.0L, hi = 1.0L;
-    distrib::tNon_central_t_distribution distribution(df, 1.0L);
+    distrib::NoncentralTDistribution distribution(df, 1.0L);
     while (T > distribution.Quantile(p)) {
         lo = hi;
         hi = 2.0L * hi;

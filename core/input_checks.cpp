@@ -23,8 +23,7 @@ std::string ThreeDecimals(double value) {
     return buffer;
 }
 
-bool RefuseValue(const std::string& caption, double value, const std::string& explanation,
-                 Messenger& messenger) {
+bool RefuseValue(const std::string& caption, double value, const std::string& explanation, Messenger& messenger) {
     messenger.Warning("INPUT ERROR\r(  " + caption + "  " + ThreeDecimals(value) + "  )\r" + explanation);
     return false;
 }
@@ -34,8 +33,8 @@ bool IsUtf8Continuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) 
 }  // namespace
 
 char FilterNumericKey(char key, Messenger& messenger) {
-    const bool passes = key == '\b' || key == '\t' || key == '\r' || key == '-' || key == '.' ||
-                        (key >= '0' && key <= '9');
+    const bool passes =
+        key == '\b' || key == '\t' || key == '\r' || key == '-' || key == '.' || (key >= '0' && key <= '9');
     if (passes) return key;
     messenger.Beep();
     messenger.Warning("INPUT ERROR\r\rEnter numeric data only.");
@@ -68,8 +67,10 @@ double ReadNumericInput(const std::string& text, const std::string& caption, Mes
         const char c = text[i];
         if (c == ' ') continue;
         if (c == '-') {
-            if (i == 0) negative = true;
-            else refused = true;
+            if (i == 0)
+                negative = true;
+            else
+                refused = true;
         } else if (c == '.') {
             if (!integerPart) refused = true;
             integerPart = false;

@@ -77,26 +77,28 @@ std::vector<std::string> ReportBlock(const ReportContext& context, const CaseAna
     lines.insert(lines.end(), {"", "", " OUTPUTS:"});
     if (context.variant == Variant::TValue)
         lines.push_back(Format(" Estimated correlation between X and Y =  %3.4f ", a.correlation));
-    lines.push_back(Format(" Regression equation built from the summary data:  Y =  %3.4f + (%3.4f * X)",
-                           a.intercept, a.slope));
+    lines.push_back(
+        Format(" Regression equation built from the summary data:  Y =  %3.4f + (%3.4f * X)", a.intercept, a.slope));
     lines.push_back(Format(" Standard error of estimate for regression equation =  %3.4f ", a.seEstimate));
     lines.emplace_back("");
     lines.emplace_back(" ANALYSIS OF THE INDIVIDUAL CASE:");
     lines.push_back(Format(" Individual's PREDICTED score from regession equation = %3.4f", a.predicted));
-    lines.push_back(Format(" Discrepancy (obtained minus predicted) between individual's obtained and predicted "
-                           "scores =  %1.4f",
-                           a.discrepancy));
-    lines.push_back(Format(" Standardized discrepancy between individual's obtained and predicted scores =  %1.4f",
-                           a.tStatistic));
+    lines.push_back(
+        Format(" Discrepancy (obtained minus predicted) between individual's obtained and predicted "
+               "scores =  %1.4f",
+               a.discrepancy));
+    lines.push_back(
+        Format(" Standardized discrepancy between individual's obtained and predicted scores =  %1.4f", a.tStatistic));
     lines.emplace_back("");
     lines.emplace_back(" Significance test (t) on the standardized discrepancy between individual's obtained ");
     lines.emplace_back(" and predicted scores:");
     lines.push_back(Format(" One-tailed probability = %1.4f", a.pOneTailed));
     lines.push_back(Format(" Two-tailed probability = %1.4f", a.pTwoTailed));
     lines.emplace_back("");
-    lines.push_back(Format(" Estimated percentage of population obtaining a discrepancy more extreme than "
-                           "individual = %1.6f%%",
-                           a.percentBeyond));
+    lines.push_back(
+        Format(" Estimated percentage of population obtaining a discrepancy more extreme than "
+               "individual = %1.6f%%",
+               a.percentBeyond));
     lines.push_back(LimitLine(a, context.limits));
     lines.emplace_back("");
     return lines;

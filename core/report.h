@@ -18,13 +18,12 @@ struct ReportContext {
     std::array<std::string, kInputCount> captions;
     std::array<std::string, kInputCount> texts;  // as typed
     std::string commentsCaption = kCommentsCaption;
-    std::vector<std::string> notes;              // lines of the notes field
+    std::vector<std::string> notes;  // lines of the notes field
     LimitChoice limits = LimitChoice::TwoSided;
 };
 
 // The block's lines, opening with the separator when the results already hold a line.
-std::vector<std::string> ReportBlock(const ReportContext& context, const CaseAnalysis& analysis,
-                                     bool resultsHaveLines);
+std::vector<std::string> ReportBlock(const ReportContext& context, const CaseAnalysis& analysis, bool resultsHaveLines);
 
 // " <caption before its last colon>= <text>".
 std::string InputReportLine(const std::string& caption, const std::string& text);

@@ -20,33 +20,33 @@ const char* const kSharedCaptions[kInputCount] = {
 };
 
 const char* const kTValueAbout =
-                " The program builds a (bivariate) regression equation from sample summary statistics (mean"
-        "s and SDs of the predictor and criterion variables and t value from a paired samples t-tes"
-        "t). The equation is then applied to an individual's data. Note that this program is a comp"
-        "anion program to brindle.exe.  The latter uses the correlation between the predictor and c"
-        "riterion variable to build the equation; the present program provides a fall back option w"
-        "hen the correlation is not reported (the square root of F obtained from a repeated measure"
-        "s ANOVA can be entered in place of t).   The program, (a) tests whether there is a signifi"
-        "cant difference (one-tailed and two-tailed) between the individuals predicted and obtained"
-        " score, (b) provides a point estimate of the percentage of the control population that wou"
-        "ld exhibit a larger discrepancy, and (c) provides 95% confidence limits on this percentage"
-        ". The summary statistics entered by the user are saved to file and read back in to the pro"
-        "gram for use with additional individuals.  If you want to enter statistics to build a new "
-        "equation then click on \"Clear Data\".";
+    " The program builds a (bivariate) regression equation from sample summary statistics (mean"
+    "s and SDs of the predictor and criterion variables and t value from a paired samples t-tes"
+    "t). The equation is then applied to an individual's data. Note that this program is a comp"
+    "anion program to brindle.exe.  The latter uses the correlation between the predictor and c"
+    "riterion variable to build the equation; the present program provides a fall back option w"
+    "hen the correlation is not reported (the square root of F obtained from a repeated measure"
+    "s ANOVA can be entered in place of t).   The program, (a) tests whether there is a signifi"
+    "cant difference (one-tailed and two-tailed) between the individuals predicted and obtained"
+    " score, (b) provides a point estimate of the percentage of the control population that wou"
+    "ld exhibit a larger discrepancy, and (c) provides 95% confidence limits on this percentage"
+    ". The summary statistics entered by the user are saved to file and read back in to the pro"
+    "gram for use with additional individuals.  If you want to enter statistics to build a new "
+    "equation then click on \"Clear Data\".";
 
 const char* const kCorrelationAbout =
-                "  The program builds a (bivariate) regression equation from sample summary statistics (mea"
-        "ns, SDs, and correlaton between predictor and criterion variables). The equation is then a"
-        "pplied to an individual's data.   The program, (a) tests whether there is a significant di"
-        "fference (one-tailed and two-tailed) between the individuals predicted and obtained score,"
-        " (b) provides a point estimate of the percentage of the control population that would exhi"
-        "bit a larger discrepancy, and (c) provides 95% confidence limits on this percentage. The s"
-        "ummary statistics entered by the user are saved to file and read back in to the program fo"
-        "r use with additional individuals.  If you want to enter statistics to build a new equatio"
-        "n then click on \"Clear Data\". Note that, if the correlation between the two variables is n"
-        "ot reported, a regression equation can still be built if the t value from a paired samples"
-        " t-test is available.  A companion program, brindle_t.exe, performs the necessary calculat"
-        "ions.";
+    "  The program builds a (bivariate) regression equation from sample summary statistics (mea"
+    "ns, SDs, and correlaton between predictor and criterion variables). The equation is then a"
+    "pplied to an individual's data.   The program, (a) tests whether there is a significant di"
+    "fference (one-tailed and two-tailed) between the individuals predicted and obtained score,"
+    " (b) provides a point estimate of the percentage of the control population that would exhi"
+    "bit a larger discrepancy, and (c) provides 95% confidence limits on this percentage. The s"
+    "ummary statistics entered by the user are saved to file and read back in to the program fo"
+    "r use with additional individuals.  If you want to enter statistics to build a new equatio"
+    "n then click on \"Clear Data\". Note that, if the correlation between the two variables is n"
+    "ot reported, a regression equation can still be built if the t value from a paired samples"
+    " t-test is available.  A companion program, brindle_t.exe, performs the necessary calculat"
+    "ions.";
 
 std::string AboutText(const char* behindReference) {
     const auto reference = ReferenceLines();
@@ -55,14 +55,15 @@ std::string AboutText(const char* behindReference) {
 
 VariantProfile MakeProfile(Variant variant) {
     if (variant == Variant::TValue)
-        return {Variant::TValue,
-                "BRINDLE_T.EXE: Builds a regression equation from summary data and applies it to an individual's scores",
-                "brindle_t.txt",
-                "brindle_t",
-                "t value from a paired samples t-test comparing the X and Y means:",
-                449,
-                false,
-                AboutText(kTValueAbout)};
+        return {
+            Variant::TValue,
+            "BRINDLE_T.EXE: Builds a regression equation from summary data and applies it to an individual's scores",
+            "brindle_t.txt",
+            "brindle_t",
+            "t value from a paired samples t-test comparing the X and Y means:",
+            449,
+            false,
+            AboutText(kTValueAbout)};
     return {Variant::Correlation,
             "BRINDLE.EXE: Builds a regression equation from summary data and applies it to an individual's scores",
             "brindle.txt",

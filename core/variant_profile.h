@@ -15,9 +15,9 @@ struct VariantProfile {
     std::string dataFileName;  // saved summary statistics, beside the executable
     std::string executableName;
     std::string input5Caption;
-    int label5Width;           // pixels
-    bool checksCorrelation;    // range check on input 5
-    std::string aboutText;     // begins with the bibliographic reference
+    int label5Width;         // pixels
+    bool checksCorrelation;  // range check on input 5
+    std::string aboutText;   // begins with the bibliographic reference
 };
 
 const VariantProfile& ProfileFor(Variant variant);

@@ -48,20 +48,26 @@ std::string FormatArgument(Extended x) {
 }
 
 bool ArgumentErrorIf(bool condition, int id) {
-    if (condition) throw EArgumentError(ErrorText(id));
+    if (condition) throw ArgumentError(ErrorText(id));
     return true;
 }
 
 bool CheckArgument(int id, Extended value, Extended bound) {
     bool failed = false;
     switch (id) {
-        case 1301: case 1305: case 1309: failed = value <= bound; break;
-        case 1302: case 1306: case 1310: failed = value < bound; break;
-        case 1303: case 1307: case 1311: failed = value >= bound; break;
+        case 1301:
+        case 1305:
+        case 1309: failed = value <= bound; break;
+        case 1302:
+        case 1306:
+        case 1310: failed = value < bound; break;
+        case 1303:
+        case 1307:
+        case 1311: failed = value >= bound; break;
         case 1315: failed = value > bound; break;
         default: break;
     }
-    if (failed) throw EArgumentError(ErrorText(id) + FormatArgument(bound));
+    if (failed) throw ArgumentError(ErrorText(id) + FormatArgument(bound));
     return true;
 }
 

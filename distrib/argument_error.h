@@ -9,7 +9,7 @@ namespace distrib {
 
 using Extended = long double;
 
-class EArgumentError : public std::runtime_error {
+class ArgumentError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
@@ -21,11 +21,11 @@ std::string ErrorText(int id);
 // "0.333333333333"); the separator is the C library's current decimal point.
 std::string FormatArgument(Extended x);
 
-// Raises `EArgumentError` with the text of Id when Condition holds; otherwise true.
+// Raises `ArgumentError` with the text of Id when Condition holds; otherwise true.
 bool ArgumentErrorIf(bool condition, int id);
 
 // Compares Value with Bound in the way Id stands for (1301/1305/1309 greater than, 1302/1306/1310 not
-// below, 1303/1307/1311 less than, 1315 not above, any other id no check); raises `EArgumentError` with
+// below, 1303/1307/1311 less than, 1315 not above, any other id no check); raises `ArgumentError` with
 // the text of Id and the formatted Bound when the check fails, else true.
 bool CheckArgument(int id, Extended value, Extended bound);
 

@@ -16,52 +16,52 @@ constexpr Extended kExpansionFactor = 8.0L;      // geometric widening of the br
 constexpr int kRefinementPassCap = 1000;
 }  // namespace
 
-void tDistribution::DeclareParameter(int i, Extended lowerBound, Extended upperBound, bool isInteger) {
-    auto& parameter = Parameters_[i - 1];
-    parameter.LowerBound = lowerBound;
-    parameter.UpperBound = upperBound;
-    parameter.IsInteger = isInteger;
+void Distribution::DeclareParameter(int i, Extended lowerBound, Extended upperBound, bool isInteger) {
+    auto& parameter = parameters_[i - 1];
+    parameter.lowerBound = lowerBound;
+    parameter.upperBound = upperBound;
+    parameter.isInteger = isInteger;
 }
 
-bool tDistribution::SetParameters(Extended P1, Extended P2, Extended P3) {
-    Parameters_[0].Value = P1;
-    Parameters_[1].Value = P2;
-    Parameters_[2].Value = P3;
-    for (int i = 1; i <= ParameterCount_; ++i) ValidateParameter(i);
-    SupportLow_ = -kUnbounded;
-    SupportHigh_ = kUnbounded;
+bool Distribution::SetParameters(Extended P1, Extended P2, Extended P3) {
+    parameters_[0].value = P1;
+    parameters_[1].value = P2;
+    parameters_[2].value = P3;
+    for (int i = 1; i <= parameterCount_; ++i) ValidateParameter(i);
+    supportLow_ = -kUnbounded;
+    supportHigh_ = kUnbounded;
     return true;
 }
 
-void tDistribution::ValidateParameter(int i) const {
-    const auto& parameter = Parameters_[i - 1];
-    if (!parameter.IsInteger) {
-        CheckArgument(1296 + 4 * i + 1, parameter.Value, parameter.LowerBound);
-        CheckArgument(1303, parameter.Value, parameter.UpperBound);
+void Distribution::ValidateParameter(int i) const {
+    const auto& parameter = parameters_[i - 1];
+    if (!parameter.isInteger) {
+        CheckArgument(1296 + 4 * i + 1, parameter.value, parameter.lowerBound);
+        CheckArgument(1303, parameter.value, parameter.upperBound);
         return;
     }
     // A whole-numbered parameter must also lie above its lower bound, like every other parameter.
-    CheckArgument(1296 + 4 * i + 1, parameter.Value, parameter.LowerBound);
-    CheckArgument(1296 + 4 * i + 3, parameter.Value, parameter.UpperBound);
-    ArgumentErrorIf(!IsWholeNumber(parameter.Value), 1296 + 4 * i + 4);
+    CheckArgument(1296 + 4 * i + 1, parameter.value, parameter.lowerBound);
+    CheckArgument(1296 + 4 * i + 3, parameter.value, parameter.upperBound);
+    ArgumentErrorIf(!IsWholeNumber(parameter.value), 1296 + 4 * i + 4);
 }
 
-bool tDistribution::InSupport(Extended X) const { return SupportLow_ <= X && X <= SupportHigh_; }
+bool Distribution::InSupport(Extended X) const { return supportLow_ <= X && X <= supportHigh_; }
 
-Extended tDistribution::Density(Extended) const { return 0.0L; }
+Extended Distribution::Density(Extended) const { return 0.0L; }
 
-Extended tDistribution::PointProbability(Extended) const { return 0.0L; }
+Extended Distribution::PointProbability(Extended) const { return 0.0L; }
 
-Extended tDistribution::DistributionFunction(Extended X) const {
-    if (X < SupportLow_) return 0.0L;
-    if (X >= SupportHigh_) return 1.0L;
-    return IntervalProbability(SupportLow_, X);
+Extended Distribution::DistributionFunction(Extended X) const {
+    if (X < supportLow_) return 0.0L;
+    if (X >= supportHigh_) return 1.0L;
+    return IntervalProbability(supportLow_, X);
 }
 
-Extended tDistribution::IntervalProbability(Extended A, Extended B) const {
+Extended Distribution::IntervalProbability(Extended A, Extended B) const {
     FloatingPointScope scope;
-    if (A < SupportLow_) A = SupportLow_;
-    if (B > SupportHigh_) B = SupportHigh_;
+    if (A < supportLow_) A = supportLow_;
+    if (B > supportHigh_) B = supportHigh_;
     Extended r;
     if (B >= kUnbounded)
         r = (1.0L - DistributionFunction(A)) + PointProbability(A);
@@ -74,36 +74,36 @@ Extended tDistribution::IntervalProbability(Extended A, Extended B) const {
     return scope.Checked(r);
 }
 
-Extended tDistribution::Quantile(const Extended&) const { throw EAbstractError(); }
+Extended Distribution::Quantile(const Extended&) const { throw AbstractOperationError(); }
 
-bool tDistribution::HasMean() const { return true; }
+bool Distribution::HasMean() const { return true; }
 
-bool tDistribution::HasVariance() const { return true; }
+bool Distribution::HasVariance() const { return true; }
 
-Extended tDistribution::Mean() const { throw EAbstractError(); }
+Extended Distribution::Mean() const { throw AbstractOperationError(); }
 
-Extended tDistribution::Variance() const { throw EAbstractError(); }
+Extended Distribution::Variance() const { throw AbstractOperationError(); }
 
-Extended tDistribution::StandardDeviation() const {
+Extended Distribution::StandardDeviation() const {
     FloatingPointScope scope;
     ArgumentErrorIf(!HasVariance(), 1363);
     return scope.Checked(std::sqrt(Variance()));
 }
 
-Extended tDistribution::RandomVariate() const {
+Extended Distribution::RandomVariate() const {
     const Extended u = UniformRandom();
     return Quantile(u);
 }
 
-Extended tContinuous_distribution::Quantile(const Extended& P) const {
+Extended ContinuousDistribution::Quantile(const Extended& P) const {
     FloatingPointScope scope;
     CheckArgument(1302, P, 0.0L);
-    if (NearlyEqual(0.0L, P)) return SupportLow_;
+    if (NearlyEqual(0.0L, P)) return supportLow_;
     CheckArgument(1315, P, 1.0L);
-    if (NearlyEqual(1.0L, P)) return SupportHigh_;
+    if (NearlyEqual(1.0L, P)) return supportHigh_;
 
-    Extended lo = SupportLow_;
-    Extended hi = SupportHigh_;
+    Extended lo = supportLow_;
+    Extended hi = supportHigh_;
     const Extended c = HasMean() ? Mean() : (lo + hi) / 2.0L;
     const Extended s = HasVariance() ? 2.0L * StandardDeviation() : 8.0L;
     if (hi > c + s) hi = c + s;
@@ -114,17 +114,17 @@ Extended tContinuous_distribution::Quantile(const Extended& P) const {
     // the end is reached within log8(support / s) passes, unless the distance cannot grow: a spread lost
     // in the rounding of the centre (a normal with mean 1e9 and variance 1e-40 looped here for ever), or
     // one that underflowed to 0. An end that did not move goes straight to the end of the support.
-    while (DistributionFunction(hi) < P && hi < SupportHigh_) {
+    while (DistributionFunction(hi) < P && hi < supportHigh_) {
         lo = hi;
         hi = c + (hi - c) * kExpansionFactor;
-        if (!(hi > lo) || hi > SupportHigh_) hi = SupportHigh_;
+        if (!(hi > lo) || hi > supportHigh_) hi = supportHigh_;
         CheckFloatingPoint();
     }
     if (NearlyEqual(hi - lo, 2.0L * s)) {  // the bracket still has its starting width
-        while (DistributionFunction(lo) > P && lo > SupportLow_) {
+        while (DistributionFunction(lo) > P && lo > supportLow_) {
             hi = lo;
             lo = c + (lo - c) * kExpansionFactor;
-            if (!(lo < hi) || lo < SupportLow_) lo = SupportLow_;
+            if (!(lo < hi) || lo < supportLow_) lo = supportLow_;
             CheckFloatingPoint();
         }
     }

@@ -1,5 +1,5 @@
-// The distribution family: `tDistribution` holds up to three validated parameters and the support and
-// gives the generic operations; `tContinuous_distribution` adds the generic quantile. Concrete classes
+// The distribution family: `Distribution` holds up to three validated parameters and the support and
+// gives the generic operations; `ContinuousDistribution` adds the generic quantile. Concrete classes
 // override at least SetParameters (calling the inherited one first), Density, DistributionFunction,
 // Mean and Variance.
 #pragma once
@@ -15,22 +15,22 @@ namespace distrib {
 inline constexpr Extended kUnbounded = 2147483647.0L;
 
 struct DistributionParameter {
-    Extended Value = 0.0L;
-    bool IsInteger = false;
-    Extended LowerBound = 0.0L;  // exclusive
-    Extended UpperBound = 0.0L;  // exclusive
+    Extended value = 0.0L;
+    bool isInteger = false;
+    Extended lowerBound = 0.0L;  // exclusive
+    Extended upperBound = 0.0L;  // exclusive
 };
 
-class EAbstractError : public std::logic_error {
+class AbstractOperationError : public std::logic_error {
 public:
-    EAbstractError() : std::logic_error("Abstract Error") {}
+    AbstractOperationError() : std::logic_error("Abstract Error") {}
 };
 
-class tDistribution {
+class Distribution {
 public:
-    virtual ~tDistribution() = default;
-    tDistribution(const tDistribution&) = delete;
-    tDistribution& operator=(const tDistribution&) = delete;
+    virtual ~Distribution() = default;
+    Distribution(const Distribution&) = delete;
+    Distribution& operator=(const Distribution&) = delete;
 
     // Virtual operations, in slot order.
     virtual bool SetParameters(Extended P1, Extended P2, Extended P3);
@@ -47,32 +47,32 @@ public:
     virtual Extended StandardDeviation() const;
     virtual Extended RandomVariate() const;
 
-    std::uint8_t ParameterCount() const { return ParameterCount_; }
-    const DistributionParameter& Parameter(int i) const { return Parameters_[i - 1]; }
-    Extended SupportLow() const { return SupportLow_; }
-    Extended SupportHigh() const { return SupportHigh_; }
+    std::uint8_t ParameterCount() const { return parameterCount_; }
+    const DistributionParameter& Parameter(int i) const { return parameters_[i - 1]; }
+    Extended SupportLow() const { return supportLow_; }
+    Extended SupportHigh() const { return supportHigh_; }
 
 protected:
-    tDistribution() = default;
+    Distribution() = default;
     void DeclareParameter(int i, Extended lowerBound, Extended upperBound, bool isInteger = false);
 
-    std::uint8_t ParameterCount_ = 0;
-    std::array<DistributionParameter, 3> Parameters_{};
-    Extended SupportLow_ = 0.0L;
-    Extended SupportHigh_ = 0.0L;
+    std::uint8_t parameterCount_ = 0;
+    std::array<DistributionParameter, 3> parameters_{};
+    Extended supportLow_ = 0.0L;
+    Extended supportHigh_ = 0.0L;
 
 private:
     void ValidateParameter(int i) const;
 };
 
-class tContinuous_distribution : public tDistribution {
+class ContinuousDistribution : public Distribution {
 public:
     // The inverse distribution function: brackets the answer about the mean (two standard deviations,
     // widened geometrically) and refines it by Newton steps guarded by bisection, to 5e-12 absolute.
     Extended Quantile(const Extended& P) const override;
 
 protected:
-    tContinuous_distribution() = default;
+    ContinuousDistribution() = default;
 };
 
 }  // namespace distrib

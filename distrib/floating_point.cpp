@@ -12,9 +12,9 @@ void CheckFloatingPoint() {
     const int raised = std::fetestexcept(kTrapped);
     if (raised == 0) return;
     std::feclearexcept(raised);
-    if (raised & FE_DIVBYZERO) throw EZeroDivide();
-    if (raised & FE_OVERFLOW) throw EOverflow();
-    throw EInvalidOp();
+    if (raised & FE_DIVBYZERO) throw DivisionByZeroError();
+    if (raised & FE_OVERFLOW) throw OverflowError();
+    throw InvalidOperationError();
 }
 
 void ClearFloatingPointFlags() { std::feclearexcept(kTrapped); }

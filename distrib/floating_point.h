@@ -12,24 +12,24 @@
 
 namespace distrib {
 
-class EFloatingPointError : public std::runtime_error {
+class FloatingPointError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
 
-class EInvalidOp : public EFloatingPointError {
+class InvalidOperationError : public FloatingPointError {
 public:
-    EInvalidOp() : EFloatingPointError("Invalid floating point operation") {}
+    InvalidOperationError() : FloatingPointError("Invalid floating point operation") {}
 };
 
-class EZeroDivide : public EFloatingPointError {
+class DivisionByZeroError : public FloatingPointError {
 public:
-    EZeroDivide() : EFloatingPointError("Floating point division by zero") {}
+    DivisionByZeroError() : FloatingPointError("Floating point division by zero") {}
 };
 
-class EOverflow : public EFloatingPointError {
+class OverflowError : public FloatingPointError {
 public:
-    EOverflow() : EFloatingPointError("Floating point overflow") {}
+    OverflowError() : FloatingPointError("Floating point overflow") {}
 };
 
 // Throws the matching error when an invalid operation, division by zero or overflow has happened since the

@@ -15,22 +15,22 @@ namespace {
 constexpr Extended kWilsonHilfertyShape = 500.0L;  // above this shape the series would be slow
 }
 
-tGamma_distribution::tGamma_distribution(Extended Shape, Extended Rate) {
-    ParameterCount_ = 2;
+GammaDistribution::GammaDistribution(Extended Shape, Extended Rate) {
+    parameterCount_ = 2;
     DeclareParameter(1, 0.0L, kUnbounded);
     DeclareParameter(2, 0.0L, kUnbounded);
-    tGamma_distribution::SetParameters(Shape, Rate, 0.0L);
+    GammaDistribution::SetParameters(Shape, Rate, 0.0L);
 }
 
-bool tGamma_distribution::SetParameters(Extended P1, Extended P2, Extended P3) {
+bool GammaDistribution::SetParameters(Extended P1, Extended P2, Extended P3) {
     FloatingPointScope scope;
-    const bool result = tContinuous_distribution::SetParameters(P1, P2, P3);
+    const bool result = ContinuousDistribution::SetParameters(P1, P2, P3);
     const Extended a = P1;
-    ShapeParam = a;
-    RateParam = P2;
-    LogDensityConst = a * std::log(P2) - LnGamma(a);
-    SupportLow_ = 0.0L;
-    SupportHigh_ = kUnbounded;
+    shape_ = a;
+    rate_ = P2;
+    logDensityConstant_ = a * std::log(P2) - LnGamma(a);
+    supportLow_ = 0.0L;
+    supportHigh_ = kUnbounded;
     if (a > 1.0L) {
         const Extended s = std::sqrt(2.0L * a - 1.0L);
         GenConst1 = (1.0L - s) * std::sqrt(std::exp((a - 1.0L) * (std::log(a - s) - std::log(a - 1.0L)) + s - 1.0L));
@@ -43,36 +43,36 @@ bool tGamma_distribution::SetParameters(Extended P1, Extended P2, Extended P3) {
     return scope.Checked(result);
 }
 
-bool tGamma_distribution::InSupport(Extended X) const {
-    if (ShapeParam < 1.0L) return tContinuous_distribution::InSupport(X) && X > SupportLow_;
-    return tContinuous_distribution::InSupport(X);
+bool GammaDistribution::InSupport(Extended X) const {
+    if (shape_ < 1.0L) return ContinuousDistribution::InSupport(X) && X > supportLow_;
+    return ContinuousDistribution::InSupport(X);
 }
 
-Extended tGamma_distribution::Density(Extended X) const {
+Extended GammaDistribution::Density(Extended X) const {
     FloatingPointScope scope;
     if (InSupport(X) && X > 0.0L)
-        return scope.Checked(std::exp((ShapeParam - 1.0L) * std::log(X) + LogDensityConst - RateParam * X));
-    if (NearlyEqual(1.0L, ShapeParam) && X == 0.0L) return RateParam;
+        return scope.Checked(std::exp((shape_ - 1.0L) * std::log(X) + logDensityConstant_ - rate_ * X));
+    if (NearlyEqual(1.0L, shape_) && X == 0.0L) return rate_;
     return 0.0L;
 }
 
-Extended tGamma_distribution::DistributionFunction(Extended X) const {
+Extended GammaDistribution::DistributionFunction(Extended X) const {
     FloatingPointScope scope;
     if (!InSupport(X)) return X <= 0.0L ? 0.0L : 1.0L;
-    const Extended a = ShapeParam;
-    if (a <= kWilsonHilfertyShape) return scope.Checked(IncompleteGammaP(X * RateParam, a));
-    const Extended w = RealPower(X * RateParam / a, 1.0L / 3.0L) - 1.0L + 1.0L / (9.0L * a);
+    const Extended a = shape_;
+    if (a <= kWilsonHilfertyShape) return scope.Checked(IncompleteGammaP(X * rate_, a));
+    const Extended w = RealPower(X * rate_ / a, 1.0L / 3.0L) - 1.0L + 1.0L / (9.0L * a);
     const Extended g = IncompleteGammaP(4.5L * a * w * w, 0.5L);
     return scope.Checked(w >= 0.0L ? (1.0L + g) / 2.0L : (1.0L - g) / 2.0L);
 }
 
-Extended tGamma_distribution::Mean() const { return ShapeParam / RateParam; }
+Extended GammaDistribution::Mean() const { return shape_ / rate_; }
 
-Extended tGamma_distribution::Variance() const { return ShapeParam / (RateParam * RateParam); }
+Extended GammaDistribution::Variance() const { return shape_ / (rate_ * rate_); }
 
-Extended tGamma_distribution::RandomVariate() const {
+Extended GammaDistribution::RandomVariate() const {
     FloatingPointScope scope;
-    const Extended a = ShapeParam;
+    const Extended a = shape_;
     Extended y;
     if (a == 1.0L) {
         y = -std::log(UniformRandom());
@@ -108,7 +108,7 @@ Extended tGamma_distribution::RandomVariate() const {
             }
         }
     }
-    return scope.Checked(y / RateParam);
+    return scope.Checked(y / rate_);
 }
 
 }  // namespace distrib

@@ -5,9 +5,9 @@
 namespace distrib {
 
 // The gamma distribution with shape a and rate lambda (mean a / lambda).
-class tGamma_distribution : public tContinuous_distribution {
+class GammaDistribution : public ContinuousDistribution {
 public:
-    tGamma_distribution(Extended Shape, Extended Rate);
+    GammaDistribution(Extended Shape, Extended Rate);
 
     bool SetParameters(Extended P1, Extended P2, Extended P3) override;
     bool InSupport(Extended X) const override;
@@ -17,14 +17,14 @@ public:
     Extended Variance() const override;
     Extended RandomVariate() const override;
 
-    Extended Shape() const { return ShapeParam; }
+    Extended Shape() const { return shape_; }
 
 private:
-    Extended ShapeParam = 0.0L;
-    Extended RateParam = 0.0L;
-    Extended LogDensityConst = 0.0L;  // a ln lambda - ln Gamma(a)
-    Extended GenConst1 = 0.0L;        // a > 1: least v of the ratio-of-uniforms region; a < 1: (e + a) / e
-    Extended GenConst2 = 0.0L;        // a > 1: greatest v of that region; a < 1: 1 / a
+    Extended shape_ = 0.0L;
+    Extended rate_ = 0.0L;
+    Extended logDensityConstant_ = 0.0L;  // a ln lambda - ln Gamma(a)
+    Extended GenConst1 = 0.0L;            // a > 1: least v of the ratio-of-uniforms region; a < 1: (e + a) / e
+    Extended GenConst2 = 0.0L;            // a > 1: greatest v of that region; a < 1: 1 / a
 };
 
 }  // namespace distrib

@@ -43,8 +43,8 @@ Extended IncompleteBeta(Extended x, Extended a, Extended b) {
     if (!(x > 0.0L)) return scope.Checked(0.0L);
     if (x >= 1.0L) return 1.0L;
     try {
-        const Extended bt = std::exp(LnGamma(a + b) + a * std::log(x) + b * std::log(1.0L - x) -
-                                     LnGamma(a) - LnGamma(b));
+        const Extended bt =
+            std::exp(LnGamma(a + b) + a * std::log(x) + b * std::log(1.0L - x) - LnGamma(a) - LnGamma(b));
         CheckFloatingPoint();
         if (x < (a + 1.0L) / (a + b + 2.0L)) return scope.Checked(bt * BetaContinuedFraction(x, a, b) / a);
         return scope.Checked(1.0L - bt * BetaContinuedFraction(1.0L - x, b, a) / b);

@@ -8,9 +8,8 @@
 namespace distrib {
 
 namespace {
-constexpr Extended kLanczos[6] = {76.18009172947146L,    -86.50532032941677L,
-                                  24.01409824083091L,    -1.231739572450155L,
-                                  0.001208650973866179L, -0.000005395239384953L};
+constexpr Extended kLanczos[6] = {76.18009172947146L,  -86.50532032941677L,   24.01409824083091L,
+                                  -1.231739572450155L, 0.001208650973866179L, -0.000005395239384953L};
 constexpr Extended kSqrtTwoPi = 2.5066282746310005L;
 }  // namespace
 

@@ -5,9 +5,9 @@
 namespace distrib {
 
 // The normal distribution N(mean, variance); note that the second parameter is the variance.
-class tNormal_distribution : public tContinuous_distribution {
+class NormalDistribution : public ContinuousDistribution {
 public:
-    tNormal_distribution(Extended Mean, Extended Variance);
+    NormalDistribution(Extended Mean, Extended Variance);
 
     bool SetParameters(Extended P1, Extended P2, Extended P3) override;
     Extended Density(Extended X) const override;
@@ -17,11 +17,11 @@ public:
     Extended RandomVariate() const override;
 
 private:
-    Extended MeanParam = 0.0L;
-    Extended VarianceParam = 0.0L;
-    Extended SigmaValue = 0.0L;
-    Extended LogDensityConst = 0.0L;  // -(ln 2 pi + ln sigma^2) / 2
-    Extended RouBound = 0.0L;         // sqrt(2 / e), half the width of the ratio-of-uniforms box
+    Extended mean_ = 0.0L;
+    Extended variance_ = 0.0L;
+    Extended sigma_ = 0.0L;
+    Extended logDensityConstant_ = 0.0L;    // -(ln 2 pi + ln sigma^2) / 2
+    Extended ratioOfUniformsBound_ = 0.0L;  // sqrt(2 / e), half the width of the ratio-of-uniforms box
 };
 
 }  // namespace distrib

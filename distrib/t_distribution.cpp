@@ -16,45 +16,45 @@ constexpr Extended kPi = 3.14159265358979323846264338327950288L;
 constexpr Extended kNormalDf = 1000.0L;  // above this nu the normal is used in place of the t
 }  // namespace
 
-tT_distribution::tT_distribution(Extended Df) {
-    ParameterCount_ = 1;
+TDistribution::TDistribution(Extended Df) {
+    parameterCount_ = 1;
     DeclareParameter(1, 0.0L, kUnbounded);
-    NormalGenerator = std::make_unique<tNormal_distribution>(0.0L, 1.0L);
-    GammaGenerator = std::make_unique<tGamma_distribution>(Df / 2.0L, 1.0L);
-    tT_distribution::SetParameters(Df, 0.0L, 0.0L);
+    normalGenerator_ = std::make_unique<NormalDistribution>(0.0L, 1.0L);
+    gammaGenerator_ = std::make_unique<GammaDistribution>(Df / 2.0L, 1.0L);
+    TDistribution::SetParameters(Df, 0.0L, 0.0L);
 }
 
-bool tT_distribution::SetParameters(Extended P1, Extended P2, Extended P3) {
+bool TDistribution::SetParameters(Extended P1, Extended P2, Extended P3) {
     FloatingPointScope scope;
-    const bool result = tContinuous_distribution::SetParameters(P1, P2, P3);
+    const bool result = ContinuousDistribution::SetParameters(P1, P2, P3);
     const Extended nu = P1;
-    DfParam = nu;
-    LogDensityConst = LnGamma((nu + 1.0L) / 2.0L) - LnGamma(nu / 2.0L) - std::log(nu * kPi) / 2.0L;
+    df_ = nu;
+    logDensityConstant_ = LnGamma((nu + 1.0L) / 2.0L) - LnGamma(nu / 2.0L) - std::log(nu * kPi) / 2.0L;
     if (nu == 1.0L) {
-        RouBound = 1.0L;
+        ratioOfUniformsBound_ = 1.0L;
     } else if (nu > 1.0L) {
         // (nu-1)^((nu-1)/4) sqrt(2 nu) / (nu+1)^((nu+1)/4), taken through logarithms: the two powers
         // alone overflow the extended range from nu of about 5400 on.
-        RouBound = std::exp((nu - 1.0L) / 4.0L * std::log(nu - 1.0L) + 0.5L * std::log(2.0L * nu) -
-                            (nu + 1.0L) / 4.0L * std::log(nu + 1.0L));
+        ratioOfUniformsBound_ = std::exp((nu - 1.0L) / 4.0L * std::log(nu - 1.0L) + 0.5L * std::log(2.0L * nu) -
+                                         (nu + 1.0L) / 4.0L * std::log(nu + 1.0L));
     } else {
-        RouBound = std::sqrt(nu / 2.0L);
-        GammaGenerator->SetParameters(nu / 2.0L, 1.0L, 0.0L);
+        ratioOfUniformsBound_ = std::sqrt(nu / 2.0L);
+        gammaGenerator_->SetParameters(nu / 2.0L, 1.0L, 0.0L);
     }
     return scope.Checked(result);
 }
 
-Extended tT_distribution::Density(Extended X) const {
+Extended TDistribution::Density(Extended X) const {
     FloatingPointScope scope;
     if (!InSupport(X)) return 0.0L;
-    const Extended nu = DfParam;
-    return scope.Checked(std::exp(LogDensityConst + ((nu + 1.0L) / 2.0L) * std::log(nu / (nu + X * X))));
+    const Extended nu = df_;
+    return scope.Checked(std::exp(logDensityConstant_ + ((nu + 1.0L) / 2.0L) * std::log(nu / (nu + X * X))));
 }
 
-Extended tT_distribution::DistributionFunction(Extended X) const {
+Extended TDistribution::DistributionFunction(Extended X) const {
     FloatingPointScope scope;
-    if (!InSupport(X)) return scope.Checked(tContinuous_distribution::DistributionFunction(X));
-    const Extended nu = DfParam;
+    if (!InSupport(X)) return scope.Checked(ContinuousDistribution::DistributionFunction(X));
+    const Extended nu = df_;
     if (nu > kNormalDf) {
         const Extended g = IncompleteGammaP(X * X / 2.0L, 0.5L);
         return scope.Checked(X > 0.0L ? (1.0L + g) / 2.0L : (1.0L - g) / 2.0L);
@@ -63,23 +63,23 @@ Extended tT_distribution::DistributionFunction(Extended X) const {
     return scope.Checked(X >= 0.0L ? 1.0L - b / 2.0L : b / 2.0L);
 }
 
-bool tT_distribution::HasMean() const { return DfParam > 1.0L; }
+bool TDistribution::HasMean() const { return df_ > 1.0L; }
 
-bool tT_distribution::HasVariance() const { return DfParam > 2.0L; }
+bool TDistribution::HasVariance() const { return df_ > 2.0L; }
 
-Extended tT_distribution::Mean() const {
+Extended TDistribution::Mean() const {
     ArgumentErrorIf(!HasMean(), 1362);
     return 0.0L;
 }
 
-Extended tT_distribution::Variance() const {
+Extended TDistribution::Variance() const {
     ArgumentErrorIf(!HasVariance(), 1363);
-    return DfParam / (DfParam - 2.0L);
+    return df_ / (df_ - 2.0L);
 }
 
-Extended tT_distribution::RandomVariate() const {
+Extended TDistribution::RandomVariate() const {
     FloatingPointScope scope;
-    const Extended nu = DfParam;
+    const Extended nu = df_;
     if (nu == 1.0L || nu == 3.0L) {
         Extended u, v;
         do {  // the unit disc covers pi/4 of the square
@@ -92,16 +92,16 @@ Extended tT_distribution::RandomVariate() const {
         Extended r;
         for (;;) {  // the region fills more than half of its box for every nu > 1
             const Extended u = UniformRandom();
-            const Extended v = (2.0L * UniformRandom() - 1.0L) * RouBound;
+            const Extended v = (2.0L * UniformRandom() - 1.0L) * ratioOfUniformsBound_;
             r = v / u;
             const Extended c = (RealPower(u, -4.0L / (nu + 1.0L)) - 1.0L) * nu;
             if (c >= r * r) break;
         }
         return scope.Checked(r);
     }
-    const Extended z = NormalGenerator->RandomVariate();
-    const Extended g = GammaGenerator->RandomVariate();
-    return scope.Checked(z * RouBound / std::sqrt(g));
+    const Extended z = normalGenerator_->RandomVariate();
+    const Extended g = gammaGenerator_->RandomVariate();
+    return scope.Checked(z * ratioOfUniformsBound_ / std::sqrt(g));
 }
 
 }  // namespace distrib

@@ -24,8 +24,8 @@ std::int32_t SeedFromDraw(long double r) {
 
 // Seeded once when the program starts, from two clock-seeded uniform draws in [0, 1).
 GeneratorWords SeedFromClock() {
-    std::mt19937_64 source(static_cast<std::uint64_t>(
-        std::chrono::high_resolution_clock::now().time_since_epoch().count()));
+    std::mt19937_64 source(
+        static_cast<std::uint64_t>(std::chrono::high_resolution_clock::now().time_since_epoch().count()));
     std::uniform_real_distribution<long double> uniform(0.0L, 1.0L);
     const long double r1 = uniform(source);
     const long double r2 = uniform(source);
@@ -35,14 +35,13 @@ GeneratorWords SeedFromClock() {
 GeneratorWords words = SeedFromClock();
 
 // One Schrage step of x -> multiplier * x mod modulus without 32-bit overflow.
-std::int32_t Advance(std::int32_t x, std::int32_t multiplier, std::int32_t q, std::int32_t r,
-                     std::int32_t modulus) {
+std::int32_t Advance(std::int32_t x, std::int32_t multiplier, std::int32_t q, std::int32_t r, std::int32_t modulus) {
     // With x = -2^31 (a wrapped seed) the product would leave the 32-bit range; take it modulo 2^32
     // as the 32-bit arithmetic of the generator's words does.
-    const std::int64_t next = static_cast<std::int64_t>(multiplier) * (x % q) -
-                              static_cast<std::int64_t>(r) * (x / q);
+    const std::int64_t next = static_cast<std::int64_t>(multiplier) * (x % q) - static_cast<std::int64_t>(r) * (x / q);
     auto wrapped = static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<std::uint64_t>(next)));
-    if (wrapped < 0) wrapped = static_cast<std::int32_t>(static_cast<std::uint32_t>(wrapped) + static_cast<std::uint32_t>(modulus));
+    if (wrapped < 0)
+        wrapped = static_cast<std::int32_t>(static_cast<std::uint32_t>(wrapped) + static_cast<std::uint32_t>(modulus));
     return wrapped;
 }
 

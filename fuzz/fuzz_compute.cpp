@@ -74,7 +74,8 @@ void CheckSuccess(const brindle::ComputeInputs& inputs, const brindle::ComputeRe
     bool outputs = false;
     for (const auto& line : brindle::ReportBlock(context, a, true)) {
         outputs = outputs || line == " OUTPUTS:";
-        if (outputs) Require(!brindle::fuzzing::HasNonFiniteNumber(line), "the report prints finite numbers", what + line);
+        if (outputs)
+            Require(!brindle::fuzzing::HasNonFiniteNumber(line), "the report prints finite numbers", what + line);
     }
 }
 

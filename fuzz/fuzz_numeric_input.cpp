@@ -47,21 +47,22 @@ void CheckReader(const std::string& text) {
     bool overflowed = false;
     try {
         value = brindle::ReadNumericInput(text, kCaption, messenger);
-    } catch (const distrib::EOverflow&) {
+    } catch (const distrib::OverflowError&) {
         overflowed = true;
     }
     const auto boxes = messenger.Boxes();
     if (overflowed) {
-        Require(ReaderAccepts(text) && std::isinf(LibraryValue(text)), "only a number beyond the double range overflows",
-                text);
+        Require(ReaderAccepts(text) && std::isinf(LibraryValue(text)),
+                "only a number beyond the double range overflows", text);
         Require(boxes.empty(), "an overflow is told once, by the error display", text);
         return;
     }
     if (!ReaderAccepts(text)) {
         Require(brindle::InputErrorFlag && value == 0.0, "a refused text reads as 0 with the flag set", text);
         Require(boxes.size() == 1 && boxes[0].kind == "warning", "a refusal is one warning", text);
-        const std::string expected = text.empty() ? "INPUT ERROR\r\r(  " + kCaption + "  )\r\rData has not been entered in this field."
-                                                  : "INPUT ERROR\r(  " + kCaption + "  " + text + "  )\r\rEnter numeric data only.";
+        const std::string expected =
+            text.empty() ? "INPUT ERROR\r\r(  " + kCaption + "  )\r\rData has not been entered in this field."
+                         : "INPUT ERROR\r(  " + kCaption + "  " + text + "  )\r\rEnter numeric data only.";
         Require(boxes[0].text == expected, "the refusal quotes the caption and the text", boxes[0].text);
         return;
     }

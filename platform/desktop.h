@@ -3,11 +3,10 @@
 // use QtDesktop; the GUI tests use a recording fake, so that no test ever waits on a modal dialog.
 #pragma once
 
-#include <optional>
-#include <stdexcept>
-
 #include <QFont>
 #include <QString>
+#include <optional>
+#include <stdexcept>
 
 #include "core/messages.h"
 

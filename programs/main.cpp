@@ -4,8 +4,8 @@
 #include "core/saved_statistics.h"
 #include "platform/application.h"
 #include "platform/qt_desktop.h"
-#include "results/template_results.h"
-#include "worksheet/template_form.h"
+#include "results/results_window.h"
+#include "worksheet/worksheet_window.h"
 
 #ifdef BRINDLE_T_VALUE_VARIANT
 constexpr brindle::Variant kVariant = brindle::Variant::TValue;
@@ -23,8 +23,8 @@ int main(int argc, char** argv) {
     brindle::QtDesktop desktop;
     application.ReportErrorsThrough(desktop.Messages());
 
-    brindle::TfrmTemplate worksheet({kVariant, brindle::SavedStatisticsPath(profile.dataFileName)}, desktop);
-    brindle::TfrmTemplateResults results(desktop, &worksheet);
+    brindle::WorksheetWindow worksheet({kVariant, brindle::SavedStatisticsPath(profile.dataFileName)}, desktop);
+    brindle::ResultsWindow results(desktop, &worksheet);
     worksheet.SetResultsWindow(&results);
     worksheet.show();
     return application.exec();

@@ -41,17 +41,17 @@ double Number(const std::map<std::string, std::string>& row, const std::string& 
 }
 
 void ExpectNoResults(const std::map<std::string, std::string>& row) {
-    for (const char* column : {"correlation", "slope", "t_statistic", "df", "percent_beyond", "lower_percent",
-                               "upper_percent"})
+    for (const char* column :
+         {"correlation", "slope", "t_statistic", "df", "percent_beyond", "lower_percent", "upper_percent"})
         EXPECT_EQ(row.at(column), "") << column;
 }
 
 TEST(Batch, RefusedRowInTheMiddleAndTheBatchGoesOn) {
     const CliRun run = RunWith({"--batch", "-"},
-                            "id,mean_x,sd_x,mean_y,sd_y,r,n,x,y\n"
-                            "first,100,15,105,15,0.8,40,120,100\n"
-                            "second,100,15,105,15,0.8,3,120,100\n"
-                            "third,100,15,105,15,0.8,40,120,100\n");
+                               "id,mean_x,sd_x,mean_y,sd_y,r,n,x,y\n"
+                               "first,100,15,105,15,0.8,40,120,100\n"
+                               "second,100,15,105,15,0.8,3,120,100\n"
+                               "third,100,15,105,15,0.8,40,120,100\n");
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.err, "");
     EXPECT_TRUE(run.out.starts_with("id,mean_x,sd_x,mean_y,sd_y,r,n,x,y," + kResultColumns + "\n"));
@@ -89,9 +89,9 @@ TEST(Batch, RefusedRowInTheMiddleAndTheBatchGoesOn) {
 
 TEST(Batch, TColumnSelectsTheTValueVariantWhateverTheColumnOrder) {
     const CliRun run = RunWith({"--batch", "-"},
-                            "y,x,n,t,sd_y,mean_y,sd_x,mean_x\n"
-                            "100,120,40,3.3333,15,105,15,100\n"
-                            "100,120,40,3,15,100,15,100\n");
+                               "y,x,n,t,sd_y,mean_y,sd_x,mean_x\n"
+                               "100,120,40,3.3333,15,105,15,100\n"
+                               "100,120,40,3,15,100,15,100\n");
     EXPECT_EQ(run.status, 0);
     EXPECT_TRUE(run.out.starts_with("mean_x,sd_x,mean_y,sd_y,t,n,x,y," + kResultColumns + "\n"));
     const auto rows = Table(run.out);
@@ -102,8 +102,9 @@ TEST(Batch, TColumnSelectsTheTValueVariantWhateverTheColumnOrder) {
     EXPECT_NEAR(Number(rows[0], "t_statistic"), -2.225976, 5e-7);
     EXPECT_NEAR(Number(rows[0], "percent_beyond"), 1.601151, 5e-7);
     ExpectNoResults(rows[1]);
-    EXPECT_EQ(rows[1].at("error"), "The t value entered is impossible given the other statistics; analysis cannot "
-                                   "proceed. Check your data for errors.");
+    EXPECT_EQ(rows[1].at("error"),
+              "The t value entered is impossible given the other statistics; analysis cannot "
+              "proceed. Check your data for errors.");
 }
 
 TEST(Batch, LimitsColumnOverridesTheDefault) {
@@ -126,8 +127,10 @@ TEST(Batch, LimitsColumnOverridesTheDefault) {
         SCOPED_TRACE("limits '" + expected[i].cell + "'");
         for (const auto& [column, published] :
              {std::pair{"lower_percent", expected[i].lower}, std::pair{"upper_percent", expected[i].upper}}) {
-            if (published == 0) EXPECT_EQ(rows[i].at(column), "");
-            else EXPECT_NEAR(Number(rows[i], column), published, 5e-4);
+            if (published == 0)
+                EXPECT_EQ(rows[i].at(column), "");
+            else
+                EXPECT_NEAR(Number(rows[i], column), published, 5e-4);
         }
         EXPECT_NEAR(Number(rows[i], "percent_beyond"), 1.601049, 5e-7);
     }
@@ -137,14 +140,14 @@ TEST(Batch, LimitsColumnOverridesTheDefault) {
 
 TEST(Batch, MalformedRowsAreRefusedAndTheBatchGoesOn) {
     const CliRun run = RunWith({"--batch", "-"},
-                            "id,mean_x,sd_x,mean_y,sd_y,r,n,x,y\r\n"
-                            "\"Smith, \"\"J\"\"\",100,15,105,15,0.8,40,120,100\r\n"
-                            "\r\n"
-                            "short,100,15\r\n"
-                            "  \r\n"
-                            "ok,100,15,105,15,0.8,40,120,100\r\n"
-                            "\"open,100,15,105,15,0.8,40,120,100\r\n"
-                            "ok again,100,15,105,15,0.8,40,120,100\r\n");
+                               "id,mean_x,sd_x,mean_y,sd_y,r,n,x,y\r\n"
+                               "\"Smith, \"\"J\"\"\",100,15,105,15,0.8,40,120,100\r\n"
+                               "\r\n"
+                               "short,100,15\r\n"
+                               "  \r\n"
+                               "ok,100,15,105,15,0.8,40,120,100\r\n"
+                               "\"open,100,15,105,15,0.8,40,120,100\r\n"
+                               "ok again,100,15,105,15,0.8,40,120,100\r\n");
     EXPECT_EQ(run.status, 0);
     EXPECT_NE(run.out.find("\n\"Smith, \"\"J\"\"\",100,"), std::string::npos) << run.out;
     const auto rows = Table(run.out);

@@ -1,7 +1,6 @@
 // brindle-cli for one case: the report, the refusals and the command-line errors. Reference figures are
 // the published worked example (mean X 100, SD X 15, mean Y 105, SD Y 15, r 0.8, N 40, X 120, Y 100).
 #include <gtest/gtest.h>
-
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -34,10 +33,12 @@ std::vector<Option> TValueExample() {
 
 // The options with one value changed, or the option added when it is not there yet.
 std::vector<Option> With(std::vector<Option> options, const Option& change) {
-    const auto it = std::find_if(options.begin(), options.end(),
-                                 [&](const Option& o) { return o.first == change.first; });
-    if (it != options.end()) it->second = change.second;
-    else options.push_back(change);
+    const auto it =
+        std::find_if(options.begin(), options.end(), [&](const Option& o) { return o.first == change.first; });
+    if (it != options.end())
+        it->second = change.second;
+    else
+        options.push_back(change);
     return options;
 }
 
@@ -82,15 +83,17 @@ TEST(SingleCase, WorkedExamplePrintsTheReportWithTwoSidedLimits) {
     EXPECT_TRUE(Contains(lines, " Sample size= 40"));
     EXPECT_TRUE(Contains(lines, " Regression equation built from the summary data:  Y =  25.0000 + (0.8000 * X)"));
     EXPECT_TRUE(Contains(lines, " Standard error of estimate for regression equation =  9.1177 "));
-    EXPECT_TRUE(Contains(lines, " Standardized discrepancy between individual's obtained and predicted scores =  "
-                                "-2.2260"));
-    EXPECT_TRUE(Contains(lines, " Estimated percentage of population obtaining a discrepancy more extreme than "
-                                "individual = 1.601049%"));
+    EXPECT_TRUE(Contains(lines,
+                         " Standardized discrepancy between individual's obtained and predicted scores =  "
+                         "-2.2260"));
+    EXPECT_TRUE(Contains(lines,
+                         " Estimated percentage of population obtaining a discrepancy more extreme than "
+                         "individual = 1.601049%"));
     const std::string limits = " 95% confidence limits on the percentage = ";
     EXPECT_NEAR(NumberAfter(lines, limits), 0.123, 0.0005);
     EXPECT_NEAR(NumberAfter(lines, limits, 1), 5.911, 0.0005);
-    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
-                            [&](const std::string& l) { return l.starts_with(limits + "0.12"); }));
+    EXPECT_TRUE(
+        std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.starts_with(limits + "0.12"); }));
     EXPECT_EQ(run.out.find('\r'), std::string::npos);
 }
 
@@ -102,8 +105,9 @@ TEST(SingleCase, TValueVariantEstimatesTheCorrelation) {
     EXPECT_TRUE(lines.at(1).starts_with("BRINDLE_T.EXE: "));
     EXPECT_TRUE(Contains(lines, " t value from a paired samples t-test comparing the X and Y means= 3.3333"));
     EXPECT_TRUE(Contains(lines, " Estimated correlation between X and Y =  0.8000 "));
-    EXPECT_TRUE(Contains(lines, " Estimated percentage of population obtaining a discrepancy more extreme than "
-                                "individual = 1.601151%"));
+    EXPECT_TRUE(Contains(lines,
+                         " Estimated percentage of population obtaining a discrepancy more extreme than "
+                         "individual = 1.601151%"));
 }
 
 TEST(SingleCase, OneSidedLimits) {
@@ -131,8 +135,9 @@ TEST(SingleCase, ValuesMayBeNegativeAndGivenWithEquals) {
     EXPECT_EQ(run.status, 0) << run.err;
     const auto lines = Lines(run.out);
     EXPECT_TRUE(Contains(lines, " Individual's score on the predictor (X) variable = -80"));
-    EXPECT_TRUE(Contains(lines, " Estimated percentage of population obtaining a discrepancy more extreme than "
-                                "individual = 1.601049%"));
+    EXPECT_TRUE(Contains(lines,
+                         " Estimated percentage of population obtaining a discrepancy more extreme than "
+                         "individual = 1.601049%"));
 }
 
 TEST(SingleCase, RefusalsGoToStandardErrorInTheProgramsOwnWords) {
@@ -243,13 +248,14 @@ TEST(Program, WorkedExampleAndARefusalEndToEnd) {
     const CliRun refused = RunProgram(Args(With(WorkedExample(), {"--n", "3"})));
     EXPECT_EQ(refused.status, 1);
     EXPECT_EQ(refused.out, "");
-    EXPECT_EQ(refused.err, "INPUT ERROR\n(  Sample size:  3.000  )\n"
-                           "The value for sample size must be an integer greater than 3.\n");
+    EXPECT_EQ(refused.err,
+              "INPUT ERROR\n(  Sample size:  3.000  )\n"
+              "The value for sample size must be an integer greater than 3.\n");
 }
 
 TEST(Program, BatchFromStandardInput) {
     const CliRun run = RunProgram({"--batch", "-", "--limits", "lower"},
-                               "mean_x,sd_x,mean_y,sd_y,r,n,x,y\n100,15,105,15,0.8,40,120,100\n");
+                                  "mean_x,sd_x,mean_y,sd_y,r,n,x,y\n100,15,105,15,0.8,40,120,100\n");
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.err, "");
     const auto lines = Lines(run.out);

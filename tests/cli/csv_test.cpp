@@ -1,9 +1,9 @@
 // The batch's CSV reading and writing.
+#include "cli/csv.h"
+
 #include <gtest/gtest.h>
 
 #include <sstream>
-
-#include "cli/csv.h"
 
 namespace brindle::cli {
 namespace {
@@ -33,7 +33,8 @@ TEST(CsvReader, ReadsRecords) {
         {"CRLF and lone CR", "a,b\r\nc,d\re,f\r\n", {{"a", "b"}, {"c", "d"}, {"e", "f"}}},
         {"blank lines skipped", "\na,b\n\n \t\n\r\nc,d\n\n", {{"a", "b"}, {"c", "d"}}},
         {"empty fields kept", ",\n,,x\n", {{"", ""}, {"", "", "x"}}},
-        {"quoted comma, quote and line break", "\"a,1\",\"say \"\"hi\"\"\",\"two\r\nlines\"\n",
+        {"quoted comma, quote and line break",
+         "\"a,1\",\"say \"\"hi\"\"\",\"two\r\nlines\"\n",
          {{"a,1", "say \"hi\"", "two\r\nlines"}}},
         {"a quoted empty field is not a blank line", "\"\"\n", {{""}}},
         {"blanks around fields stay", " a , b \n", {{" a ", " b "}}},

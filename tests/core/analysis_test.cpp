@@ -1,12 +1,13 @@
 // Compute from the eight input texts: the checks in order, saving, the correlation from a paired t, the
 // regression and the discrepancy test. Reference figures are the published worked example.
+#include "core/analysis.h"
+
 #include <gtest/gtest.h>
 
 #include <boost/math/distributions/students_t.hpp>
 #include <cmath>
 #include <stdexcept>
 
-#include "core/analysis.h"
 #include "distrib/argument_error.h"
 #include "tests/support/recording_messenger.h"
 
@@ -87,7 +88,8 @@ TEST(Compute, StopsAtTheFirstRefusedInputWithoutSaving) {
         int input;
         const char* text;
     };
-    const Case cases[] = {{1, ""}, {2, "0"}, {3, "1.2.3"}, {4, "-2"}, {5, "1"}, {6, "3"}, {6, "4.5"}, {7, "a"}, {8, ""}};
+    const Case cases[] = {{1, ""},  {2, "0"},   {3, "1.2.3"}, {4, "-2"}, {5, "1"},
+                          {6, "3"}, {6, "4.5"}, {7, "a"},     {8, ""}};
     for (const auto& c : cases) {
         RecordingMessenger messenger;
         RecordingSaver saver;

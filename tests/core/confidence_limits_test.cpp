@@ -1,12 +1,13 @@
 // The noncentrality search and the limits on the percentage, against an independent inversion built on
 // Boost.Math's noncentral t quantile and the exact normal function.
+#include "core/confidence_limits.h"
+
 #include <gtest/gtest.h>
 
 #include <boost/math/distributions/non_central_t.hpp>
 #include <cmath>
 
-#include "core/confidence_limits.h"
-#include "distrib/non_central_t_distribution.h"
+#include "distrib/noncentral_t_distribution.h"
 #include "tests/support/recording_messenger.h"
 
 namespace brindle {
@@ -64,7 +65,7 @@ TEST(FindNoncentrality, WidensTheBracketBothWays) {
 }
 
 TEST(FindNoncentrality, AnExtremeStatisticEndsWithTheRangeError) {
-    EXPECT_THROW(FindNoncentrality(38, -70000.0L, 0.975L), distrib::EArgumentError);
+    EXPECT_THROW(FindNoncentrality(38, -70000.0L, 0.975L), distrib::ArgumentError);
 }
 
 TEST(ComputeLimits, EachChoiceComputesOnlyItsLimits) {

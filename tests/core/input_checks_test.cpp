@@ -1,7 +1,8 @@
 // The key filter, the length limit, the number reader and the range checks, with their messages.
+#include "core/input_checks.h"
+
 #include <gtest/gtest.h>
 
-#include "core/input_checks.h"
 #include "tests/support/recording_messenger.h"
 
 namespace brindle {
@@ -20,16 +21,16 @@ TEST(FilterNumericKey, PassesDigitsSignPointAndEditingKeysOnly) {
     for (char key : std::string(" ,e+a\x16\x03")) {
         messenger.Clear();
         EXPECT_EQ(FilterNumericKey(key, messenger), '\0') << "key " << int(key);
-        EXPECT_EQ(messenger.messages, (std::vector<RecordedMessage>{
-                                          {"beep", ""}, {"warning", "INPUT ERROR\r\rEnter numeric data only."}}));
+        EXPECT_EQ(messenger.messages,
+                  (std::vector<RecordedMessage>{{"beep", ""}, {"warning", "INPUT ERROR\r\rEnter numeric data only."}}));
     }
 }
 
 TEST(LimitInputLength, KeepsSixCharactersAfterBeepAndWarning) {
     RecordingMessenger messenger;
     EXPECT_EQ(LimitInputLength("0.12345", messenger), "0.1234");
-    EXPECT_EQ(messenger.messages, (std::vector<RecordedMessage>{
-                                      {"beep", ""}, {"warning", "Maximum length of input is 6 characters."}}));
+    EXPECT_EQ(messenger.messages,
+              (std::vector<RecordedMessage>{{"beep", ""}, {"warning", "Maximum length of input is 6 characters."}}));
     EXPECT_EQ(LimitInputLength("\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9", messenger), "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9")
         << "six characters, not six bytes";
 }
@@ -42,12 +43,15 @@ struct ReadCase {
 
 TEST(ReadNumericInput, ReadsDigitsPointAndLeadingMinus) {
     const ReadCase cases[] = {
-        {"-.5", false, -0.5},        {"12.", false, 12.0},      {".25", false, 0.25},
-        {"1 2", false, 12.0},        {"   ", false, 0.0},       {".", false, 0.0},
-        {"-", false, 0.0},           {"007", false, 7.0},       {"100", false, 100.0},
-        {"0.1234567891", false, 0.1234567891},                  {"1.2.3", true, 0.0},
-        {"5-", true, 0.0},           {"1e5", true, 0.0},        {" -5", true, 0.0},
-        {"+5", true, 0.0},           {"1,5", true, 0.0},        {"--1", true, 0.0},
+        {"-.5", false, -0.5},  {"12.", false, 12.0},
+        {".25", false, 0.25},  {"1 2", false, 12.0},
+        {"   ", false, 0.0},   {".", false, 0.0},
+        {"-", false, 0.0},     {"007", false, 7.0},
+        {"100", false, 100.0}, {"0.1234567891", false, 0.1234567891},
+        {"1.2.3", true, 0.0},  {"5-", true, 0.0},
+        {"1e5", true, 0.0},    {" -5", true, 0.0},
+        {"+5", true, 0.0},     {"1,5", true, 0.0},
+        {"--1", true, 0.0},
     };
     for (const auto& c : cases) {
         RecordingMessenger messenger;
@@ -56,9 +60,9 @@ TEST(ReadNumericInput, ReadsDigitsPointAndLeadingMinus) {
         EXPECT_EQ(InputErrorFlag, c.refused) << c.text;
         EXPECT_DOUBLE_EQ(value, c.value) << c.text;
         if (c.refused)
-            EXPECT_EQ(messenger.Boxes(), (std::vector<RecordedMessage>{
-                                             {"warning", "INPUT ERROR\r(  Sample size:  " + std::string(c.text) +
-                                                             "  )\r\rEnter numeric data only."}}));
+            EXPECT_EQ(messenger.Boxes(),
+                      (std::vector<RecordedMessage>{{"warning", "INPUT ERROR\r(  Sample size:  " + std::string(c.text) +
+                                                                    "  )\r\rEnter numeric data only."}}));
         else
             EXPECT_TRUE(messenger.messages.empty()) << c.text;
     }
@@ -75,10 +79,11 @@ TEST(ReadNumericInput, EmptyTextIsRefusedWithItsOwnMessage) {
     EXPECT_EQ(ReadNumericInput("", "Mean for predictor variable (X) in sample used to build the equation:", messenger),
               0.0);
     EXPECT_TRUE(InputErrorFlag);
-    EXPECT_EQ(messenger.Boxes(),
-              (std::vector<RecordedMessage>{
-                  {"warning", "INPUT ERROR\r\r(  Mean for predictor variable (X) in sample used to build the "
-                              "equation:  )\r\rData has not been entered in this field."}}));
+    EXPECT_EQ(
+        messenger.Boxes(),
+        (std::vector<RecordedMessage>{{"warning",
+                                       "INPUT ERROR\r\r(  Mean for predictor variable (X) in sample used to build the "
+                                       "equation:  )\r\rData has not been entered in this field."}}));
 }
 
 struct RangeCase {
@@ -117,8 +122,9 @@ TEST(RangeChecks, AcceptOrQuoteTheValueWithThreeDecimals) {
         if (c.accepted)
             EXPECT_TRUE(messenger.messages.empty());
         else
-            EXPECT_EQ(messenger.Boxes(), (std::vector<RecordedMessage>{
-                                             {"warning", std::string("INPUT ERROR\r(  Caption:  ") + c.message}}));
+            EXPECT_EQ(
+                messenger.Boxes(),
+                (std::vector<RecordedMessage>{{"warning", std::string("INPUT ERROR\r(  Caption:  ") + c.message}}));
     }
 }
 

@@ -1,9 +1,10 @@
 // The normal distribution function by Simpson's rule, against the exact function from erfc.
+#include "core/normal_cdf.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "core/normal_cdf.h"
 #include "tests/support/recording_messenger.h"
 
 namespace brindle {

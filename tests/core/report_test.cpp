@@ -1,12 +1,13 @@
 // The report block: every line of the worked example in both variants and for each choice of limits,
 // written out from the published layout and figures.
+#include "core/report.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <string>
 #include <vector>
 
-#include "core/report.h"
 #include "tests/support/recording_messenger.h"
 
 namespace brindle {
@@ -145,7 +146,8 @@ TEST(ReportBlock, NotesAlignUnderTheFirstLineAndEndWithABlank) {
 
 TEST(InputReportLine, TakesTheCaptionUpToItsLastColon) {
     EXPECT_EQ(InputReportLine("Sample size:", "25"), " Sample size= 25");
-    EXPECT_EQ(InputReportLine("  Individual's OBTAINED score on Y :  ", "40"), " Individual's OBTAINED score on Y = 40");
+    EXPECT_EQ(InputReportLine("  Individual's OBTAINED score on Y :  ", "40"),
+              " Individual's OBTAINED score on Y = 40");
     EXPECT_EQ(InputReportLine("Ratio: a:b", "7"), " Ratio: a= 7");
     EXPECT_EQ(InputReportLine("No colon", "7"), " Unnamed input X = No colon7");
 }

@@ -1,5 +1,7 @@
 // The saved summary statistics: the bytes written, the reader's token rules, the "%1.6g" texts it
 // restores, and a failed write that leaves the previous file intact.
+#include "core/saved_statistics.h"
+
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
@@ -7,7 +9,6 @@
 #include <filesystem>
 #include <fstream>
 
-#include "core/saved_statistics.h"
 #include "tests/support/scratch_folder_test.h"
 
 namespace brindle {
@@ -93,10 +94,20 @@ TEST_F(SavedStatisticsTest, DeletingAnAbsentFileIsSilent) {
 
 TEST(FormatGeneral, SixSignificantDigitsFixedOrScientific) {
     const std::pair<double, const char*> cases[] = {
-        {12.5, "12.5"},         {0.0001, "0.0001"},     {0.1234567, "0.123457"}, {250.0, "250"},
-        {1.5e-5, "1.5E-5"},     {1234567.0, "1.23457E6"}, {0.0, "0"},            {-0.0, "0"},
-        {-2.5, "-2.5"},         {999999.5, "1E6"},      {999999.4, "999999"},    {0.00009999996, "0.0001"},
-        {1e100, "1E100"},       {-3.25e-200, "-3.25E-200"},
+        {12.5, "12.5"},
+        {0.0001, "0.0001"},
+        {0.1234567, "0.123457"},
+        {250.0, "250"},
+        {1.5e-5, "1.5E-5"},
+        {1234567.0, "1.23457E6"},
+        {0.0, "0"},
+        {-0.0, "0"},
+        {-2.5, "-2.5"},
+        {999999.5, "1E6"},
+        {999999.4, "999999"},
+        {0.00009999996, "0.0001"},
+        {1e100, "1E100"},
+        {-3.25e-200, "-3.25E-200"},
     };
     for (const auto& [value, text] : cases) EXPECT_EQ(FormatGeneral(value), text) << value;
 }

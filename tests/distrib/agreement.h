@@ -31,9 +31,9 @@ inline ::testing::AssertionResult Agrees(const std::string& row, Extended expect
     const Extended error = std::fabs(computed - expected);
     const Extended allowed = tolerance.For(expected);
     if (error <= allowed) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure()
-           << row << ": expected " << Format(expected) << ", computed " << Format(computed) << ", error "
-           << Format(error) << " above the tolerance " << Format(allowed);
+    return ::testing::AssertionFailure() << row << ": expected " << Format(expected) << ", computed "
+                                         << Format(computed) << ", error " << Format(error) << " above the tolerance "
+                                         << Format(allowed);
 }
 
 // The message of the exception of type E that F raises, or a marker when it raises none.

@@ -17,11 +17,10 @@
 // - quantiles converge to 5e-12 in X on our own F, so they inherit F's error divided by the density.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <boost/math/distributions/non_central_t.hpp>
 #include <boost/math/distributions/normal.hpp>
 #include <boost/math/distributions/students_t.hpp>
-
-#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -56,8 +55,8 @@ public:
     // Checks one point and records its error.
     void Check(const std::string& at, Extended p, Extended reference, Extended computed, Extended allowed) {
         EXPECT_TRUE(Agrees(label_ + ", " + at, reference, computed, Tolerance{allowed, 0.0L}));
-        const std::string detail = at + ": expected " + Format(reference) + ", computed " + Format(computed) +
-                                   ", allowed " + Format(allowed);
+        const std::string detail =
+            at + ": expected " + Format(reference) + ", computed " + Format(computed) + ", allowed " + Format(allowed);
         all_.Add(detail, reference, computed, allowed);
         if (p >= 0.001L && p <= 0.999L) bulk_.Add(detail, reference, computed, allowed);
     }
@@ -97,8 +96,8 @@ private:
         std::string Summary() const {
             char text[160];
             std::snprintf(text, sizeof text,
-                          "%d points: max |error| %.3Le, max relative %.3Le, max error/tolerance %.3Lg",
-                          points, maxAbsolute, maxRelative, maxRatio);
+                          "%d points: max |error| %.3Le, max relative %.3Le, max error/tolerance %.3Lg", points,
+                          maxAbsolute, maxRelative, maxRatio);
             return text;
         }
     };
@@ -131,11 +130,11 @@ TEST(BoostCrossCheck, Normal) {
     const std::vector<Parameters> grid = {{0.0L, 1.0L}, {3.0L, 4.0L}, {-40.0L, 0.01L}, {1000.0L, 2.5e5L}};
     const Extended kRelative = 1e-10L, kAbsolute = 1e-18L;
     for (const auto& [mean, variance] : grid) {
-        const distrib::tNormal_distribution ours(mean, variance);
+        const distrib::NormalDistribution ours(mean, variance);
         const boost::math::normal_distribution<Extended> boost(mean, std::sqrt(variance));
         const std::string parameters = "N(" + Format(mean) + ", " + Format(variance) + ")";
-        for (const Extended z : {-30.0L, -12.0L, -8.0L, -5.0L, -3.0L, -1.5L, -0.5L, 0.0L, 0.3L, 1.0L, 2.0L,
-                                 4.0L, 7.0L, 10.0L, 20.0L}) {
+        for (const Extended z :
+             {-30.0L, -12.0L, -8.0L, -5.0L, -3.0L, -1.5L, -0.5L, 0.0L, 0.3L, 1.0L, 2.0L, 4.0L, 7.0L, 10.0L, 20.0L}) {
             const Extended x = mean + z * std::sqrt(variance);
             const std::string at = parameters + ", z " + Format(z);
             const Extended F = boost::math::cdf(boost, x);
@@ -145,9 +144,9 @@ TEST(BoostCrossCheck, Normal) {
         }
         for (const Extended p : kProbabilities) {
             const Extended x = boost::math::quantile(boost, p);
-            quantile.Check(Point(parameters, p, x), p, x, ours.Quantile(p),
-                           QuantileTolerance(DistributionTolerance(p, kAbsolute, kRelative),
-                                             boost::math::pdf(boost, x), x));
+            quantile.Check(
+                Point(parameters, p, x), p, x, ours.Quantile(p),
+                QuantileTolerance(DistributionTolerance(p, kAbsolute, kRelative), boost::math::pdf(boost, x), x));
         }
     }
     cdf.Report();
@@ -159,7 +158,7 @@ TEST(BoostCrossCheck, StudentT) {
     Disagreement cdf("t DistributionFunction"), pdf("t Density"), quantile("t Quantile");
     const Extended kRelative = 1e-9L, kAbsolute = 1e-18L;
     for (const Extended nu : kDegreesOfFreedom) {
-        const distrib::tT_distribution ours(nu);
+        const distrib::TDistribution ours(nu);
         const boost::math::students_t_distribution<Extended> boost(nu);
         const std::string parameters = "t(" + Format(nu) + ")";
         for (const Extended p : kProbabilities) {
@@ -191,7 +190,7 @@ TEST(BoostCrossCheck, StudentTAboveOneThousandDegreesOfFreedom) {
         tCdf("t above 1000 df, DistributionFunction vs the t"), pdf("t above 1000 df, Density");
     const boost::math::normal_distribution<Extended> normal;
     for (const Extended nu : {1000.5L, 5000.0L, 1e6L}) {
-        const distrib::tT_distribution ours(nu);
+        const distrib::TDistribution ours(nu);
         const boost::math::students_t_distribution<Extended> boost(nu);
         for (const Extended p : kProbabilities) {
             const Extended x = boost::math::quantile(boost, p);
@@ -224,16 +223,14 @@ Extended BoostSlope(const boost::math::non_central_t_distribution<Extended>& boo
 
 TEST(BoostCrossCheck, NonCentralT) {
     Disagreement cdf("noncentral t DistributionFunction"), pdf("noncentral t Density"),
-        quantile("noncentral t Quantile"),
-        extremeQuantile("noncentral t Quantile, answers with x^2 / nu above 1e12"),
+        quantile("noncentral t Quantile"), extremeQuantile("noncentral t Quantile, answers with x^2 / nu above 1e12"),
         extremeCdf("noncentral t DistributionFunction, arguments with x^2 / nu above 1e12"),
         farTailPdf("noncentral t Density below 1e-8 in the tail on the side of delta"),
-        boostPdfUnreliable(
-            "noncentral t Density where Boost's density is unreliable (vs the slope of Boost's F)");
+        boostPdfUnreliable("noncentral t Density where Boost's density is unreliable (vs the slope of Boost's F)");
     const Extended kRelative = 1e-9L, kCdfAbsolute = 2e-10L, kPdfAbsolute = 3e-10L;
     for (const Extended nu : kDegreesOfFreedom)
         for (const Extended delta : kNoncentralities) {
-            const distrib::tNon_central_t_distribution ours(nu, delta);
+            const distrib::NoncentralTDistribution ours(nu, delta);
             const boost::math::non_central_t_distribution<Extended> boost(nu, delta);
             const std::string parameters = "nct(" + Format(nu) + ", " + Format(delta) + ")";
             for (const Extended p : kProbabilities) {
@@ -269,8 +266,7 @@ TEST(BoostCrossCheck, NonCentralT) {
                 else
                     pdf.Check(at, p, f, ours.Density(x), std::max(kPdfAbsolute, kRelative * f));
 
-                const Extended allowedF =
-                    extremeArgument ? 1e-8L : DistributionTolerance(p, kCdfAbsolute, kRelative);
+                const Extended allowedF = extremeArgument ? 1e-8L : DistributionTolerance(p, kCdfAbsolute, kRelative);
                 (extremeArgument ? extremeQuantile : quantile)
                     .Check(at, p, x, ours.Quantile(p), QuantileTolerance(allowedF, f, x));
             }

@@ -21,22 +21,21 @@ using distrib_test::Agrees;
 using distrib_test::Format;
 using distrib_test::MessageOf;
 
-
 std::string ArgumentMessage(int id, const std::string& bound = "") { return distrib::ErrorText(id) + bound; }
 
 // The logistic distribution with location Mu and scale 1, F(x) = 1 / (1 + exp(-(x - Mu))), with an
 // optional point mass and switchable moments, recording every call the generic algorithms make.
-class LogisticProbe : public distrib::tContinuous_distribution {
+class LogisticProbe : public distrib::ContinuousDistribution {
 public:
     LogisticProbe(Extended mu, bool hasMean, bool hasVariance, Extended pointMass = 0.0L)
         : hasMean_(hasMean), hasVariance_(hasVariance), pointMass_(pointMass) {
-        ParameterCount_ = 1;
+        parameterCount_ = 1;
         DeclareParameter(1, -distrib::kUnbounded, distrib::kUnbounded);
         LogisticProbe::SetParameters(mu, 0.0L, 0.0L);
     }
 
     bool SetParameters(Extended P1, Extended P2, Extended P3) override {
-        const bool result = tContinuous_distribution::SetParameters(P1, P2, P3);
+        const bool result = ContinuousDistribution::SetParameters(P1, P2, P3);
         mu_ = P1;
         return result;
     }
@@ -75,7 +74,7 @@ private:
 };
 
 // A distribution that overrides nothing but the constructor: the abstract operations must say so.
-class Unfinished : public distrib::tDistribution {
+class Unfinished : public distrib::Distribution {
 public:
     Unfinished() { SetParameters(0.0L, 0.0L, 0.0L); }
 };
@@ -92,10 +91,9 @@ TEST(GenericQuantile, AnswersTheEndsOfTheSupportWithoutEvaluatingAnything) {
 
 TEST(GenericQuantile, RefusesProbabilitiesOutsideZeroToOne) {
     const LogisticProbe probe(0.0L, true, true);
-    EXPECT_EQ(MessageOf<distrib::EArgumentError>([&] { probe.Quantile(-0.1L); }), ArgumentMessage(1302, "0"));
-    EXPECT_EQ(MessageOf<distrib::EArgumentError>([&] { probe.Quantile(1.5L); }), ArgumentMessage(1315, "1"));
-    EXPECT_EQ(MessageOf<distrib::EArgumentError>([&] { probe.Quantile(1.0L + 1e-11L); }),
-              ArgumentMessage(1315, "1"));
+    EXPECT_EQ(MessageOf<distrib::ArgumentError>([&] { probe.Quantile(-0.1L); }), ArgumentMessage(1302, "0"));
+    EXPECT_EQ(MessageOf<distrib::ArgumentError>([&] { probe.Quantile(1.5L); }), ArgumentMessage(1315, "1"));
+    EXPECT_EQ(MessageOf<distrib::ArgumentError>([&] { probe.Quantile(1.0L + 1e-11L); }), ArgumentMessage(1315, "1"));
 }
 
 // The first bracket lies about the mean (or the support's midpoint 0 without one), two standard
@@ -120,8 +118,8 @@ TEST(GenericQuantile, StartsFromTheMomentsItHasAndConvergesFromThere) {
                                      (row.hasVariance ? "yes" : "no") + ", p " + Format(p);
             EXPECT_TRUE(Agrees(name, probe.ExactQuantile(p), probe.Quantile(p), {1e-10L, 0.0L}));
             ASSERT_FALSE(probe.cdfArguments.empty()) << name;
-            EXPECT_TRUE(Agrees(name + ", first evaluation", row.firstArgument, probe.cdfArguments.front(),
-                               {1e-15L, 0.0L}));
+            EXPECT_TRUE(
+                Agrees(name + ", first evaluation", row.firstArgument, probe.cdfArguments.front(), {1e-15L, 0.0L}));
             if (!row.hasMean) {
                 EXPECT_EQ(probe.meanCalls, 0) << name;
             }
@@ -150,9 +148,9 @@ TEST(GenericIntervalProbability, CombinesTheDistributionFunctionWithThePointMass
     };
     for (const auto& row : rows) {
         const LogisticProbe probe(0.0L, true, true, row.pointMass);
-        EXPECT_TRUE(Agrees("IntervalProbability(" + Format(row.a) + ", " + Format(row.b) + "), point mass " +
-                               Format(row.pointMass),
-                           row.expected, probe.IntervalProbability(row.a, row.b), {1e-18L, 0.0L}));
+        EXPECT_TRUE(Agrees(
+            "IntervalProbability(" + Format(row.a) + ", " + Format(row.b) + "), point mass " + Format(row.pointMass),
+            row.expected, probe.IntervalProbability(row.a, row.b), {1e-18L, 0.0L}));
     }
 }
 
@@ -161,8 +159,7 @@ TEST(GenericStandardDeviation, IsTheRootOfTheVarianceAndRefusesWithoutOne) {
     EXPECT_TRUE(Agrees("logistic standard deviation", std::numbers::pi_v<Extended> / std::sqrt(3.0L),
                        withVariance.StandardDeviation(), {0.0L, 1e-18L}));
     const LogisticProbe withoutVariance(0.0L, true, false);
-    EXPECT_EQ(MessageOf<distrib::EArgumentError>([&] { withoutVariance.StandardDeviation(); }),
-              ArgumentMessage(1363));
+    EXPECT_EQ(MessageOf<distrib::ArgumentError>([&] { withoutVariance.StandardDeviation(); }), ArgumentMessage(1363));
     EXPECT_EQ(withoutVariance.varianceCalls, 0);
 }
 
@@ -178,30 +175,30 @@ TEST(GenericRandomVariate, IsTheQuantileOfOneUniformDraw) {
 
 TEST(AbstractOperations, RaiseTheAbstractCallError) {
     const Unfinished unfinished;
-    EXPECT_EQ(MessageOf<distrib::EAbstractError>([&] { unfinished.Mean(); }), "Abstract Error");
-    EXPECT_EQ(MessageOf<distrib::EAbstractError>([&] { unfinished.Variance(); }), "Abstract Error");
-    EXPECT_EQ(MessageOf<distrib::EAbstractError>([&] { unfinished.StandardDeviation(); }), "Abstract Error");
-    EXPECT_EQ(MessageOf<distrib::EAbstractError>([&] { unfinished.Quantile(0.5L); }), "Abstract Error");
+    EXPECT_EQ(MessageOf<distrib::AbstractOperationError>([&] { unfinished.Mean(); }), "Abstract Error");
+    EXPECT_EQ(MessageOf<distrib::AbstractOperationError>([&] { unfinished.Variance(); }), "Abstract Error");
+    EXPECT_EQ(MessageOf<distrib::AbstractOperationError>([&] { unfinished.StandardDeviation(); }), "Abstract Error");
+    EXPECT_EQ(MessageOf<distrib::AbstractOperationError>([&] { unfinished.Quantile(0.5L); }), "Abstract Error");
     distrib::testing::SetUniformSeeds(1, 1);
-    EXPECT_EQ(MessageOf<distrib::EAbstractError>([&] { unfinished.RandomVariate(); }), "Abstract Error");
+    EXPECT_EQ(MessageOf<distrib::AbstractOperationError>([&] { unfinished.RandomVariate(); }), "Abstract Error");
     EXPECT_EQ(unfinished.Density(0.0L), 0.0L);
     EXPECT_EQ(unfinished.PointProbability(0.0L), 0.0L);
 }
 
 // Factories for the concrete classes, so that one table can name any of them.
-using Factory = std::function<std::unique_ptr<distrib::tDistribution>()>;
+using Factory = std::function<std::unique_ptr<distrib::Distribution>()>;
 
 Factory Normal(Extended mean, Extended variance) {
-    return [=] { return std::make_unique<distrib::tNormal_distribution>(mean, variance); };
+    return [=] { return std::make_unique<distrib::NormalDistribution>(mean, variance); };
 }
 Factory Gamma(Extended shape, Extended rate) {
-    return [=] { return std::make_unique<distrib::tGamma_distribution>(shape, rate); };
+    return [=] { return std::make_unique<distrib::GammaDistribution>(shape, rate); };
 }
 Factory T(Extended nu) {
-    return [=] { return std::make_unique<distrib::tT_distribution>(nu); };
+    return [=] { return std::make_unique<distrib::TDistribution>(nu); };
 }
 Factory NonCentralT(Extended nu, Extended delta) {
-    return [=] { return std::make_unique<distrib::tNon_central_t_distribution>(nu, delta); };
+    return [=] { return std::make_unique<distrib::NoncentralTDistribution>(nu, delta); };
 }
 
 TEST(ConcreteClasses, RefuseParametersOutsideTheirRangesNamingTheBound) {
@@ -227,52 +224,50 @@ TEST(ConcreteClasses, RefuseParametersOutsideTheirRangesNamingTheBound) {
         {"noncentral t(0, 1)", NonCentralT(0.0L, 1.0L), ArgumentMessage(1301, "0")},
         {"noncentral t(-1, 0)", NonCentralT(-1.0L, 0.0L), ArgumentMessage(1301, "0")},
         {"noncentral t(10, 3e9)", NonCentralT(10.0L, 3e9L), ArgumentMessage(1303, "2147483647")},
-        {"noncentral t(10, -2147483647)", NonCentralT(10.0L, -2147483647.0L),
-         ArgumentMessage(1305, "-2147483647")},
+        {"noncentral t(10, -2147483647)", NonCentralT(10.0L, -2147483647.0L), ArgumentMessage(1305, "-2147483647")},
     };
-    for (const auto& row : rows)
-        EXPECT_EQ(MessageOf<distrib::EArgumentError>(row.make), row.message) << row.name;
+    for (const auto& row : rows) EXPECT_EQ(MessageOf<distrib::ArgumentError>(row.make), row.message) << row.name;
 
     // The full texts, as a user meets them.
-    EXPECT_EQ(MessageOf<distrib::EArgumentError>(T(0.0L)),
+    EXPECT_EQ(MessageOf<distrib::ArgumentError>(T(0.0L)),
               "The first parameter of the distribution must be greater than 0");
-    EXPECT_EQ(MessageOf<distrib::EArgumentError>(NonCentralT(10.0L, 3e9L)),
+    EXPECT_EQ(MessageOf<distrib::ArgumentError>(NonCentralT(10.0L, 3e9L)),
               "The parameter of the distribution must be less than 2147483647");
 }
 
 TEST(ConcreteClasses, KeepTheirDerivedValuesWhenNewParametersAreRefused) {
-    distrib::tNormal_distribution normal(1.0L, 4.0L);
-    EXPECT_EQ(MessageOf<distrib::EArgumentError>([&] { normal.SetParameters(5.0L, 0.0L, 0.0L); }),
+    distrib::NormalDistribution normal(1.0L, 4.0L);
+    EXPECT_EQ(MessageOf<distrib::ArgumentError>([&] { normal.SetParameters(5.0L, 0.0L, 0.0L); }),
               ArgumentMessage(1305, "0"));
     // The refused values were stored, the distribution itself is unchanged.
-    EXPECT_EQ(normal.Parameter(1).Value, 5.0L);
-    EXPECT_EQ(normal.Parameter(2).Value, 0.0L);
+    EXPECT_EQ(normal.Parameter(1).value, 5.0L);
+    EXPECT_EQ(normal.Parameter(2).value, 0.0L);
     EXPECT_EQ(normal.Mean(), 1.0L);
     EXPECT_EQ(normal.Variance(), 4.0L);
     EXPECT_EQ(normal.DistributionFunction(1.0L), 0.5L);
 
-    distrib::tNon_central_t_distribution nct(10.0L, 1.0L);
+    distrib::NoncentralTDistribution nct(10.0L, 1.0L);
     const Extended before = nct.DistributionFunction(1.0L);
-    EXPECT_THROW(nct.SetParameters(10.0L, 3e9L, 0.0L), distrib::EArgumentError);
+    EXPECT_THROW(nct.SetParameters(10.0L, 3e9L, 0.0L), distrib::ArgumentError);
     EXPECT_EQ(nct.DistributionFunction(1.0L), before);
     ASSERT_NO_THROW(nct.SetParameters(4.0L, 1.0L, 0.0L));
-    EXPECT_TRUE(Agrees("noncentral t(4, 1) mean after a refused change",
-                       std::sqrt(std::numbers::pi_v<Extended> / 2.0L), nct.Mean(), {1e-9L, 0.0L}));
+    EXPECT_TRUE(Agrees("noncentral t(4, 1) mean after a refused change", std::sqrt(std::numbers::pi_v<Extended> / 2.0L),
+                       nct.Mean(), {1e-9L, 0.0L}));
 }
 
 TEST(ConcreteClasses, StoreButNeverCheckTheParametersTheyDoNotUse) {
-    distrib::tNormal_distribution normal(0.0L, 1.0L);
+    distrib::NormalDistribution normal(0.0L, 1.0L);
     EXPECT_TRUE(normal.SetParameters(0.0L, 1.0L, -1e30L));
-    EXPECT_EQ(normal.Parameter(3).Value, -1e30L);
+    EXPECT_EQ(normal.Parameter(3).value, -1e30L);
     EXPECT_EQ(normal.ParameterCount(), 2);
 
-    distrib::tNon_central_t_distribution nct(10.0L, 1.0L);
+    distrib::NoncentralTDistribution nct(10.0L, 1.0L);
     EXPECT_TRUE(nct.SetParameters(10.0L, 1.0L, 3e9L));
-    EXPECT_EQ(nct.Parameter(3).Value, 3e9L);
+    EXPECT_EQ(nct.Parameter(3).value, 3e9L);
 
-    distrib::tT_distribution t(10.0L);
+    distrib::TDistribution t(10.0L);
     EXPECT_TRUE(t.SetParameters(10.0L, -5.0L, 3e9L));
-    EXPECT_EQ(t.Parameter(2).Value, -5.0L);
+    EXPECT_EQ(t.Parameter(2).value, -5.0L);
     EXPECT_EQ(t.ParameterCount(), 1);
 }
 
@@ -295,9 +290,9 @@ TEST(ConcreteClasses, AnswerTheEndsOfTheQuantile) {
         EXPECT_EQ(d->Quantile(3e-12L), d->SupportLow()) << row.name;
         EXPECT_EQ(d->Quantile(1.0L), d->SupportHigh()) << row.name;
         EXPECT_EQ(d->Quantile(1.0L - 3e-12L), d->SupportHigh()) << row.name;
-        EXPECT_EQ(MessageOf<distrib::EArgumentError>([&] { d->Quantile(-0.1L); }), ArgumentMessage(1302, "0"))
+        EXPECT_EQ(MessageOf<distrib::ArgumentError>([&] { d->Quantile(-0.1L); }), ArgumentMessage(1302, "0"))
             << row.name;
-        EXPECT_EQ(MessageOf<distrib::EArgumentError>([&] { d->Quantile(1.5L); }), ArgumentMessage(1315, "1"))
+        EXPECT_EQ(MessageOf<distrib::ArgumentError>([&] { d->Quantile(1.5L); }), ArgumentMessage(1315, "1"))
             << row.name;
     }
 }
@@ -330,32 +325,30 @@ TEST(ConcreteClasses, HaveTheirMomentsOnlyWhereTheyExist) {
         if (row.meanError == kNoError) {
             EXPECT_TRUE(Agrees(std::string(row.name) + " mean", row.mean, d->Mean(), {0.0L, 1e-18L}));
         } else {
-            EXPECT_EQ(MessageOf<distrib::EArgumentError>([&] { d->Mean(); }), ArgumentMessage(row.meanError))
+            EXPECT_EQ(MessageOf<distrib::ArgumentError>([&] { d->Mean(); }), ArgumentMessage(row.meanError))
                 << row.name;
         }
         if (row.varianceError == kNoError) {
-            EXPECT_TRUE(
-                Agrees(std::string(row.name) + " variance", row.variance, d->Variance(), {0.0L, 1e-18L}));
+            EXPECT_TRUE(Agrees(std::string(row.name) + " variance", row.variance, d->Variance(), {0.0L, 1e-18L}));
             EXPECT_TRUE(Agrees(std::string(row.name) + " standard deviation", std::sqrt(row.variance),
                                d->StandardDeviation(), {0.0L, 1e-18L}));
         } else {
-            EXPECT_EQ(MessageOf<distrib::EArgumentError>([&] { d->Variance(); }),
-                      ArgumentMessage(row.varianceError))
+            EXPECT_EQ(MessageOf<distrib::ArgumentError>([&] { d->Variance(); }), ArgumentMessage(row.varianceError))
                 << row.name;
-            EXPECT_EQ(MessageOf<distrib::EArgumentError>([&] { d->StandardDeviation(); }),
+            EXPECT_EQ(MessageOf<distrib::ArgumentError>([&] { d->StandardDeviation(); }),
                       ArgumentMessage(row.varianceError))
                 << row.name;
         }
     }
     // The noncentral t leaves the checks to its callers; the standard deviation makes its own.
     for (const Extended nu : {0.5L, 1.0L, 2.0L}) {
-        const distrib::tNon_central_t_distribution nct(nu, 1.0L);
+        const distrib::NoncentralTDistribution nct(nu, 1.0L);
         EXPECT_EQ(nct.HasMean(), nu > 1.0L) << Format(nu);
         EXPECT_FALSE(nct.HasVariance()) << Format(nu);
-        EXPECT_EQ(MessageOf<distrib::EArgumentError>([&] { nct.StandardDeviation(); }), ArgumentMessage(1363))
+        EXPECT_EQ(MessageOf<distrib::ArgumentError>([&] { nct.StandardDeviation(); }), ArgumentMessage(1363))
             << Format(nu);
     }
-    EXPECT_TRUE(distrib::tNon_central_t_distribution(2.5L, 1.0L).HasVariance());
+    EXPECT_TRUE(distrib::NoncentralTDistribution(2.5L, 1.0L).HasVariance());
 }
 
 TEST(ConcreteClasses, HaveClosedSupportsWithTheGammaExcludingZeroBelowShapeOne) {
@@ -412,25 +405,24 @@ TEST(ConcreteClasses, AnswerOutsideTheSupportAndAtItsEdgeDirectly) {
     for (const auto& row : rows) {
         const auto d = row.make();
         EXPECT_EQ(d->Density(row.x), row.density) << row.name << " at " << Format(row.x);
-        EXPECT_EQ(d->DistributionFunction(row.x), row.distributionFunction)
-            << row.name << " at " << Format(row.x);
+        EXPECT_EQ(d->DistributionFunction(row.x), row.distributionFunction) << row.name << " at " << Format(row.x);
     }
 }
 
 TEST(NonCentralT, HandsNearlyZeroNoncentralityToTheCentralT) {
     for (const Extended nu : {0.5L, 3.0L, 38.0L, 2000.0L}) {
-        const distrib::tT_distribution central(nu);
+        const distrib::TDistribution central(nu);
         for (const Extended x : {-3.0L, -0.5L, 0.0L, 1.0L, 2.5L}) {
             const std::string at = "nu " + Format(nu) + ", x " + Format(x);
             for (const Extended delta : {0.0L, 4e-12L, -4e-12L}) {
-                const distrib::tNon_central_t_distribution nct(nu, delta);
+                const distrib::NoncentralTDistribution nct(nu, delta);
                 EXPECT_EQ(nct.DistributionFunction(x), central.DistributionFunction(x))
                     << at << ", delta " << Format(delta);
                 EXPECT_EQ(nct.Density(x), central.Density(x)) << at << ", delta " << Format(delta);
             }
             if (nu > 1000.0L) continue;  // the central t switches to the normal there; the series does not
             for (const Extended delta : {6e-12L, -6e-12L}) {
-                const distrib::tNon_central_t_distribution nct(nu, delta);
+                const distrib::NoncentralTDistribution nct(nu, delta);
                 EXPECT_TRUE(Agrees(at + ", series at delta " + Format(delta), central.DistributionFunction(x),
                                    nct.DistributionFunction(x), {1e-11L, 0.0L}));
                 EXPECT_TRUE(Agrees(at + ", series density at delta " + Format(delta), central.Density(x),
@@ -441,15 +433,15 @@ TEST(NonCentralT, HandsNearlyZeroNoncentralityToTheCentralT) {
 }
 
 TEST(NonCentralT, PassesNewDegreesOfFreedomToItsCentralT) {
-    distrib::tNon_central_t_distribution nct(10.0L, 0.0L);
+    distrib::NoncentralTDistribution nct(10.0L, 0.0L);
     nct.SetParameters(3.0L, 0.0L, 0.0L);
-    const distrib::tT_distribution t3(3.0L);
+    const distrib::TDistribution t3(3.0L);
     EXPECT_EQ(nct.DistributionFunction(1.5L), t3.DistributionFunction(1.5L));
     EXPECT_EQ(nct.Density(1.5L), t3.Density(1.5L));
 }
 
 TEST(TDistribution, UpdatesItsGammaGeneratorOnlyBelowOneDegreeOfFreedom) {
-    distrib::tT_distribution t(10.0L);
+    distrib::TDistribution t(10.0L);
     EXPECT_EQ(t.Gamma().Shape(), 5.0L);
     t.SetParameters(0.5L, 0.0L, 0.0L);
     EXPECT_EQ(t.Gamma().Shape(), 0.25L);

@@ -5,7 +5,6 @@
 
 #include <boost/math/special_functions/beta.hpp>
 #include <boost/math/special_functions/gamma.hpp>
-
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -24,7 +23,6 @@ using distrib_test::Format;
 using distrib_test::MessageOf;
 using distrib_test::Tolerance;
 
-
 TEST(NearlyEqual, IsAnAbsoluteStrictComparisonAt5em12) {
     struct Row {
         Extended a, b;
@@ -38,8 +36,7 @@ TEST(NearlyEqual, IsAnAbsoluteStrictComparisonAt5em12) {
         {1e12L, 1e12L + 1e-3L, false},  // absolute, so large values are not compared relatively
     };
     for (const auto& row : rows)
-        EXPECT_EQ(distrib::NearlyEqual(row.a, row.b), row.expected)
-            << Format(row.a) << " vs " << Format(row.b);
+        EXPECT_EQ(distrib::NearlyEqual(row.a, row.b), row.expected) << Format(row.a) << " vs " << Format(row.b);
 }
 
 TEST(IsWholeNumber, AcceptsValuesWithin5em12OfAnIntegerInsideThe32BitRange) {
@@ -139,8 +136,7 @@ TEST(CheckArgument, RaisesWithTheTextOfTheIdAndTheViolatedBound) {
         if (row.formattedBound == nullptr) {
             EXPECT_TRUE(distrib::CheckArgument(row.id, row.value, row.bound));
         } else {
-            EXPECT_EQ(MessageOf<distrib::EArgumentError>(
-                          [&] { distrib::CheckArgument(row.id, row.value, row.bound); }),
+            EXPECT_EQ(MessageOf<distrib::ArgumentError>([&] { distrib::CheckArgument(row.id, row.value, row.bound); }),
                       distrib::ErrorText(row.id) + row.formattedBound);
         }
     }
@@ -148,9 +144,9 @@ TEST(CheckArgument, RaisesWithTheTextOfTheIdAndTheViolatedBound) {
 
 TEST(ArgumentErrorIf, RaisesTheTextAloneWhenTheConditionHolds) {
     EXPECT_TRUE(distrib::ArgumentErrorIf(false, 1362));
-    EXPECT_EQ(MessageOf<distrib::EArgumentError>([] { distrib::ArgumentErrorIf(true, 1362); }),
+    EXPECT_EQ(MessageOf<distrib::ArgumentError>([] { distrib::ArgumentErrorIf(true, 1362); }),
               "The distribution has no mean");
-    EXPECT_EQ(MessageOf<distrib::EArgumentError>([] { distrib::ArgumentErrorIf(true, 1304); }),
+    EXPECT_EQ(MessageOf<distrib::ArgumentError>([] { distrib::ArgumentErrorIf(true, 1304); }),
               distrib::ErrorText(1304));
 }
 
@@ -159,14 +155,10 @@ enum class Outcome { Value, InvalidOp, ZeroDivide, Overflow };
 
 std::string OutcomeMessage(Outcome outcome) {
     switch (outcome) {
-        case Outcome::InvalidOp:
-            return "Invalid floating point operation";
-        case Outcome::ZeroDivide:
-            return "Floating point division by zero";
-        case Outcome::Overflow:
-            return "Floating point overflow";
-        case Outcome::Value:
-            break;
+        case Outcome::InvalidOp: return "Invalid floating point operation";
+        case Outcome::ZeroDivide: return "Floating point division by zero";
+        case Outcome::Overflow: return "Floating point overflow";
+        case Outcome::Value: break;
     }
     return "";
 }
@@ -179,7 +171,7 @@ void ExpectOutcome(const std::string& row, F compute, Outcome outcome, Extended 
         ASSERT_NO_THROW(computed = compute()) << row;
         EXPECT_TRUE(Agrees(row, expected, computed, {0.0L, 1e-18L}));
     } else {
-        EXPECT_EQ(MessageOf<distrib::EFloatingPointError>(compute), OutcomeMessage(outcome)) << row;
+        EXPECT_EQ(MessageOf<distrib::FloatingPointError>(compute), OutcomeMessage(outcome)) << row;
     }
     // A trapped error is reported once and leaves nothing pending for the next caller.
     EXPECT_NO_THROW(distrib::CheckFloatingPoint()) << row;
@@ -193,16 +185,24 @@ TEST(CheckFloatingPoint, NamesTheStepThatProducedTheInfinityBeforeTheInvalidOneA
         Outcome outcome;
     };
     const std::vector<Row> rows = {
-        {"overflow, then inf - inf", [&] { const Extended inf = big * big; return inf - inf; }, Outcome::Overflow},
+        {"overflow, then inf - inf",
+         [&] {
+             const Extended inf = big * big;
+             return inf - inf;
+         },
+         Outcome::Overflow},
         {"division by zero, then 0 * inf", [&] { return zero * (one / zero); }, Outcome::ZeroDivide},
         {"0 / 0 alone", [&] { return zero / zero; }, Outcome::InvalidOp},
     };
     for (const auto& row : rows)
-        ExpectOutcome(row.name, [&] {
-            const Extended value = row.steps();
-            distrib::CheckFloatingPoint();
-            return value;
-        }, row.outcome, 0.0L);
+        ExpectOutcome(
+            row.name,
+            [&] {
+                const Extended value = row.steps();
+                distrib::CheckFloatingPoint();
+                return value;
+            },
+            row.outcome, 0.0L);
 }
 
 TEST(IntegerPower, PowersBySquaringWithTrappedErrors) {
@@ -275,13 +275,11 @@ TEST(FloorToInteger, RoundsDownInto32Bits) {
 }
 
 TEST(LnGamma, AgreesWithTheCLibraryWithin1em10) {
-    for (const Extended x :
-         {1e-5L, 0.01L, 0.1L, 0.5L, 1.0L, 1.5L, 2.0L, 3.0L, 10.0L, 100.0L, 1000.5L, 1e5L, 1e7L})
-        EXPECT_TRUE(
-            Agrees("LnGamma(" + Format(x) + ")", std::lgamma(x), distrib::LnGamma(x), {1e-10L, 1e-15L}));
+    for (const Extended x : {1e-5L, 0.01L, 0.1L, 0.5L, 1.0L, 1.5L, 2.0L, 3.0L, 10.0L, 100.0L, 1000.5L, 1e5L, 1e7L})
+        EXPECT_TRUE(Agrees("LnGamma(" + Format(x) + ")", std::lgamma(x), distrib::LnGamma(x), {1e-10L, 1e-15L}));
     EXPECT_TRUE(Agrees("LnGamma(0.5) = ln sqrt(pi)", std::log(std::sqrt(std::numbers::pi_v<Extended>)),
                        distrib::LnGamma(0.5L), {1e-10L, 0.0L}));
-    EXPECT_EQ(MessageOf<distrib::EFloatingPointError>([] { distrib::LnGamma(0.0L); }),
+    EXPECT_EQ(MessageOf<distrib::FloatingPointError>([] { distrib::LnGamma(0.0L); }),
               "Floating point division by zero");
 }
 
@@ -299,10 +297,9 @@ TEST(IncompleteGammaFunctions, AgreeWithBoostOnBothSidesOfTheBranchPoint) {
     };
     // X = A + 1 is the first point of the continued fraction; its neighbour below uses the series.
     const std::vector<Row> rows = {
-        {1e-3L, 0.5L},    {0.5L, 0.5L},          {1.5L, 0.5L},          {1.4999999999L, 0.5L},
-        {2.0L, 1.0L},     {1.9999999999L, 1.0L}, {5.0L, 2.0L},          {30.0L, 0.5L},
-        {0.1L, 3.0L},     {4.0L, 3.0L},          {3.9999999999L, 3.0L}, {80.0L, 100.0L},
-        {101.0L, 100.0L}, {150.0L, 100.0L},      {2147483647.0L, 1.0L},
+        {1e-3L, 0.5L},         {0.5L, 0.5L},    {1.5L, 0.5L},     {1.4999999999L, 0.5L}, {2.0L, 1.0L},
+        {1.9999999999L, 1.0L}, {5.0L, 2.0L},    {30.0L, 0.5L},    {0.1L, 3.0L},          {4.0L, 3.0L},
+        {3.9999999999L, 3.0L}, {80.0L, 100.0L}, {101.0L, 100.0L}, {150.0L, 100.0L},      {2147483647.0L, 1.0L},
     };
     const Tolerance tolerance{1e-18L, 1e-9L};
     for (const auto& row : rows) {
@@ -335,8 +332,7 @@ TEST(IncompleteGammaP, RefusesArgumentsInTheOrderXThenA) {
         {1.0L, 3e9L, distrib::ErrorText(1361)},
     };
     for (const auto& row : rows)
-        EXPECT_EQ(MessageOf<distrib::EArgumentError>([&] { distrib::IncompleteGammaP(row.x, row.a); }),
-                  row.message)
+        EXPECT_EQ(MessageOf<distrib::ArgumentError>([&] { distrib::IncompleteGammaP(row.x, row.a); }), row.message)
             << Format(row.x) << ", " << Format(row.a);
 }
 
@@ -353,14 +349,13 @@ TEST(IncompleteBeta, AgreesWithBoostOnBothSidesOfTheBranchPoint) {
     for (const auto& row : rows) {
         const std::string name = "(" + Format(row.x) + ", " + Format(row.a) + ", " + Format(row.b) + ")";
         const Extended reference = boost::math::ibeta(row.a, row.b, row.x);
-        EXPECT_TRUE(Agrees("IncompleteBeta" + name, reference, distrib::IncompleteBeta(row.x, row.a, row.b),
-                           {1e-18L, 1e-9L}));
+        EXPECT_TRUE(
+            Agrees("IncompleteBeta" + name, reference, distrib::IncompleteBeta(row.x, row.a, row.b), {1e-18L, 1e-9L}));
         EXPECT_TRUE(Agrees("1 - IncompleteBeta(1 - x, b, a) at " + name, reference,
                            1.0L - distrib::IncompleteBeta(1.0L - row.x, row.b, row.a), {1e-10L, 1e-9L}));
     }
     // Closed form I_x(1, 2) = 1 - (1 - x)^2 at the branch point and just below it.
-    EXPECT_TRUE(Agrees("IncompleteBeta(0.4, 1, 2)", 0.64L, distrib::IncompleteBeta(0.4L, 1.0L, 2.0L),
-                       {1e-10L, 0.0L}));
+    EXPECT_TRUE(Agrees("IncompleteBeta(0.4, 1, 2)", 0.64L, distrib::IncompleteBeta(0.4L, 1.0L, 2.0L), {1e-10L, 0.0L}));
 }
 
 TEST(IncompleteBeta, AnswersTheEdgesDirectlyAndTurnsErrorsIntoOne) {
@@ -368,14 +363,13 @@ TEST(IncompleteBeta, AnswersTheEdgesDirectlyAndTurnsErrorsIntoOne) {
         Extended x, a, b, expected;
     };
     const std::vector<Row> rows = {
-        {0.0L, 2.0L, 3.0L, 0.0L}, {-0.5L, 2.0L, 3.0L, 0.0L}, {1.0L, 2.0L, 3.0L, 1.0L},
-        {1.5L, 2.0L, 3.0L, 1.0L}, {0.0L, 0.0L, 0.0L, 0.0L},  {1.0L, 0.0L, 0.0L, 1.0L},
-        {0.5L, 0.0L, 2.0L, 1.0L},  // A = 0: LnGamma(0) divides by zero, caught
-        {0.5L, 2.0L, 0.0L, 1.0L},  // B = 0 likewise
+        {0.0L, 2.0L, 3.0L, 0.0L}, {-0.5L, 2.0L, 3.0L, 0.0L}, {1.0L, 2.0L, 3.0L, 1.0L}, {1.5L, 2.0L, 3.0L, 1.0L},
+        {0.0L, 0.0L, 0.0L, 0.0L}, {1.0L, 0.0L, 0.0L, 1.0L},  {0.5L, 0.0L, 2.0L, 1.0L},  // A = 0: LnGamma(0) divides by
+                                                                                        // zero, caught
+        {0.5L, 2.0L, 0.0L, 1.0L},                                                       // B = 0 likewise
     };
     for (const auto& row : rows) {
-        const std::string name =
-            "IncompleteBeta(" + Format(row.x) + ", " + Format(row.a) + ", " + Format(row.b) + ")";
+        const std::string name = "IncompleteBeta(" + Format(row.x) + ", " + Format(row.a) + ", " + Format(row.b) + ")";
         Extended computed = -1.0L;
         ASSERT_NO_THROW(computed = distrib::IncompleteBeta(row.x, row.a, row.b)) << name;
         EXPECT_EQ(computed, row.expected) << name;

@@ -87,11 +87,9 @@ TEST(UniformRandom, FollowsTheCombinedRecurrence) {
 
 TEST(UniformRandom, ReachesBothEndsOfItsRangeAndNeverZeroOrOne) {
     // Seeds whose next words give Z = 1 (2 - 1) and Z = 2147483562 (equal words, folded).
-    distrib::testing::SetUniformSeeds(SeedBefore(2, kMultiplier1, kModulus1),
-                                      SeedBefore(1, kMultiplier2, kModulus2));
+    distrib::testing::SetUniformSeeds(SeedBefore(2, kMultiplier1, kModulus1), SeedBefore(1, kMultiplier2, kModulus2));
     EXPECT_EQ(distrib::UniformRandom(), kLowest);
-    distrib::testing::SetUniformSeeds(SeedBefore(5, kMultiplier1, kModulus1),
-                                      SeedBefore(5, kMultiplier2, kModulus2));
+    distrib::testing::SetUniformSeeds(SeedBefore(5, kMultiplier1, kModulus1), SeedBefore(5, kMultiplier2, kModulus2));
     EXPECT_EQ(distrib::UniformRandom(), kHighest);
     EXPECT_GT(kLowest, 0.0L);
     EXPECT_LT(kHighest, 1.0L);
@@ -118,7 +116,7 @@ struct Sample {
     Extended mean = 0.0L, variance = 0.0L, fourthCentralMoment = 0.0L;
 };
 
-Sample Draw(const distrib::tDistribution& d, int count, std::int32_t seed1, std::int32_t seed2) {
+Sample Draw(const distrib::Distribution& d, int count, std::int32_t seed1, std::int32_t seed2) {
     distrib::testing::SetUniformSeeds(seed1, seed2);
     Sample sample;
     sample.values.reserve(static_cast<std::size_t>(count));
@@ -138,21 +136,20 @@ Sample Draw(const distrib::tDistribution& d, int count, std::int32_t seed1, std:
 }
 
 // The Kolmogorov-Smirnov distance between the sample and the distribution function.
-Extended KolmogorovSmirnov(std::vector<Extended> values, const distrib::tDistribution& d) {
+Extended KolmogorovSmirnov(std::vector<Extended> values, const distrib::Distribution& d) {
     std::sort(values.begin(), values.end());
     const Extended n = static_cast<Extended>(values.size());
     Extended distance = 0.0L;
     for (std::size_t i = 0; i < values.size(); ++i) {
         const Extended F = d.DistributionFunction(values[i]);
-        distance =
-            std::max({distance, F - static_cast<Extended>(i) / n, static_cast<Extended>(i + 1) / n - F});
+        distance = std::max({distance, F - static_cast<Extended>(i) / n, static_cast<Extended>(i + 1) / n - F});
     }
     return distance;
 }
 
 struct DrawCase {
     std::string name;
-    std::function<std::unique_ptr<distrib::tDistribution>()> make;
+    std::function<std::unique_ptr<distrib::Distribution>()> make;
     int count;
     bool checkMean;      // the mean exists
     bool checkVariance;  // the fourth moment exists, so the sample variance has a standard error
@@ -175,8 +172,7 @@ void CheckDraws(const DrawCase& c, std::int32_t seed1, std::int32_t seed2) {
             << "sample mean " << Format(sample.mean) << ", mean " << Format(d->Mean());
     }
     if (c.checkVariance) {
-        const Extended standardError =
-            std::sqrt((sample.fourthCentralMoment - sample.variance * sample.variance) / n);
+        const Extended standardError = std::sqrt((sample.fourthCentralMoment - sample.variance * sample.variance) / n);
         EXPECT_LT(std::fabs(sample.variance - d->Variance()), 5.0L * standardError)
             << "sample variance " << Format(sample.variance) << ", variance " << Format(d->Variance());
     }
@@ -191,23 +187,23 @@ void CheckAll(const std::vector<DrawCase>& cases, std::int32_t firstSeed) {
 }
 
 template <typename D, typename... Args>
-std::function<std::unique_ptr<distrib::tDistribution>()> Maker(Args... args) {
+std::function<std::unique_ptr<distrib::Distribution>()> Maker(Args... args) {
     return [=] { return std::make_unique<D>(static_cast<Extended>(args)...); };
 }
 
 TEST(RandomVariate, NormalAndGammaDrawsFollowTheirDistributions) {
     const std::vector<DrawCase> cases = {
-        {"N(0, 1)", Maker<distrib::tNormal_distribution>(0, 1), 20000, true, true},
-        {"N(3, 4)", Maker<distrib::tNormal_distribution>(3, 4), 20000, true, true},
+        {"N(0, 1)", Maker<distrib::NormalDistribution>(0, 1), 20000, true, true},
+        {"N(3, 4)", Maker<distrib::NormalDistribution>(3, 4), 20000, true, true},
         // The three gamma generators: Ahrens-Dieter below shape 1, inversion at 1, ratio of uniforms above.
-        {"Gamma(0.5, 1)", Maker<distrib::tGamma_distribution>(0.5L, 1), 20000, true, true},
-        {"Gamma(0.2, 2)", Maker<distrib::tGamma_distribution>(0.2L, 2), 20000, true, true},
-        {"Gamma(1, 1)", Maker<distrib::tGamma_distribution>(1, 1), 20000, true, true},
-        {"Gamma(1, 3)", Maker<distrib::tGamma_distribution>(1, 3), 20000, true, true},
-        {"Gamma(2.5, 1)", Maker<distrib::tGamma_distribution>(2.5L, 1), 20000, true, true},
-        {"Gamma(1.01, 0.5)", Maker<distrib::tGamma_distribution>(1.01L, 0.5L), 20000, true, true},
-        {"Gamma(50, 1)", Maker<distrib::tGamma_distribution>(50, 1), 20000, true, true},
-        {"Gamma(50, 4)", Maker<distrib::tGamma_distribution>(50, 4), 20000, true, true},
+        {"Gamma(0.5, 1)", Maker<distrib::GammaDistribution>(0.5L, 1), 20000, true, true},
+        {"Gamma(0.2, 2)", Maker<distrib::GammaDistribution>(0.2L, 2), 20000, true, true},
+        {"Gamma(1, 1)", Maker<distrib::GammaDistribution>(1, 1), 20000, true, true},
+        {"Gamma(1, 3)", Maker<distrib::GammaDistribution>(1, 3), 20000, true, true},
+        {"Gamma(2.5, 1)", Maker<distrib::GammaDistribution>(2.5L, 1), 20000, true, true},
+        {"Gamma(1.01, 0.5)", Maker<distrib::GammaDistribution>(1.01L, 0.5L), 20000, true, true},
+        {"Gamma(50, 1)", Maker<distrib::GammaDistribution>(50, 1), 20000, true, true},
+        {"Gamma(50, 4)", Maker<distrib::GammaDistribution>(50, 4), 20000, true, true},
     };
     CheckAll(cases, 1000);
 }
@@ -216,14 +212,14 @@ TEST(RandomVariate, TDrawsFollowTheTDistribution) {
     // nu = 1 and 3: polar pairs; nu = 0.5: a normal over the root of a gamma; otherwise ratio of uniforms.
     // Without a mean (nu <= 1) or a fourth moment (nu <= 4) only the distance of the whole sample counts.
     const std::vector<DrawCase> cases = {
-        {"t(0.5)", Maker<distrib::tT_distribution>(0.5L), 20000, false, false},
-        {"t(0.9)", Maker<distrib::tT_distribution>(0.9L), 20000, false, false},
-        {"t(1)", Maker<distrib::tT_distribution>(1), 20000, false, false},
-        {"t(1.5)", Maker<distrib::tT_distribution>(1.5L), 20000, false, false},
-        {"t(2)", Maker<distrib::tT_distribution>(2), 20000, false, false},
-        {"t(3)", Maker<distrib::tT_distribution>(3), 20000, true, false},
-        {"t(5)", Maker<distrib::tT_distribution>(5), 20000, true, true},
-        {"t(30)", Maker<distrib::tT_distribution>(30), 20000, true, true},
+        {"t(0.5)", Maker<distrib::TDistribution>(0.5L), 20000, false, false},
+        {"t(0.9)", Maker<distrib::TDistribution>(0.9L), 20000, false, false},
+        {"t(1)", Maker<distrib::TDistribution>(1), 20000, false, false},
+        {"t(1.5)", Maker<distrib::TDistribution>(1.5L), 20000, false, false},
+        {"t(2)", Maker<distrib::TDistribution>(2), 20000, false, false},
+        {"t(3)", Maker<distrib::TDistribution>(3), 20000, true, false},
+        {"t(5)", Maker<distrib::TDistribution>(5), 20000, true, true},
+        {"t(30)", Maker<distrib::TDistribution>(30), 20000, true, true},
     };
     CheckAll(cases, 5000);
 }
@@ -244,7 +240,7 @@ TEST(RandomVariate, TDrawsHaveTheClosedFormQuartilesWhereThereAreNoMoments) {
     std::vector<Extended> sorted;
     for (const auto& row : rows) {
         if (row.nu != drawnNu) {
-            sorted = Draw(distrib::tT_distribution(row.nu), 20000, 424242, 171717).values;
+            sorted = Draw(distrib::TDistribution(row.nu), 20000, 424242, 171717).values;
             std::sort(sorted.begin(), sorted.end());
             drawnNu = row.nu;
         }
@@ -257,24 +253,23 @@ TEST(RandomVariate, TDrawsHaveTheClosedFormQuartilesWhereThereAreNoMoments) {
 }
 
 TEST(RandomVariate, NonCentralTDrawsAreQuantilesOfUniformDraws) {
-    const distrib::tNon_central_t_distribution nct(10.0L, 1.0L);
+    const distrib::NoncentralTDistribution nct(10.0L, 1.0L);
     distrib::testing::SetUniformSeeds(31337, 27182);
     const Extended u = distrib::UniformRandom();
     distrib::testing::SetUniformSeeds(31337, 27182);
     EXPECT_EQ(nct.RandomVariate(), nct.Quantile(u));
 
     const std::vector<DrawCase> cases = {
-        {"noncentral t(10, 1)", Maker<distrib::tNon_central_t_distribution>(10, 1), 2000, true, true},
-        {"noncentral t(38, -11.4)", Maker<distrib::tNon_central_t_distribution>(38, -11.4L), 2000, true,
-         true},
-        {"noncentral t(3, 2)", Maker<distrib::tNon_central_t_distribution>(3, 2), 2000, true, false},
-        {"noncentral t(1, 3)", Maker<distrib::tNon_central_t_distribution>(1, 3), 2000, false, false},
+        {"noncentral t(10, 1)", Maker<distrib::NoncentralTDistribution>(10, 1), 2000, true, true},
+        {"noncentral t(38, -11.4)", Maker<distrib::NoncentralTDistribution>(38, -11.4L), 2000, true, true},
+        {"noncentral t(3, 2)", Maker<distrib::NoncentralTDistribution>(3, 2), 2000, true, false},
+        {"noncentral t(1, 3)", Maker<distrib::NoncentralTDistribution>(1, 3), 2000, false, false},
     };
     CheckAll(cases, 777);
 }
 
 TEST(RandomVariate, ExponentialDrawIsMinusTheLogOfOneUniformOverTheRate) {
-    const distrib::tGamma_distribution exponential(1.0L, 3.0L);
+    const distrib::GammaDistribution exponential(1.0L, 3.0L);
     for (const auto& seeds : {std::pair{1, 1}, std::pair{55555, 99999}}) {
         distrib::testing::SetUniformSeeds(seeds.first, seeds.second);
         const Extended u = distrib::UniformRandom();

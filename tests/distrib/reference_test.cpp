@@ -48,8 +48,8 @@ std::shared_ptr<D> Make(Args... args) {
 }
 
 TEST(NormalReference, MatchesThePublishedStandardNormalTable) {
-    const auto standard = Make<distrib::tNormal_distribution>(0, 1);
-    const auto shifted = Make<distrib::tNormal_distribution>(3, 4);  // mean 3, variance 4
+    const auto standard = Make<distrib::NormalDistribution>(0, 1);
+    const auto shifted = Make<distrib::NormalDistribution>(3, 4);  // mean 3, variance 4
     const Tolerance bulk{1e-15L, 1e-10L};
     const auto F = [](auto d, Extended x) { return [d, x] { return d->DistributionFunction(x); }; };
     const auto f = [](auto d, Extended x) { return [d, x] { return d->Density(x); }; };
@@ -76,11 +76,10 @@ TEST(NormalReference, MatchesThePublishedStandardNormalTable) {
 }
 
 TEST(GammaReference, MatchesClosedForms) {
-    const auto exponential = Make<distrib::tGamma_distribution>(1, 3);
-    const auto shape2 = Make<distrib::tGamma_distribution>(2, 0.5L);
-    const auto shape3 = Make<distrib::tGamma_distribution>(3, 2);
-    const auto chiSquare1 =
-        Make<distrib::tGamma_distribution>(0.5L, 0.5L);  // chi-square, one degree of freedom
+    const auto exponential = Make<distrib::GammaDistribution>(1, 3);
+    const auto shape2 = Make<distrib::GammaDistribution>(2, 0.5L);
+    const auto shape3 = Make<distrib::GammaDistribution>(3, 2);
+    const auto chiSquare1 = Make<distrib::GammaDistribution>(0.5L, 0.5L);  // chi-square, one degree of freedom
     const Tolerance tolerance{1e-11L, 1e-9L};
     const auto F = [](auto d, Extended x) { return [d, x] { return d->DistributionFunction(x); }; };
     const auto f = [](auto d, Extended x) { return [d, x] { return d->Density(x); }; };
@@ -98,36 +97,25 @@ TEST(GammaReference, MatchesClosedForms) {
         {"Gamma(3, 2): F(1)", F(shape3, 1), 1.0L - 5.0L * std::exp(-2.0L), tolerance},
         {"Gamma(3, 2): F(4)", F(shape3, 4), 1.0L - 41.0L * std::exp(-8.0L), tolerance},
         {"chi-square(1): F(1)", F(chiSquare1, 1), 2.0L * phi1 - 1.0L, tolerance},
-        {"chi-square(1): F(1.959964^2)",
-         F(chiSquare1, 1.959964L * 1.959964L),
-         2.0L * phi196 - 1.0L,
-         {1e-8L, 0.0L}},
-        {"chi-square(1): 95% point",
-         Q(chiSquare1, 0.95L),
-         1.95996398454005424L * 1.95996398454005424L,
-         {1e-9L, 0.0L}},
+        {"chi-square(1): F(1.959964^2)", F(chiSquare1, 1.959964L * 1.959964L), 2.0L * phi196 - 1.0L, {1e-8L, 0.0L}},
+        {"chi-square(1): 95% point", Q(chiSquare1, 0.95L), 1.95996398454005424L * 1.95996398454005424L, {1e-9L, 0.0L}},
     });
 }
 
 TEST(GammaReference, UsesTheWilsonHilfertyApproximationAboveShape500) {
-    const distrib::tGamma_distribution gamma(1000.0L, 1.0L);
+    const distrib::GammaDistribution gamma(1000.0L, 1.0L);
     EXPECT_LT(gamma.DistributionFunction(900.0L), 0.01L);
     EXPECT_GT(gamma.DistributionFunction(1100.0L), 0.99L);
     // The median of Gamma(1000) is 999.66669 (shape - 1/3 + 8 / (405 shape)).
-    EXPECT_TRUE(
-        Agrees("Gamma(1000): F(median)", 0.5L, gamma.DistributionFunction(999.666686L), {1e-5L, 0.0L}));
+    EXPECT_TRUE(Agrees("Gamma(1000): F(median)", 0.5L, gamma.DistributionFunction(999.666686L), {1e-5L, 0.0L}));
 }
 
 TEST(TReference, MatchesClosedFormsAndPublishedCriticalValues) {
     const auto F = [](Extended nu, Extended x) {
-        return [nu, x] { return distrib::tT_distribution(nu).DistributionFunction(x); };
+        return [nu, x] { return distrib::TDistribution(nu).DistributionFunction(x); };
     };
-    const auto f = [](Extended nu, Extended x) {
-        return [nu, x] { return distrib::tT_distribution(nu).Density(x); };
-    };
-    const auto Q = [](Extended nu, Extended p) {
-        return [nu, p] { return distrib::tT_distribution(nu).Quantile(p); };
-    };
+    const auto f = [](Extended nu, Extended x) { return [nu, x] { return distrib::TDistribution(nu).Density(x); }; };
+    const auto Q = [](Extended nu, Extended p) { return [nu, p] { return distrib::TDistribution(nu).Quantile(p); }; };
     const Tolerance tolerance{1e-12L, 1e-9L};
     const Tolerance point{1e-9L, 0.0L};
     CheckRows({
@@ -151,7 +139,7 @@ TEST(TReference, MatchesClosedFormsAndPublishedCriticalValues) {
         {"t(5000) F(-3)", F(5000, -3), 0.00134989803163009453L, {1e-18L, 1e-9L}},
     });
     for (const Extended nu : {0.5L, 1.0L, 2.0L, 10.0L, 1000.0L, 1000.5L}) {
-        const distrib::tT_distribution t(nu);
+        const distrib::TDistribution t(nu);
         EXPECT_EQ(t.DistributionFunction(0.0L), 0.5L) << Format(nu);
         for (const Extended x : {0.3L, 1.0L, 4.0L, 40.0L})
             EXPECT_TRUE(Agrees("t(" + Format(nu) + ") F(x) + F(-x) at " + Format(x), 1.0L,
@@ -161,13 +149,13 @@ TEST(TReference, MatchesClosedFormsAndPublishedCriticalValues) {
 
 TEST(NonCentralTReference, MatchesPublishedValues) {
     const auto F = [](Extended nu, Extended delta, Extended x) {
-        return [=] { return distrib::tNon_central_t_distribution(nu, delta).DistributionFunction(x); };
+        return [=] { return distrib::NoncentralTDistribution(nu, delta).DistributionFunction(x); };
     };
     const auto f = [](Extended nu, Extended delta, Extended x) {
-        return [=] { return distrib::tNon_central_t_distribution(nu, delta).Density(x); };
+        return [=] { return distrib::NoncentralTDistribution(nu, delta).Density(x); };
     };
     const auto Q = [](Extended nu, Extended delta, Extended p) {
-        return [=] { return distrib::tNon_central_t_distribution(nu, delta).Quantile(p); };
+        return [=] { return distrib::NoncentralTDistribution(nu, delta).Quantile(p); };
     };
     const Tolerance tenPlaces{1e-10L, 0.0L};
     const Tolerance fivePlaces{5e-6L, 0.0L};
@@ -190,7 +178,7 @@ TEST(NonCentralTReference, MatchesPublishedValues) {
 TEST(NonCentralTReference, HasTheClosedFormMoments) {
     // Mean = delta sqrt(nu / 2) Gamma((nu - 1) / 2) / Gamma(nu / 2); Variance = (1 + delta^2) nu / (nu - 2) -
     // Mean^2.
-    const distrib::tNon_central_t_distribution nu4(4.0L, 1.0L), nu3(3.0L, 1.0L), nu10(10.0L, -2.5L);
+    const distrib::NoncentralTDistribution nu4(4.0L, 1.0L), nu3(3.0L, 1.0L), nu10(10.0L, -2.5L);
     const Extended mean3 = 2.0L * std::sqrt(1.5L / kPi);
     const Extended mean10 = -2.5L * std::sqrt(5.0L) * std::tgamma(4.5L) / std::tgamma(5.0L);
     const Tolerance tolerance{0.0L, 1e-9L};
@@ -200,10 +188,8 @@ TEST(NonCentralTReference, HasTheClosedFormMoments) {
         {"Mean(3, 1)", [&] { return nu3.Mean(); }, mean3, tolerance},
         {"Variance(3, 1)", [&] { return nu3.Variance(); }, 6.0L - mean3 * mean3, tolerance},
         {"Mean(10, -2.5)", [&] { return nu10.Mean(); }, mean10, tolerance},
-        {"Variance(10, -2.5)", [&] { return nu10.Variance(); }, 7.25L * 10.0L / 8.0L - mean10 * mean10,
-         tolerance},
-        {"StandardDeviation(4, 1)", [&] { return nu4.StandardDeviation(); }, std::sqrt(4.0L - kPi / 2.0L),
-         tolerance},
+        {"Variance(10, -2.5)", [&] { return nu10.Variance(); }, 7.25L * 10.0L / 8.0L - mean10 * mean10, tolerance},
+        {"StandardDeviation(4, 1)", [&] { return nu4.StandardDeviation(); }, std::sqrt(4.0L - kPi / 2.0L), tolerance},
     });
     EXPECT_TRUE(Agrees("Mean(3, 1) published", 1.3819766L, nu3.Mean(), {1e-7L, 0.0L}));
     EXPECT_TRUE(Agrees("Variance(3, 1) published", 4.0901407L, nu3.Variance(), {1e-7L, 0.0L}));
@@ -217,14 +203,13 @@ const Extended kGridDelta[] = {-11.4L, -1.0L, 0.3L, 3.0L, 10.0L};
 TEST(NonCentralTIdentities, ReflectionOfArgumentAndNoncentrality) {
     for (const Extended nu : kGridNu)
         for (const Extended delta : kGridDelta) {
-            const distrib::tNon_central_t_distribution d(nu, delta), mirrored(nu, -delta);
+            const distrib::NoncentralTDistribution d(nu, delta), mirrored(nu, -delta);
             for (const Extended x : {-15.0L, -2.0L, -0.5L, 0.0L, 0.7L, 3.0L, 12.0L}) {
                 const std::string name = "nu " + Format(nu) + ", delta " + Format(delta) + ", x " + Format(x);
                 EXPECT_TRUE(Agrees("F(x; nu, delta) + F(-x; nu, -delta), " + name, 1.0L,
-                                   d.DistributionFunction(x) + mirrored.DistributionFunction(-x),
-                                   {1e-15L, 0.0L}));
-                EXPECT_TRUE(Agrees("f(x; nu, delta) = f(-x; nu, -delta), " + name, d.Density(x),
-                                   mirrored.Density(-x), {1e-18L, 1e-15L}));
+                                   d.DistributionFunction(x) + mirrored.DistributionFunction(-x), {1e-15L, 0.0L}));
+                EXPECT_TRUE(Agrees("f(x; nu, delta) = f(-x; nu, -delta), " + name, d.Density(x), mirrored.Density(-x),
+                                   {1e-18L, 1e-15L}));
             }
         }
 }
@@ -236,12 +221,11 @@ TEST(NonCentralTIdentities, ReflectionOfArgumentAndNoncentrality) {
 TEST(NonCentralTIdentities, DensityIsTheSlopeOfTheDistributionFunction) {
     for (const Extended nu : kGridNu)
         for (const Extended delta : kGridDelta) {
-            const distrib::tNon_central_t_distribution d(nu, delta);
+            const distrib::NoncentralTDistribution d(nu, delta);
             for (const Extended p : {0.01L, 0.1L, 0.3L, 0.5L, 0.7L, 0.9L, 0.99L}) {
                 const Extended x = d.Quantile(p);
                 const Extended h = 1e-5L * std::fmax(1.0L, std::fabs(x));
-                const Extended slope =
-                    (d.DistributionFunction(x + h) - d.DistributionFunction(x - h)) / (2.0L * h);
+                const Extended slope = (d.DistributionFunction(x + h) - d.DistributionFunction(x - h)) / (2.0L * h);
                 EXPECT_TRUE(Agrees("slope at the " + Format(p) + " point, nu " + Format(nu) + ", delta " +
                                        Format(delta) + ", x " + Format(x),
                                    slope, d.Density(x), {3e-10L, 1e-8L}));
@@ -252,7 +236,7 @@ TEST(NonCentralTIdentities, DensityIsTheSlopeOfTheDistributionFunction) {
 // F(Quantile(p)) = p, within 1e-11 plus what the quantile's stopping rule (a step below 5e-12 in x)
 // leaves, 5e-12 times the density. Where the answer lies beyond the support (heavy tails at p near 0
 // or 1), the quantile stops at the support's end, and F there must still fall short of p.
-void ExpectRoundTrip(const std::string& name, const distrib::tDistribution& d, Extended p) {
+void ExpectRoundTrip(const std::string& name, const distrib::Distribution& d, Extended p) {
     const Extended x = d.Quantile(p);
     const Extended F = d.DistributionFunction(x);
     if (x == d.SupportLow()) {
@@ -269,12 +253,11 @@ void ExpectRoundTrip(const std::string& name, const distrib::tDistribution& d, E
 TEST(NonCentralTIdentities, QuantileInvertsTheDistributionFunction) {
     for (const Extended nu : kGridNu)
         for (const Extended delta : kGridDelta) {
-            const distrib::tNon_central_t_distribution d(nu, delta);
+            const distrib::NoncentralTDistribution d(nu, delta);
             for (const Extended p : {1e-6L, 0.001L, 0.025L, 0.5L, 0.975L, 0.999L, 1.0L - 1e-6L}) {
                 const Extended x = d.Quantile(p);
                 if (x * x / nu > 1e12L && std::fabs(x) < distrib::kUnbounded) continue;
-                ExpectRoundTrip(
-                    "F(Quantile(" + Format(p) + ")), nu " + Format(nu) + ", delta " + Format(delta), d, p);
+                ExpectRoundTrip("F(Quantile(" + Format(p) + ")), nu " + Format(nu) + ", delta " + Format(delta), d, p);
             }
         }
 }
@@ -282,41 +265,40 @@ TEST(NonCentralTIdentities, QuantileInvertsTheDistributionFunction) {
 TEST(OtherQuantiles, InvertTheirDistributionFunctions) {
     struct Case {
         std::string name;
-        std::shared_ptr<distrib::tDistribution> d;
+        std::shared_ptr<distrib::Distribution> d;
         Extended lowestP;
     };
     const std::vector<Case> cases = {
-        {"N(0, 1)", Make<distrib::tNormal_distribution>(0, 1), 1e-6L},
-        {"N(-40, 0.01)", Make<distrib::tNormal_distribution>(-40, 0.01L), 1e-6L},
+        {"N(0, 1)", Make<distrib::NormalDistribution>(0, 1), 1e-6L},
+        {"N(-40, 0.01)", Make<distrib::NormalDistribution>(-40, 0.01L), 1e-6L},
         // The incomplete gamma series answers 0 for arguments below 5e-12, where P(1/2, x) is still
         // 2.5e-6: the 1e-6 point of Gamma(0.5, 1), 7.9e-13, lies inside that flat stretch.
-        {"Gamma(0.5, 1)", Make<distrib::tGamma_distribution>(0.5L, 1), 1e-5L},
-        {"Gamma(2.5, 4)", Make<distrib::tGamma_distribution>(2.5L, 4), 1e-6L},
-        {"Gamma(50, 0.1)", Make<distrib::tGamma_distribution>(50, 0.1L), 1e-6L},
-        {"t(0.5)", Make<distrib::tT_distribution>(0.5L), 1e-6L},
-        {"t(1)", Make<distrib::tT_distribution>(1), 1e-6L},
-        {"t(2)", Make<distrib::tT_distribution>(2), 1e-6L},
-        {"t(30)", Make<distrib::tT_distribution>(30), 1e-6L},
-        {"t(2000)", Make<distrib::tT_distribution>(2000), 1e-6L},
+        {"Gamma(0.5, 1)", Make<distrib::GammaDistribution>(0.5L, 1), 1e-5L},
+        {"Gamma(2.5, 4)", Make<distrib::GammaDistribution>(2.5L, 4), 1e-6L},
+        {"Gamma(50, 0.1)", Make<distrib::GammaDistribution>(50, 0.1L), 1e-6L},
+        {"t(0.5)", Make<distrib::TDistribution>(0.5L), 1e-6L},
+        {"t(1)", Make<distrib::TDistribution>(1), 1e-6L},
+        {"t(2)", Make<distrib::TDistribution>(2), 1e-6L},
+        {"t(30)", Make<distrib::TDistribution>(30), 1e-6L},
+        {"t(2000)", Make<distrib::TDistribution>(2000), 1e-6L},
     };
     for (const auto& c : cases)
-        for (const Extended p :
-             {1e-6L, 1e-5L, 0.001L, 0.025L, 0.3L, 0.5L, 0.8L, 0.975L, 0.999L, 1.0L - 1e-6L})
+        for (const Extended p : {1e-6L, 1e-5L, 0.001L, 0.025L, 0.3L, 0.5L, 0.8L, 0.975L, 0.999L, 1.0L - 1e-6L})
             if (p >= c.lowestP) ExpectRoundTrip(c.name + ": F(Quantile(" + Format(p) + "))", *c.d, p);
 }
 
 // For very many degrees of freedom the noncentral t approaches the normal distribution N(delta, 1); the
 // difference is of the order (x^2 + delta^2) / nu.
 TEST(NonCentralTIdentities, ApproachesTheNormalForVeryManyDegreesOfFreedom) {
-    const distrib::tNormal_distribution standard(0.0L, 1.0L);
+    const distrib::NormalDistribution standard(0.0L, 1.0L);
     for (const Extended delta : {-2.0L, 1.0L, 3.0L})
         for (const Extended z : {-2.0L, 0.0L, 1.5L}) {
-            const distrib::tNon_central_t_distribution d(1e6L, delta);
+            const distrib::NoncentralTDistribution d(1e6L, delta);
             const Extended x = delta + z;
-            EXPECT_TRUE(Agrees("nu 1e6, delta " + Format(delta) + ", x " + Format(x),
-                               standard.DistributionFunction(z), d.DistributionFunction(x), {1e-5L, 0.0L}));
-            EXPECT_TRUE(Agrees("density, nu 1e6, delta " + Format(delta) + ", x " + Format(x),
-                               standard.Density(z), d.Density(x), {1e-5L, 0.0L}));
+            EXPECT_TRUE(Agrees("nu 1e6, delta " + Format(delta) + ", x " + Format(x), standard.DistributionFunction(z),
+                               d.DistributionFunction(x), {1e-5L, 0.0L}));
+            EXPECT_TRUE(Agrees("density, nu 1e6, delta " + Format(delta) + ", x " + Format(x), standard.Density(z),
+                               d.Density(x), {1e-5L, 0.0L}));
         }
 }
 

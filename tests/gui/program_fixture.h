@@ -2,23 +2,22 @@
 // folder of the test's choosing and the recording desktop in place of the real one.
 #pragma once
 
-#include <clocale>
-#include <initializer_list>
-#include <string>
-#include <utility>
-#include <vector>
-
 #include <QFile>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <clocale>
+#include <initializer_list>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "core/variant_profile.h"
-#include "results/template_results.h"
+#include "results/results_window.h"
 #include "tests/gui/recording_desktop.h"
-#include "worksheet/template_form.h"
+#include "worksheet/worksheet_window.h"
 
 namespace brindle::testing {
 
@@ -74,10 +73,8 @@ public:
         return results.findChild<T*>(QString::fromLatin1(name));
     }
 
-    QLineEdit* Input(int k) {
-        return Find<QLineEdit>(k == 8 ? "txtinput8" : QStringLiteral("txtInput%1").arg(k).toLatin1().constData());
-    }
-    QPlainTextEdit* Memo(const char* name) { return Find<QPlainTextEdit>(name); }
+    QLineEdit* Input(int k) { return Find<QLineEdit>(QStringLiteral("inputEdit%1").arg(k).toLatin1().constData()); }
+    QPlainTextEdit* TextEdit(const char* name) { return Find<QPlainTextEdit>(name); }
 
     void Click(const char* buttonName) { QTest::mouseClick(Find<QPushButton>(buttonName), Qt::LeftButton); }
 
@@ -94,13 +91,13 @@ public:
         }
     }
 
-    QStringList ResultLines() { return Memo("memoResults")->toPlainText().split(u'\n'); }
+    QStringList ResultLines() { return TextEdit("resultsEdit")->toPlainText().split(u'\n'); }
 
     QString dataFile;
     bool activated = false;
     RecordingDesktop desktop;
-    TfrmTemplate worksheet;
-    TfrmTemplateResults results;
+    WorksheetWindow worksheet;
+    ResultsWindow results;
 };
 
 // The worked example: mean and SD of X, mean and SD of Y, r, N, the individual's X and Y.

@@ -3,11 +3,10 @@
 // counted. Nothing modal is ever shown.
 #pragma once
 
+#include <QPrinter>
 #include <deque>
 #include <optional>
 #include <vector>
-
-#include <QPrinter>
 
 #include "platform/desktop.h"
 #include "platform/text_channel.h"

@@ -1,4 +1,6 @@
 // The results window: Save Output, Print All, Print Selection.
+#include <sys/resource.h>
+
 #include <QAction>
 #include <QFontInfo>
 #include <QRegularExpression>
@@ -6,16 +8,15 @@
 #include <QTest>
 #include <QTextCursor>
 #include <csignal>
-#include <sys/resource.h>
 
 #include "tests/gui/program_fixture.h"
 
+using brindle::testing::Boxes;
 using brindle::testing::FileBytes;
 using brindle::testing::kWorkedExample;
+using brindle::testing::Messages;
 using brindle::testing::Program;
 using brindle::testing::RecordedMessage;
-using brindle::testing::Boxes;
-using brindle::testing::Messages;
 
 namespace {
 
@@ -43,9 +44,9 @@ private slots:
         program_->desktop.pdfPath = folder_.filePath("printed.pdf");
         QFile::remove(program_->desktop.pdfPath);
         program_->TypeInputs(kWorkedExample);
-        program_->Click("cmdCompute");
+        program_->Click("computeButton");
         QVERIFY(program_->results.isVisible());
-        memo_ = program_->Memo("memoResults");
+        resultsEdit_ = program_->TextEdit("resultsEdit");
     }
     void cleanup() { program_.reset(); }
 
@@ -58,14 +59,14 @@ private slots:
     void saveOutputWritesTheLinesWithCrLfBetweenThem() {
         QFETCH(QStringList, typed);
         QFETCH(QByteArray, bytes);
-        program_->Click("cmdClearResults");
+        program_->Click("clearResultsButton");
         for (int i = 0; i < typed.size(); ++i) {
-            if (i > 0) QTest::keyClick(memo_, Qt::Key_Return);
-            QTest::keyClicks(memo_, typed[i]);
+            if (i > 0) QTest::keyClick(resultsEdit_, Qt::Key_Return);
+            QTest::keyClicks(resultsEdit_, typed[i]);
         }
         const QString path = folder_.filePath("saved.txt");
         program_->desktop.saveAnswers = {path};
-        program_->Click("cmdSaveOutput");
+        program_->Click("saveOutputButton");
         QCOMPARE(FileBytes(path), bytes);
         QVERIFY(program_->desktop.messenger.messages.empty());
     }
@@ -73,10 +74,10 @@ private slots:
     void saveDialogOffersTheNameChosenLast() {
         const QString path = folder_.filePath("first.txt");
         program_->desktop.saveAnswers = {path, std::nullopt};
-        program_->Click("cmdSaveOutput");
+        program_->Click("saveOutputButton");
         const QByteArray saved = FileBytes(path);
-        QTest::keyClicks(memo_, "more");
-        program_->Click("cmdSaveOutput");  // cancelled
+        QTest::keyClicks(resultsEdit_, "more");
+        program_->Click("saveOutputButton");  // cancelled
 
         QCOMPARE(program_->desktop.offeredNames, (std::vector<QString>{"results.txt", path}));
         QCOMPARE(FileBytes(path), saved);
@@ -84,15 +85,15 @@ private slots:
     }
 
     void failedSaveShowsTheReasonAndKeepsTheText() {
-        const QString before = memo_->toPlainText();
+        const QString before = resultsEdit_->toPlainText();
         const QString path = folder_.filePath("no such folder/results.txt");
         program_->desktop.saveAnswers = {path};
-        program_->Click("cmdSaveOutput");
+        program_->Click("saveOutputButton");
         const Messages boxes = program_->desktop.messenger.Boxes();
         QCOMPARE(boxes.size(), std::size_t(1));
         QCOMPARE(boxes[0].kind, std::string("error"));
         QVERIFY(QString::fromStdString(boxes[0].text).contains(path));
-        QCOMPARE(memo_->toPlainText(), before);
+        QCOMPARE(resultsEdit_->toPlainText(), before);
     }
 
     // Faults met when the report is saved over an earlier one: each shows an error box, and the earlier
@@ -111,12 +112,12 @@ private slots:
             QVERIFY(QDir(folder_.path()).mkpath("taken"));
         } else {
             program_->desktop.saveAnswers = {path};
-            program_->Click("cmdSaveOutput");
+            program_->Click("saveOutputButton");
             previous = FileBytes(path);
             QVERIFY(!previous.isEmpty());
         }
-        const QString report = memo_->toPlainText();
-        QTest::keyClicks(memo_, "edited");
+        const QString report = resultsEdit_->toPlainText();
+        QTest::keyClicks(resultsEdit_, "edited");
 
         std::signal(SIGXFSZ, SIG_IGN);
         rlimit old{};
@@ -127,7 +128,7 @@ private slots:
             ::setrlimit(RLIMIT_FSIZE, &tiny);
         }
         program_->desktop.saveAnswers = {path};
-        program_->Click("cmdSaveOutput");
+        program_->Click("saveOutputButton");
         ::setrlimit(RLIMIT_FSIZE, &old);
 
         const Messages boxes = program_->desktop.messenger.Boxes();
@@ -137,7 +138,7 @@ private slots:
             QVERIFY(QFileInfo(path).isDir());
         else
             QCOMPARE(FileBytes(path), previous);
-        QVERIFY(memo_->toPlainText().startsWith(report));
+        QVERIFY(resultsEdit_->toPlainText().startsWith(report));
         QCOMPARE(QDir(folder_.path()).entryList(QDir::Files | QDir::Hidden).filter("results.txt.").size(), 0);
     }
 
@@ -145,8 +146,8 @@ private slots:
         QStringList text;
         for (int i = 0; i < 150; ++i) text << QStringLiteral("line %1").arg(i);
         text << QString(300, u'w');
-        memo_->setPlainText(text.join(u'\n'));  // pasted
-        program_->results.findChild<QAction*>("mnuPrint")->trigger();
+        resultsEdit_->setPlainText(text.join(u'\n'));  // pasted
+        program_->results.findChild<QAction*>("printAllAction")->trigger();
 
         const auto& printed = program_->desktop.printed;
         QCOMPARE(printed.size(), std::size_t(1));
@@ -165,16 +166,15 @@ private slots:
     }
     void printSelection() {
         QFETCH(int, selected);
-        memo_->setPlainText("first line\nsecond");
-        QTextCursor cursor = memo_->textCursor();
+        resultsEdit_->setPlainText("first line\nsecond");
+        QTextCursor cursor = resultsEdit_->textCursor();
         cursor.setPosition(6);
         cursor.setPosition(6 + selected, QTextCursor::KeepAnchor);
-        memo_->setTextCursor(cursor);
-        program_->results.findChild<QAction*>("mnuPrintSelection")->trigger();
+        resultsEdit_->setTextCursor(cursor);
+        program_->results.findChild<QAction*>("printSelectionAction")->trigger();
 
         if (selected == 0) {
-            QCOMPARE(program_->desktop.messenger.Boxes(),
-                     Boxes({{"warning", "You have not selected any text."}}));
+            QCOMPARE(program_->desktop.messenger.Boxes(), Boxes({{"warning", "You have not selected any text."}}));
             QVERIFY(program_->desktop.printed.empty());
         } else {
             QVERIFY(program_->desktop.messenger.messages.empty());
@@ -186,7 +186,7 @@ private slots:
 private:
     QTemporaryDir folder_;
     std::unique_ptr<Program> program_;
-    QPlainTextEdit* memo_ = nullptr;
+    QPlainTextEdit* resultsEdit_ = nullptr;
 };
 
 QTEST_MAIN(ResultsTest)

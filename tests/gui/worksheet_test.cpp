@@ -6,12 +6,12 @@
 #include "tests/gui/program_fixture.h"
 
 using brindle::Variant;
+using brindle::testing::Boxes;
 using brindle::testing::FileBytes;
 using brindle::testing::kWorkedExample;
+using brindle::testing::Messages;
 using brindle::testing::Program;
 using brindle::testing::RecordedMessage;
-using brindle::testing::Boxes;
-using brindle::testing::Messages;
 
 namespace {
 
@@ -37,9 +37,12 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("shown");
         QTest::addColumn<int>("refusals");
-        QTest::newRow("letter") << "12a" << "12" << 1;
-        QTest::newRow("blank, comma, e and plus") << "1 ,e+5" << "15" << 4;
-        QTest::newRow("minus and points pass") << "-.5.-" << "-.5.-" << 0;
+        QTest::newRow("letter") << "12a"
+                                << "12" << 1;
+        QTest::newRow("blank, comma, e and plus") << "1 ,e+5"
+                                                  << "15" << 4;
+        QTest::newRow("minus and points pass") << "-.5.-"
+                                               << "-.5.-" << 0;
     }
     void keyFilterRefusesWhatIsNotNumeric() {
         QFETCH(QString, typed);
@@ -65,9 +68,12 @@ private slots:
         QTest::addColumn<int>("key");
         QTest::addColumn<QString>("shownWhilePressed");
         QTest::addColumn<QString>("after");
-        QTest::newRow("seventh digit") << "123456" << int(Qt::Key_7) << "1234567" << "123456";
-        QTest::newRow("arrow in a restored value") << "0.12345" << int(Qt::Key_Left) << "0.12345" << "0.1234";
-        QTest::newRow("refused letter in a long text") << "1234567" << int(Qt::Key_A) << "1234567" << "123456";
+        QTest::newRow("seventh digit") << "123456" << int(Qt::Key_7) << "1234567"
+                                       << "123456";
+        QTest::newRow("arrow in a restored value") << "0.12345" << int(Qt::Key_Left) << "0.12345"
+                                                   << "0.1234";
+        QTest::newRow("refused letter in a long text") << "1234567" << int(Qt::Key_A) << "1234567"
+                                                       << "123456";
     }
     void lengthLimitActsOnKeyRelease() {
         QFETCH(QString, before);
@@ -96,9 +102,9 @@ private slots:
             QTest::keyClick(static_cast<QWidget*>(nullptr), Qt::Key_Tab);
             visited << QApplication::focusWidget()->objectName();
         }
-        QCOMPARE(visited, (QStringList{"txtInput2", "txtInput3", "txtInput4", "txtInput5", "txtInput6", "txtInput7",
-                                       "txtinput8", "RadioGroup1Item0", "memoComments", "cmdCompute", "btnclearData",
-                                       "ExitBtn", "txtInput1", "txtInput2"}));
+        QCOMPARE(visited, (QStringList{"inputEdit2", "inputEdit3", "inputEdit4", "inputEdit5", "inputEdit6",
+                                       "inputEdit7", "inputEdit8", "limitsButton0", "notesEdit", "computeButton",
+                                       "clearDataButton", "exitButton", "inputEdit1", "inputEdit2"}));
     }
 
     void enterNeitherMovesFocusNorComputes() {
@@ -118,11 +124,11 @@ private slots:
     void computeShowsTheReportAndSavesTheStatistics() {
         Program program(folder_.path());
         program.TypeInputs(kWorkedExample);
-        auto* notes = program.Memo("memoComments");
+        auto* notes = program.TextEdit("notesEdit");
         QTest::keyClicks(notes, "a");
         QTest::keyClick(notes, Qt::Key_Return);
         QTest::keyClicks(notes, "b");
-        program.Click("cmdCompute");
+        program.Click("computeButton");
 
         QVERIFY(program.desktop.messenger.messages.empty());
         QCOMPARE(program.desktop.busySpells, 1);
@@ -163,11 +169,21 @@ private slots:
         QTest::addColumn<int>("k");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("message");
-        QTest::newRow("empty mean") << 1 << "" << "INPUT ERROR\r\r(  Mean for predictor variable (X) in sample used to build the equation:  )\r\rData has not been entered in this field.";
-        QTest::newRow("two points") << 3 << "1.2.3" << "INPUT ERROR\r(  Mean for the criterion variable (Y) in sample:  1.2.3  )\r\rEnter numeric data only.";
-        QTest::newRow("zero SD") << 4 << "0" << "INPUT ERROR\r(  Standard deviation for the criterion variable (Y) in sample:  0.000  )\rStandard deviations must have a positive value.";
-        QTest::newRow("r of one") << 5 << "1" << "INPUT ERROR\r(  Correlation between predictor and criterion variable:  1.000  )\rThe correlation must lie between  -1.0 and 1.0. ";
-        QTest::newRow("fractional N") << 6 << "3.5" << "INPUT ERROR\r(  Sample size:  3.500  )\rThe value for sample size must be an integer greater than 3.";
+        QTest::newRow("empty mean") << 1 << ""
+                                    << "INPUT ERROR\r\r(  Mean for predictor variable (X) in sample used to build the "
+                                       "equation:  )\r\rData has not been entered in this field.";
+        QTest::newRow("two points")
+            << 3 << "1.2.3"
+            << "INPUT ERROR\r(  Mean for the criterion variable (Y) in sample:  1.2.3  )\r\rEnter numeric data only.";
+        QTest::newRow("zero SD") << 4 << "0"
+                                 << "INPUT ERROR\r(  Standard deviation for the criterion variable (Y) in sample:  "
+                                    "0.000  )\rStandard deviations must have a positive value.";
+        QTest::newRow("r of one") << 5 << "1"
+                                  << "INPUT ERROR\r(  Correlation between predictor and criterion variable:  1.000  "
+                                     ")\rThe correlation must lie between  -1.0 and 1.0. ";
+        QTest::newRow("fractional N")
+            << 6 << "3.5"
+            << "INPUT ERROR\r(  Sample size:  3.500  )\rThe value for sample size must be an integer greater than 3.";
     }
     void refusedInputGetsTheFocusBack() {
         QFETCH(int, k);
@@ -177,7 +193,7 @@ private slots:
         QStringList inputs = kWorkedExample;
         inputs[k - 1] = text;
         program.TypeInputs(inputs);
-        program.Click("cmdCompute");
+        program.Click("computeButton");
 
         QCOMPARE(program.desktop.messenger.Boxes(), Boxes({{"warning", message.toStdString()}}));
         QCOMPARE(program.desktop.busyDepth, 0);
@@ -191,39 +207,40 @@ private slots:
     void impossibleTIsRefusedAfterSaving() {
         Program program(folder_.path(), Variant::TValue);
         program.TypeInputs({"100", "15", "100", "15", "2.5", "40", "120", "100"});  // equal means
-        program.Click("cmdCompute");
+        program.Click("computeButton");
         QCOMPARE(program.desktop.messenger.Boxes(),
-                 Boxes({{"information", "The t value entered is impossible given the other statistics; analysis "
-                                          "cannot proceed. Check your data for errors."}}));
+                 Boxes({{"information",
+                         "The t value entered is impossible given the other statistics; analysis "
+                         "cannot proceed. Check your data for errors."}}));
         QCOMPARE(program.worksheet.focusWidget(), program.Input(5));
         QCOMPARE(FileBytes(program.dataFile), QByteArray("100 15 100 15 2.5 40 120 100 "));
-        QVERIFY(program.Memo("memoResults")->toPlainText().isEmpty());
+        QVERIFY(program.TextEdit("resultsEdit")->toPlainText().isEmpty());
     }
 
     void reportsAccumulateUntilCleared() {
         Program program(folder_.path());
         program.TypeInputs(kWorkedExample);
-        program.Click("cmdCompute");
+        program.Click("computeButton");
         const int firstBlock = program.ResultLines().size();
-        QCOMPARE(program.results.focusWidget(), program.Find<QWidget>("cmdReturn"));
+        QCOMPARE(program.results.focusWidget(), program.Find<QWidget>("returnButton"));
 
-        program.Click("cmdReturn");
+        program.Click("returnButton");
         QVERIFY(program.worksheet.isVisible());
         QVERIFY(!program.results.isVisible());
         QCOMPARE(program.worksheet.focusWidget(), program.Input(7));
         QCOMPARE(program.Input(7)->selectedText(), QString("120"));
 
         QTest::keyClicks(program.Input(7), "110");
-        program.Click("cmdCompute");
+        program.Click("computeButton");
         QStringList lines = program.ResultLines();
         QCOMPARE(lines.count(QString(36, u'-')), 1);
         QCOMPARE(lines[firstBlock - 1], QString());
         QCOMPARE(lines[firstBlock], QString(36, u'-'));
         QVERIFY(lines.contains(" Individual's score on the predictor (X) variable = 110"));
 
-        program.Click("cmdClearResults");
-        program.Click("cmdReturn");
-        program.Click("cmdCompute");
+        program.Click("clearResultsButton");
+        program.Click("returnButton");
+        program.Click("computeButton");
         lines = program.ResultLines();
         QCOMPARE(lines.size(), firstBlock);
         QCOMPARE(lines.front(), QString());
@@ -232,18 +249,18 @@ private slots:
     void clearDataEmptiesTheWorksheetAndDeletesTheFile() {
         Program program(folder_.path());
         program.TypeInputs(kWorkedExample);
-        QTest::keyClicks(program.Memo("memoComments"), "note");
-        program.Click("cmdCompute");
+        QTest::keyClicks(program.TextEdit("notesEdit"), "note");
+        program.Click("computeButton");
         QVERIFY(QFile::exists(program.dataFile));
-        program.Click("cmdReturn");
+        program.Click("returnButton");
 
-        program.Click("btnclearData");
+        program.Click("clearDataButton");
         for (int k = 1; k <= 8; ++k) QVERIFY(program.Input(k)->text().isEmpty());
-        QVERIFY(program.Memo("memoComments")->toPlainText().isEmpty());
+        QVERIFY(program.TextEdit("notesEdit")->toPlainText().isEmpty());
         QVERIFY(!QFile::exists(program.dataFile));
         QCOMPARE(program.worksheet.focusWidget(), program.Input(1));
         QVERIFY(program.desktop.messenger.messages.empty());
-        QCOMPARE(program.Memo("memoResults")->toPlainText().isEmpty(), false);
+        QCOMPARE(program.TextEdit("resultsEdit")->toPlainText().isEmpty(), false);
     }
 
     void startRestoresTheSavedStatistics_data() {
@@ -256,10 +273,10 @@ private slots:
                                           << QStringList{"100", "15", "105", "15", "0.8", "40", "", ""} << "" << 7;
         QTest::newRow("typed forms") << QByteArray("12. .5 007 0.00005 -3 40 1 1 ")
                                      << QStringList{"12", "0.5", "7", "5E-5", "-3", "40", "", ""} << "" << 7;
-        QTest::newRow("short file") << QByteArray("100 15 50")
-                                    << QStringList{"100", "15", "50", "0", "0", "0", "", ""} << "" << 7;
-        QTest::newRow("not a number") << QByteArray("100 abc 50")
-                                      << QStringList{"100", "", "", "", "", "", "", ""} << "Invalid numeric input" << 7;
+        QTest::newRow("short file") << QByteArray("100 15 50") << QStringList{"100", "15", "50", "0", "0", "0", "", ""}
+                                    << "" << 7;
+        QTest::newRow("not a number") << QByteArray("100 abc 50") << QStringList{"100", "", "", "", "", "", "", ""}
+                                      << "Invalid numeric input" << 7;
     }
     void startRestoresTheSavedStatistics() {
         QFETCH(QByteArray, file);
@@ -279,24 +296,24 @@ private slots:
     void exitAsksFirst_data() {
         QTest::addColumn<QString>("button");
         QTest::addColumn<bool>("answer");
-        QTest::newRow("worksheet, No") << "ExitBtn" << false;
-        QTest::newRow("worksheet, Yes") << "ExitBtn" << true;
-        QTest::newRow("results, No") << "cmdExit" << false;
-        QTest::newRow("results, Yes") << "cmdExit" << true;
+        QTest::newRow("worksheet, No") << "exitButton" << false;
+        QTest::newRow("worksheet, Yes") << "exitButton" << true;
+        QTest::newRow("results, No") << "exitButton" << false;
+        QTest::newRow("results, Yes") << "exitButton" << true;
     }
     void exitAsksFirst() {
         QFETCH(QString, button);
         QFETCH(bool, answer);
         Program program(folder_.path());
         program.TypeInputs(kWorkedExample);
-        if (button == "cmdExit") program.Click("cmdCompute");
-        const QString resultsBefore = program.Memo("memoResults")->toPlainText();
+        if (button == "exitButton") program.Click("computeButton");
+        const QString resultsBefore = program.TextEdit("resultsEdit")->toPlainText();
         program.desktop.messenger.answers = {answer};
 
         program.Click(button.toLatin1().constData());
         QCOMPARE(program.desktop.messenger.Boxes(), Boxes({{"confirmation", "Exit from program?"}}));
         QCOMPARE(program.desktop.quitCount, answer ? 1 : 0);
-        QCOMPARE(program.Memo("memoResults")->toPlainText(), resultsBefore);
+        QCOMPARE(program.TextEdit("resultsEdit")->toPlainText(), resultsBefore);
         QCOMPARE(program.Input(8)->text(), QString("100"));
     }
 
@@ -309,7 +326,7 @@ private slots:
 
     void notesFieldGrowsWhileItHoldsSeveralLines() {
         Program program(folder_.path());
-        auto* notes = program.Memo("memoComments");
+        auto* notes = program.TextEdit("notesEdit");
         notes->setFocus(Qt::MouseFocusReason);
         QTest::keyClicks(notes, "first");
         QCOMPARE(notes->height(), 25);
@@ -319,7 +336,7 @@ private slots:
 
         QVERIFY(program.activated);
         QTest::keyClick(static_cast<QWidget*>(nullptr), Qt::Key_Tab);  // the release reaches the next control
-        QCOMPARE(QApplication::focusWidget(), program.Find<QWidget>("cmdCompute"));
+        QCOMPARE(QApplication::focusWidget(), program.Find<QWidget>("computeButton"));
         QCOMPARE(notes->height(), 25);
         QCOMPARE(notes->toPlainText(), QString("first\nsecond"));
         notes->setFocus(Qt::MouseFocusReason);
@@ -340,7 +357,7 @@ private slots:
 
     void notesFieldHoldsAtMost250Characters() {
         Program program(folder_.path());
-        auto* notes = program.Memo("memoComments");
+        auto* notes = program.TextEdit("notesEdit");
         QTest::keyClicks(notes, QString(247, u'x'));
         QTest::keyClick(notes, Qt::Key_Return);  // a line break counts as two
         QTest::keyClicks(notes, "yz");

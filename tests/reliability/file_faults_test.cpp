@@ -66,7 +66,9 @@ TEST_F(FileFaultsTest, AFailedSaveShowsTheReasonAndKeepsThePreviousFile) {
     };
     const Fault faults[] = {
         {"a folder without write permission",
-         [](const fs::path& folder, const fs::path&) { fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec); }},
+         [](const fs::path& folder, const fs::path&) {
+             fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+         }},
         {"a read-only file",
          [](const fs::path&, const fs::path& file) { fs::permissions(file, fs::perms::owner_read); }},
     };

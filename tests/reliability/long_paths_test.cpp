@@ -14,7 +14,7 @@
 #include "core/confidence_limits.h"
 #include "core/normal_cdf.h"
 #include "distrib/argument_error.h"
-#include "distrib/non_central_t_distribution.h"
+#include "distrib/noncentral_t_distribution.h"
 #include "distrib/normal_distribution.h"
 #include "tests/support/recording_messenger.h"
 
@@ -22,7 +22,7 @@ namespace brindle {
 namespace {
 
 using distrib::Extended;
-using distrib::tNon_central_t_distribution;
+using distrib::NoncentralTDistribution;
 
 constexpr Extended kLargestDf = 2147483645.0L;  // N = 2147483647
 
@@ -31,7 +31,7 @@ constexpr Extended kLargestDf = 2147483645.0L;  // N = 2147483647
 TEST(NoncentralTMoments, AgreeWithBoostAtEveryDf) {
     for (const Extended nu : {3.0L, 10.0L, 38.0L, 1000.0L, 1001.0L, 1e5L, 1e8L, 2e9L, kLargestDf}) {
         for (const Extended delta : {1.0L, -100.0L, 20000.0L, -32768.0L}) {
-            const tNon_central_t_distribution ours(nu, delta);
+            const NoncentralTDistribution ours(nu, delta);
             const boost::math::non_central_t_distribution<Extended> reference(nu, delta);
             const Extended mean = boost::math::mean(reference), variance = boost::math::variance(reference);
             // Up to nu = 1000 the mean comes from two LnGamma values, good to about 1e-11 of their difference.
@@ -45,7 +45,7 @@ TEST(NoncentralTMoments, AgreeWithBoostAtEveryDf) {
 // Where the variance used to come out negative (nu about 2e9, |delta| 1e4 to 3e4) the quantile search
 // could not even place its first bracket.
 TEST(LongestPaths, QuantileAtTheLargestDfAndAModerateNoncentrality) {
-    const tNon_central_t_distribution ours(kLargestDf, -20000.0L);
+    const NoncentralTDistribution ours(kLargestDf, -20000.0L);
     const Extended expected =
         boost::math::quantile(boost::math::non_central_t_distribution<Extended>(kLargestDf, -20000.0L), 0.975L);
     EXPECT_NEAR(ours.Quantile(0.975L), expected, 1e-8L * std::fabs(expected));
@@ -55,7 +55,7 @@ TEST(LongestPaths, QuantileAtTheLargestDfAndAModerateNoncentrality) {
 // terms whose Poisson weights carry the rounding of k ln(lambda) - LnGamma(k + 1), terms of 1e10, so
 // about 1e-9 of the distribution function.
 TEST(LongestPaths, QuantileAtTheDeepestNoncentrality) {
-    const tNon_central_t_distribution ours(38.0L, -32768.0L);
+    const NoncentralTDistribution ours(38.0L, -32768.0L);
     const Extended expected =
         boost::math::quantile(boost::math::non_central_t_distribution<Extended>(38.0L, -32768.0L), 0.975L);
     EXPECT_NEAR(ours.Quantile(0.975L), expected, 1e-8L * std::fabs(expected));
@@ -68,7 +68,7 @@ TEST(LongestPaths, TheBracketEndsAtTheLibraryRange) {
         try {
             FindNoncentrality(df, -40000.0L, 0.975L);
             ADD_FAILURE() << "no error at df " << df;
-        } catch (const distrib::EArgumentError& error) {
+        } catch (const distrib::ArgumentError& error) {
             EXPECT_EQ(error.what(), distrib::ErrorText(1361)) << "df " << df;
         }
     }
@@ -96,8 +96,8 @@ TEST(LongestPaths, NormalCdfFarBeyondThePeak) {
 // loop there for ever. Now the bracket jumps to the end of the support, 1e29 standard deviations out,
 // where the distribution function refuses the argument.
 TEST(LongestPaths, AQuantileWhoseSpreadIsBelowTheCentresRoundingEnds) {
-    const distrib::tNormal_distribution narrow(1e9L, 1e-40L);
-    EXPECT_THROW(narrow.Quantile(0.9L), distrib::EArgumentError);
+    const distrib::NormalDistribution narrow(1e9L, 1e-40L);
+    EXPECT_THROW(narrow.Quantile(0.9L), distrib::ArgumentError);
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 // starting index needs incomplete beta values; the neighbours follow by recurrences. Negative delta is
 // reflected: F(x; nu, delta) = 1 - F(-x; nu, -delta). The density is the term-by-term derivative.
 // Accuracy about 1e-11 absolute; cost about 16 sqrt(lambda) terms.
-#include "distrib/non_central_t_distribution.h"
+#include "distrib/noncentral_t_distribution.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,7 +18,7 @@ namespace distrib {
 
 namespace {
 constexpr Extended kLn2 = 0.693147180559945309417232121458176568L;
-constexpr Extended kMaxLambda = 2147483647.0L;    // the series index is a 32-bit integer
+constexpr Extended kMaxLambda = 2147483647.0L;         // the series index is a 32-bit integer
 constexpr Extended kDistributionTolerance = 2.5e-12L;  // outstanding weight times next beta value
 constexpr Extended kDensityTolerance = 5e-12L;         // size of the newest even density term
 
@@ -48,59 +48,59 @@ Extended MeanFactor(Extended nu) {
 }
 }  // namespace
 
-struct tNon_central_t_distribution::SeriesStart {
+struct NoncentralTDistribution::SeriesStart {
     Extended x;       // the argument, reflected when delta < 0
     Extended d;       // |delta|
     Extended lambda;  // d^2 / 2
     std::int32_t kLow;
-    std::int32_t k;   // index of the largest Poisson weight, not below kLow
-    Extended sigma;   // sign of x (+1 at 0)
-    Extended y;       // x^2 / (nu + x^2)
+    std::int32_t k;  // index of the largest Poisson weight, not below kLow
+    Extended sigma;  // sign of x (+1 at 0)
+    Extended y;      // x^2 / (nu + x^2)
     bool reflected;
 };
 
-tNon_central_t_distribution::tNon_central_t_distribution(Extended Df, Extended Delta) : CentralT(Df) {
-    ParameterCount_ = 2;
+NoncentralTDistribution::NoncentralTDistribution(Extended Df, Extended Delta) : centralT_(Df) {
+    parameterCount_ = 2;
     DeclareParameter(1, 0.0L, kUnbounded);
     DeclareParameter(2, -kUnbounded, kUnbounded);
-    tNon_central_t_distribution::SetParameters(Df, Delta, 0.0L);
+    NoncentralTDistribution::SetParameters(Df, Delta, 0.0L);
 }
 
-bool tNon_central_t_distribution::SetParameters(Extended P1, Extended P2, Extended P3) {
-    const bool result = tContinuous_distribution::SetParameters(P1, P2, P3);
-    DfParam = P1;
-    DeltaParam = P2;
-    CentralT.SetParameters(P1, 0.0L, 0.0L);
+bool NoncentralTDistribution::SetParameters(Extended P1, Extended P2, Extended P3) {
+    const bool result = ContinuousDistribution::SetParameters(P1, P2, P3);
+    df_ = P1;
+    delta_ = P2;
+    centralT_.SetParameters(P1, 0.0L, 0.0L);
     return result;
 }
 
 // Steps shared by the distribution function and the density; the caller has checked that delta is not
 // nearly 0, that x lies in the support, and that lambda fits the 32-bit index.
-tNon_central_t_distribution::SeriesStart tNon_central_t_distribution::Prepare(Extended X) const {
+NoncentralTDistribution::SeriesStart NoncentralTDistribution::Prepare(Extended X) const {
     SeriesStart start{};
-    start.reflected = DeltaParam < 0.0L;
+    start.reflected = delta_ < 0.0L;
     start.x = start.reflected ? -X : X;
-    start.d = start.reflected ? -DeltaParam : DeltaParam;
+    start.d = start.reflected ? -delta_ : delta_;
     start.lambda = start.d * start.d / 2.0L;
     start.kLow = FloorToInteger(start.lambda - 8.0L * std::sqrt(start.lambda));
     if (start.kLow < 0) start.kLow = 0;
     start.k = static_cast<std::int32_t>(std::nearbyint(start.lambda));  // halves to even
     if (start.k < start.kLow) start.k = start.kLow;
     start.sigma = start.x < 0.0L ? -1.0L : 1.0L;
-    start.y = start.x * start.x / (DfParam + start.x * start.x);
+    start.y = start.x * start.x / (df_ + start.x * start.x);
     return start;
 }
 
-Extended tNon_central_t_distribution::DistributionFunction(Extended X) const {
+Extended NoncentralTDistribution::DistributionFunction(Extended X) const {
     FloatingPointScope scope;
-    if (NearlyEqual(DeltaParam, 0.0L)) return scope.Checked(CentralT.DistributionFunction(X));
-    if (!InSupport(X)) return scope.Checked(tContinuous_distribution::DistributionFunction(X));
+    if (NearlyEqual(delta_, 0.0L)) return scope.Checked(centralT_.DistributionFunction(X));
+    if (!InSupport(X)) return scope.Checked(ContinuousDistribution::DistributionFunction(X));
 
     // The normal term first: its range check refuses a lambda too large for the 32-bit series index.
-    const Extended lambda = DeltaParam * DeltaParam / 2.0L;
+    const Extended lambda = delta_ * delta_ / 2.0L;
     const Extended normalTerm = (1.0L - IncompleteGammaP(lambda, 0.5L)) / 2.0L;
     const SeriesStart start = Prepare(X);
-    const Extended b = DfParam / 2.0L, y = start.y, sigma = start.sigma;
+    const Extended b = df_ / 2.0L, y = start.y, sigma = start.sigma;
     const Extended k = start.k;
 
     const Extended p0 = 0.5L * std::exp(k * std::log(lambda) - lambda - LnGamma(k + 1.0L));
@@ -154,16 +154,16 @@ Extended tNon_central_t_distribution::DistributionFunction(Extended X) const {
     return scope.Checked(start.reflected ? 1.0L - result : result);
 }
 
-Extended tNon_central_t_distribution::Density(Extended X) const {
+Extended NoncentralTDistribution::Density(Extended X) const {
     FloatingPointScope scope;
-    if (NearlyEqual(DeltaParam, 0.0L)) return scope.Checked(CentralT.Density(X));
+    if (NearlyEqual(delta_, 0.0L)) return scope.Checked(centralT_.Density(X));
     if (!InSupport(X)) return 0.0L;
     // Like the distribution function, refuse a lambda whose series index would not fit 32 bits.
-    ArgumentErrorIf(DeltaParam * DeltaParam / 2.0L > kMaxLambda, 1361);
+    ArgumentErrorIf(delta_ * delta_ / 2.0L > kMaxLambda, 1361);
 
     SeriesStart start = Prepare(X);
     if (start.x == 0.0L) start.k = 0;
-    const Extended nu = DfParam, b = nu / 2.0L, lambda = start.lambda, sigma = start.sigma;
+    const Extended nu = df_, b = nu / 2.0L, lambda = start.lambda, sigma = start.sigma;
     const Extended x2 = start.x * start.x, y = start.y;
     const Extended k = start.k;
 
@@ -212,20 +212,20 @@ Extended tNon_central_t_distribution::Density(Extended X) const {
     return scope.Checked(result);
 }
 
-bool tNon_central_t_distribution::HasMean() const { return DfParam > 1.0L; }
+bool NoncentralTDistribution::HasMean() const { return df_ > 1.0L; }
 
-bool tNon_central_t_distribution::HasVariance() const { return DfParam > 2.0L; }
+bool NoncentralTDistribution::HasVariance() const { return df_ > 2.0L; }
 
-Extended tNon_central_t_distribution::Mean() const {
+Extended NoncentralTDistribution::Mean() const {
     FloatingPointScope scope;
-    return scope.Checked(MeanFactor(DfParam) * DeltaParam);
+    return scope.Checked(MeanFactor(df_) * delta_);
 }
 
-Extended tNon_central_t_distribution::Variance() const {
+Extended NoncentralTDistribution::Variance() const {
     FloatingPointScope scope;
-    const Extended nu = DfParam;
+    const Extended nu = df_;
     const Extended m = Mean();
-    return scope.Checked((1.0L + DeltaParam * DeltaParam) * nu / (nu - 2.0L) - m * m);
+    return scope.Checked((1.0L + delta_ * delta_) * nu / (nu - 2.0L) - m * m);
 }
 
 }  // namespace distrib

@@ -1,6 +1,4 @@
-#include "worksheet/template_form.h"
-
-#include <optional>
+#include "worksheet/worksheet_window.h"
 
 #include <QButtonGroup>
 #include <QCloseEvent>
@@ -11,12 +9,13 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <optional>
 
 #include "core/input_checks.h"
 #include "core/report.h"
 #include "core/saved_statistics.h"
-#include "results/template_results.h"
-#include "worksheet/notes_memo.h"
+#include "results/results_window.h"
+#include "worksheet/notes_edit.h"
 
 namespace brindle {
 
@@ -41,8 +40,7 @@ std::optional<char> TypedCharacter(const QKeyEvent& event) {
     }
     if (event.modifiers() & Qt::AltModifier) return std::nullopt;
     if (event.modifiers() & Qt::ControlModifier) {
-        if (event.key() >= Qt::Key_A && event.key() <= Qt::Key_Z)
-            return static_cast<char>(event.key() - Qt::Key_A + 1);
+        if (event.key() >= Qt::Key_A && event.key() <= Qt::Key_Z) return static_cast<char>(event.key() - Qt::Key_A + 1);
         return std::nullopt;
     }
     const QString text = event.text();
@@ -55,7 +53,7 @@ QString FromStd(const std::string& text) { return QString::fromStdString(text); 
 
 }  // namespace
 
-TfrmTemplate::TfrmTemplate(WorksheetSettings settings, Desktop& desktop, QWidget* parent)
+WorksheetWindow::WorksheetWindow(WorksheetSettings settings, Desktop& desktop, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       settings_(std::move(settings)),
@@ -64,53 +62,53 @@ TfrmTemplate::TfrmTemplate(WorksheetSettings settings, Desktop& desktop, QWidget
     CreateControls();
     SetTabOrder();
     ConnectHandlers();
-    FormCreate();
+    InitializeContents();
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
 }
 
-TfrmTemplate::~TfrmTemplate() = default;
+WorksheetWindow::~WorksheetWindow() = default;
 
-void TfrmTemplate::ConnectHandlers() {
-    for (QLineEdit* edit : txtInputs) edit->installEventFilter(this);
-    memoComments->installEventFilter(this);
-    connect(DescripFld, &QPlainTextEdit::textChanged, this, &TfrmTemplate::DescripFldChange);
-    connect(cmdCompute, &QPushButton::clicked, this, &TfrmTemplate::cmdComputeClick);
-    connect(btnclearData, &QPushButton::clicked, this, &TfrmTemplate::btnclearDataClick);
-    connect(ExitBtn, &QPushButton::clicked, this, &TfrmTemplate::ExitBtnClick);
+void WorksheetWindow::ConnectHandlers() {
+    for (QLineEdit* edit : inputEdits_) edit->installEventFilter(this);
+    notesEdit_->installEventFilter(this);
+    connect(aboutText_, &QPlainTextEdit::textChanged, this, &WorksheetWindow::OnAboutTextChanged);
+    connect(computeButton_, &QPushButton::clicked, this, &WorksheetWindow::OnComputeClicked);
+    connect(clearDataButton_, &QPushButton::clicked, this, &WorksheetWindow::OnClearDataClicked);
+    connect(exitButton_, &QPushButton::clicked, this, &WorksheetWindow::OnExitClicked);
 }
 
-void TfrmTemplate::FormCreate() {
-    memoComments->clear();
-    for (QLineEdit* edit : txtInputs) edit->clear();
+void WorksheetWindow::InitializeContents() {
+    notesEdit_->clear();
+    for (QLineEdit* edit : inputEdits_) edit->clear();
     setWindowTitle(FromStd(profile_.programTitle));
-    DescripFld->setPlainText(FromStd(profile_.aboutText));
-    for (int k = 1; k <= kInputCount; ++k) Labels[k - 1]->setText(FromStd(InputCaption(settings_.variant, k)));
+    aboutText_->setPlainText(FromStd(profile_.aboutText));
+    for (int k = 1; k <= kInputCount; ++k) inputLabels_[k - 1]->setText(FromStd(InputCaption(settings_.variant, k)));
     LoadPreviousData();
 }
 
-void TfrmTemplate::LoadPreviousData() {
+void WorksheetWindow::LoadPreviousData() {
     const RestoredStatistics restored = ReadSavedStatistics(settings_.dataFilePath, kSavedInputCount);
-    for (std::size_t i = 0; i < restored.texts.size() && i < txtInputs.size(); ++i)
-        txtInputs[i]->setText(FromStd(restored.texts[i]));
+    for (std::size_t i = 0; i < restored.texts.size() && i < inputEdits_.size(); ++i)
+        inputEdits_[i]->setText(FromStd(restored.texts[i]));
     if (!restored.error.empty()) desktop_.Messages().Error(restored.error);
     for (int k = 1; k <= kInputCount; ++k) {
-        Labels[k - 1]->setVisible(true);
-        txtInputs[k - 1]->setVisible(true);
+        inputLabels_[k - 1]->setVisible(true);
+        inputEdits_[k - 1]->setVisible(true);
     }
 }
 
-void TfrmTemplate::SaveCurrentData(const std::array<std::string, kInputCount>& texts) {
+void WorksheetWindow::SaveCurrentData(const std::array<std::string, kInputCount>& texts) {
     WriteSavedStatistics(settings_.dataFilePath, texts);
 }
 
-void TfrmTemplate::showEvent(QShowEvent* event) {
+void WorksheetWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    if (!event->spontaneous()) FormShow();
+    if (!event->spontaneous()) OnShown();
 }
 
-void TfrmTemplate::FormShow() {
-    if (txtInputs[0]->text().isEmpty()) {
+void WorksheetWindow::OnShown() {
+    if (inputEdits_[0]->text().isEmpty()) {
         FocusInput(1);
         return;
     }
@@ -119,68 +117,67 @@ void TfrmTemplate::FormShow() {
     FocusInput(kSavedInputCount + 1);
 }
 
-void TfrmTemplate::closeEvent(QCloseEvent* event) {
+void WorksheetWindow::closeEvent(QCloseEvent* event) {
     event->accept();
     desktop_.Quit();
 }
 
-bool TfrmTemplate::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == memoComments) {
-        if (event->type() == QEvent::FocusIn) memoCommentsEnter();
-        if (event->type() == QEvent::FocusOut) memoCommentsExit();
-        if (event->type() == QEvent::KeyRelease) memoCommentsKeyUp(static_cast<QKeyEvent*>(event)->key());
+bool WorksheetWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == notesEdit_) {
+        if (event->type() == QEvent::FocusIn) OnNotesFocusGained();
+        if (event->type() == QEvent::FocusOut) OnNotesFocusLost();
+        if (event->type() == QEvent::KeyRelease) OnNotesKeyReleased(static_cast<QKeyEvent*>(event)->key());
         return false;
     }
     const int k = InputIndexOf(watched);
     if (k == 0) return QWidget::eventFilter(watched, event);
     switch (event->type()) {
-        case QEvent::KeyPress: return txtInputKeyPress(k, *static_cast<QKeyEvent*>(event));
+        case QEvent::KeyPress: return OnInputKeyPressed(k, *static_cast<QKeyEvent*>(event));
         case QEvent::KeyRelease:
-            if (!static_cast<QKeyEvent*>(event)->isAutoRepeat()) txtInputKeyUp(k);
+            if (!static_cast<QKeyEvent*>(event)->isAutoRepeat()) OnInputKeyReleased(k);
             return false;
         case QEvent::FocusIn: {
             const auto reason = static_cast<QFocusEvent*>(event)->reason();
             if (reason != Qt::MouseFocusReason && reason != Qt::ActiveWindowFocusReason &&
                 reason != Qt::PopupFocusReason)
-                txtInputs[k - 1]->selectAll();
+                inputEdits_[k - 1]->selectAll();
             return false;
         }
         default: return false;
     }
 }
 
-bool TfrmTemplate::txtInputKeyPress(int, const QKeyEvent& event) {
+bool WorksheetWindow::OnInputKeyPressed(int, const QKeyEvent& event) {
     const std::optional<char> typed = TypedCharacter(event);
     if (!typed) return false;
     const char key = FilterNumericKey(*typed, desktop_.Messages());
     return key == '\0' || key == '\r';  // Enter passes the filter but does nothing in an edit
 }
 
-void TfrmTemplate::txtInputKeyUp(int k) {
-    QLineEdit* edit = txtInputs[k - 1];
+void WorksheetWindow::OnInputKeyReleased(int k) {
+    QLineEdit* edit = inputEdits_[k - 1];
     if (edit->text().size() <= kMaxInputLength) return;
     edit->setText(FromStd(LimitInputLength(edit->text().toStdString(), desktop_.Messages())));
     edit->selectAll();
 }
 
-void TfrmTemplate::memoCommentsEnter() {
-    if (memoComments->ShownLines().size() > 1) memoComments->resize(memoComments->width(), kNotesHeightOpen);
+void WorksheetWindow::OnNotesFocusGained() {
+    if (notesEdit_->ShownLines().size() > 1) notesEdit_->resize(notesEdit_->width(), kNotesHeightOpen);
 }
 
-void TfrmTemplate::memoCommentsExit() { memoComments->resize(memoComments->width(), kNotesHeightClosed); }
+void WorksheetWindow::OnNotesFocusLost() { notesEdit_->resize(notesEdit_->width(), kNotesHeightClosed); }
 
-void TfrmTemplate::memoCommentsKeyUp(int key) {
-    if (memoComments->ShownLines().size() > 1 || key == Qt::Key_Return || key == Qt::Key_Enter)
-        memoComments->resize(memoComments->width(), kNotesHeightOpen);
+void WorksheetWindow::OnNotesKeyReleased(int key) {
+    if (notesEdit_->ShownLines().size() > 1 || key == Qt::Key_Return || key == Qt::Key_Enter)
+        notesEdit_->resize(notesEdit_->width(), kNotesHeightOpen);
 }
 
-void TfrmTemplate::DescripFldChange() {
-    DescripFld->setVerticalScrollBarPolicy(DescripFld->toPlainText().size() > kAboutTextWithoutScrollBar
-                                               ? Qt::ScrollBarAlwaysOn
-                                               : Qt::ScrollBarAlwaysOff);
+void WorksheetWindow::OnAboutTextChanged() {
+    aboutText_->setVerticalScrollBarPolicy(
+        aboutText_->toPlainText().size() > kAboutTextWithoutScrollBar ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
 }
 
-void TfrmTemplate::cmdComputeClick() {
+void WorksheetWindow::OnComputeClicked() {
     ComputeInputs inputs;
     inputs.variant = settings_.variant;
     inputs.texts = InputTexts();
@@ -199,7 +196,7 @@ void TfrmTemplate::cmdComputeClick() {
         FocusInput(result.focusInput);
 }
 
-void TfrmTemplate::ShowResults(const ComputeInputs& inputs, const CaseAnalysis& analysis) {
+void WorksheetWindow::ShowResults(const ComputeInputs& inputs, const CaseAnalysis& analysis) {
     if (results_ == nullptr) return;
     results_->show();
     hide();
@@ -210,44 +207,44 @@ void TfrmTemplate::ShowResults(const ComputeInputs& inputs, const CaseAnalysis& 
     context.programTitle = profile_.programTitle;
     context.captions = inputs.captions;
     context.texts = inputs.texts;
-    context.commentsCaption = lblComments->text().toStdString();
-    for (const QString& line : memoComments->ShownLines()) context.notes.push_back(line.toStdString());
+    context.commentsCaption = notesLabel_->text().toStdString();
+    for (const QString& line : notesEdit_->ShownLines()) context.notes.push_back(line.toStdString());
     context.limits = inputs.limits;
     results_->AppendLines(ReportBlock(context, analysis, results_->HasLines()));
 }
 
-void TfrmTemplate::btnclearDataClick() {
-    for (QLineEdit* edit : txtInputs) edit->clear();
-    memoComments->clear();
+void WorksheetWindow::OnClearDataClicked() {
+    for (QLineEdit* edit : inputEdits_) edit->clear();
+    notesEdit_->clear();
     DeleteSavedStatistics(settings_.dataFilePath);
     FocusInput(1);
 }
 
-void TfrmTemplate::ExitBtnClick() {
+void WorksheetWindow::OnExitClicked() {
     if (desktop_.Messages().Confirmation("Exit from program?")) desktop_.Quit();
 }
 
-void TfrmTemplate::FocusInput(int k) {
-    QLineEdit* edit = txtInputs[k - 1];
+void WorksheetWindow::FocusInput(int k) {
+    QLineEdit* edit = inputEdits_[k - 1];
     edit->setFocus(Qt::OtherFocusReason);
     edit->selectAll();
 }
 
-std::array<std::string, kInputCount> TfrmTemplate::InputTexts() const {
+std::array<std::string, kInputCount> WorksheetWindow::InputTexts() const {
     std::array<std::string, kInputCount> texts;
-    for (int i = 0; i < kInputCount; ++i) texts[i] = txtInputs[i]->text().toStdString();
+    for (int i = 0; i < kInputCount; ++i) texts[i] = inputEdits_[i]->text().toStdString();
     return texts;
 }
 
-std::array<std::string, kInputCount> TfrmTemplate::LabelCaptions() const {
+std::array<std::string, kInputCount> WorksheetWindow::LabelCaptions() const {
     std::array<std::string, kInputCount> captions;
-    for (int i = 0; i < kInputCount; ++i) captions[i] = Labels[i]->text().toStdString();
+    for (int i = 0; i < kInputCount; ++i) captions[i] = inputLabels_[i]->text().toStdString();
     return captions;
 }
 
-int TfrmTemplate::InputIndexOf(const QObject* object) const {
+int WorksheetWindow::InputIndexOf(const QObject* object) const {
     for (int i = 0; i < kInputCount; ++i)
-        if (txtInputs[i] == object) return i + 1;
+        if (inputEdits_[i] == object) return i + 1;
     return 0;
 }
 

@@ -2,10 +2,9 @@
 // the notes field, the choice of confidence limits and the buttons Compute, Clear Data and Exit.
 #pragma once
 
+#include <QWidget>
 #include <array>
 #include <string>
-
-#include <QWidget>
 
 #include "core/analysis.h"
 #include "core/variant_profile.h"
@@ -22,22 +21,22 @@ class QPushButton;
 
 namespace brindle {
 
-class NotesMemo;
-class TfrmTemplateResults;
+class NotesEdit;
+class ResultsWindow;
 
 struct WorksheetSettings {
     Variant variant = Variant::Correlation;
     std::string dataFilePath;  // the saved summary statistics; the programs keep it beside the executable
 };
 
-class TfrmTemplate : public QWidget, public StatisticsSaver {
+class WorksheetWindow : public QWidget, public StatisticsSaver {
     Q_OBJECT
 public:
-    TfrmTemplate(WorksheetSettings settings, Desktop& desktop, QWidget* parent = nullptr);
-    ~TfrmTemplate() override;
+    WorksheetWindow(WorksheetSettings settings, Desktop& desktop, QWidget* parent = nullptr);
+    ~WorksheetWindow() override;
 
     // The window that Compute shows its reports in; set once, right after both windows exist.
-    void SetResultsWindow(TfrmTemplateResults* results) { results_ = results; }
+    void SetResultsWindow(ResultsWindow* results) { results_ = results; }
 
     void SaveCurrentData(const std::array<std::string, kInputCount>& texts) override;
     void LoadPreviousData();
@@ -48,26 +47,26 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // Building the window (template_form_layout.cpp).
+    // Building the window (worksheet_window_layout.cpp).
     void CreateControls();
     void CreateInputRows();
-    void CreateRadioGroup();
+    void CreateLimitsGroup();
     void CreateButtons();
     void SetTabOrder();
     void ConnectHandlers();
 
     // Handlers.
-    void FormCreate();
-    void FormShow();
-    void cmdComputeClick();
-    void btnclearDataClick();
-    void ExitBtnClick();
-    bool txtInputKeyPress(int k, const QKeyEvent& event);  // true when the key is swallowed
-    void txtInputKeyUp(int k);
-    void memoCommentsEnter();
-    void memoCommentsExit();
-    void memoCommentsKeyUp(int key);
-    void DescripFldChange();
+    void InitializeContents();
+    void OnShown();
+    void OnComputeClicked();
+    void OnClearDataClicked();
+    void OnExitClicked();
+    bool OnInputKeyPressed(int k, const QKeyEvent& event);  // true when the key is swallowed
+    void OnInputKeyReleased(int k);
+    void OnNotesFocusGained();
+    void OnNotesFocusLost();
+    void OnNotesKeyReleased(int key);
+    void OnAboutTextChanged();
 
     void FocusInput(int k);
     void ShowResults(const ComputeInputs& inputs, const CaseAnalysis& analysis);
@@ -78,21 +77,21 @@ private:
     WorksheetSettings settings_;
     const VariantProfile& profile_;
     Desktop& desktop_;
-    TfrmTemplateResults* results_ = nullptr;
+    ResultsWindow* results_ = nullptr;
 
-    QPlainTextEdit* DescripFld = nullptr;
-    QFrame* Panel3 = nullptr;
-    QLabel* lblComments = nullptr;
-    NotesMemo* memoComments = nullptr;
-    QFrame* Panel1 = nullptr;
-    std::array<QLabel*, kInputCount> Labels{};
-    std::array<QLineEdit*, kInputCount> txtInputs{};
-    QGroupBox* RadioGroup1 = nullptr;
+    QPlainTextEdit* aboutText_ = nullptr;
+    QFrame* notesFrame_ = nullptr;
+    QLabel* notesLabel_ = nullptr;
+    NotesEdit* notesEdit_ = nullptr;
+    QFrame* inputsFrame_ = nullptr;
+    std::array<QLabel*, kInputCount> inputLabels_{};
+    std::array<QLineEdit*, kInputCount> inputEdits_{};
+    QGroupBox* limitsGroup_ = nullptr;
     QButtonGroup* limitChoice_ = nullptr;
-    QFrame* pan1 = nullptr;
-    QPushButton* cmdCompute = nullptr;
-    QPushButton* btnclearData = nullptr;
-    QPushButton* ExitBtn = nullptr;
+    QFrame* buttonsFrame_ = nullptr;
+    QPushButton* computeButton_ = nullptr;
+    QPushButton* clearDataButton_ = nullptr;
+    QPushButton* exitButton_ = nullptr;
 };
 
 }  // namespace brindle

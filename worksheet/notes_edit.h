@@ -1,4 +1,4 @@
-// The notes field: a memo that holds at most 250 characters, a line break counting as two, and that
+// The notes field: a text box that holds at most 250 characters, a line break counting as two, and that
 // can tell its lines as it shows them (a long line that wraps counts as several).
 #pragma once
 
@@ -7,12 +7,12 @@
 
 namespace brindle {
 
-class NotesMemo : public QPlainTextEdit {
+class NotesEdit : public QPlainTextEdit {
     Q_OBJECT
 public:
     static constexpr int kMaxLength = 250;
 
-    explicit NotesMemo(QWidget* parent = nullptr);
+    explicit NotesEdit(QWidget* parent = nullptr);
 
     // The lines as the field shows them; an empty last line is not one.
     QStringList ShownLines() const;

@@ -1,4 +1,4 @@
-#include "worksheet/notes_memo.h"
+#include "worksheet/notes_edit.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QKeyEvent>
@@ -21,9 +21,9 @@ QString WithNewlines(QString text) {
 
 }  // namespace
 
-NotesMemo::NotesMemo(QWidget* parent) : QPlainTextEdit(parent) {}
+NotesEdit::NotesEdit(QWidget* parent) : QPlainTextEdit(parent) {}
 
-QStringList NotesMemo::ShownLines() const {
+QStringList NotesEdit::ShownLines() const {
     QStringList lines;
     auto* layout = document()->documentLayout();
     for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
@@ -42,11 +42,11 @@ QStringList NotesMemo::ShownLines() const {
     return lines;
 }
 
-int NotesMemo::Room() const {
+int NotesEdit::Room() const {
     return kMaxLength - CountedLength(toPlainText()) + CountedLength(WithNewlines(textCursor().selectedText()));
 }
 
-void NotesMemo::keyPressEvent(QKeyEvent* event) {
+void NotesEdit::keyPressEvent(QKeyEvent* event) {
     const bool lineBreak = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     const QString typed = event->text();
     const bool typesText = lineBreak || (!typed.isEmpty() && typed.front().isPrint());
@@ -54,7 +54,7 @@ void NotesMemo::keyPressEvent(QKeyEvent* event) {
     QPlainTextEdit::keyPressEvent(event);
 }
 
-void NotesMemo::insertFromMimeData(const QMimeData* source) {
+void NotesEdit::insertFromMimeData(const QMimeData* source) {
     if (!source->hasText()) return;
     const QString text = source->text().remove(u'\r');
     int room = Room();

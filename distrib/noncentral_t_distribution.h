@@ -7,9 +7,9 @@ namespace distrib {
 
 // The noncentral t distribution: the law of (Z + delta) / sqrt(V / nu), Z standard normal, V chi-square
 // with nu degrees of freedom independent of Z. Needs delta^2 / 2 <= 2147483647 (|delta| below ~65536).
-class tNon_central_t_distribution : public tContinuous_distribution {
+class NoncentralTDistribution : public ContinuousDistribution {
 public:
-    tNon_central_t_distribution(Extended Df, Extended Delta);
+    NoncentralTDistribution(Extended Df, Extended Delta);
 
     bool SetParameters(Extended P1, Extended P2, Extended P3) override;
     Extended Density(Extended X) const override;
@@ -23,9 +23,9 @@ private:
     struct SeriesStart;
     SeriesStart Prepare(Extended X) const;
 
-    Extended DfParam = 0.0L;
-    Extended DeltaParam = 0.0L;
-    tT_distribution CentralT;  // same nu; answers when delta is nearly 0
+    Extended df_ = 0.0L;
+    Extended delta_ = 0.0L;
+    TDistribution centralT_;  // same nu; answers when delta is nearly 0
 };
 
 }  // namespace distrib
