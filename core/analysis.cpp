@@ -22,8 +22,9 @@ constexpr const char* kImpossibleT =
 // Reads input k and runs its range check; false when either refused it (the message has been shown).
 bool ReadInput(const ComputeInputs& inputs, int k, double& value, Messenger& messenger) {
     const std::string& caption = inputs.captions[k - 1];
-    value = ReadNumericInput(inputs.texts[k - 1], caption, messenger);
-    if (InputErrorFlag) return false;
+    const NumericReading reading = ReadNumber(inputs.texts[k - 1], caption, messenger);
+    if (reading.refused) return false;
+    value = reading.value;
     switch (k) {
         case 2:
         case 4: return CheckStandardDeviation(caption, value, messenger);

@@ -7,7 +7,7 @@
 
 namespace brindle {
 
-bool InputErrorFlag = false;
+thread_local bool InputErrorFlag = false;
 
 namespace {
 
@@ -53,12 +53,16 @@ std::string LimitInputLength(const std::string& text, Messenger& messenger) {
 }
 
 double ReadNumericInput(const std::string& text, const std::string& caption, Messenger& messenger) {
+    const NumericReading reading = ReadNumber(text, caption, messenger);
+    InputErrorFlag = reading.refused;
+    return reading.value;
+}
+
+NumericReading ReadNumber(const std::string& text, const std::string& caption, Messenger& messenger) {
     if (text.empty()) {
-        InputErrorFlag = true;
         messenger.Warning("INPUT ERROR\r\r(  " + caption + "  )\r\rData has not been entered in this field.");
-        return 0.0;
+        return {0.0, true};
     }
-    InputErrorFlag = false;
     distrib::FloatingPointScope scope;
     double value = 0.0;
     bool negative = false, integerPart = true, refused = false;
@@ -88,12 +92,11 @@ double ReadNumericInput(const std::string& text, const std::string& caption, Mes
         }
     }
     if (refused) {
-        InputErrorFlag = true;
         messenger.Warning("INPUT ERROR\r(  " + caption + "  " + text + "  )\r\rEnter numeric data only.");
-        return 0.0;
+        return {0.0, true};
     }
     // A pasted run of several hundred digits overflows the double, as any other overflow would.
-    return scope.Checked(negative ? -value : value);
+    return {scope.Checked(negative ? -value : value), false};
 }
 
 bool CheckStandardDeviation(const std::string& caption, double value, Messenger& messenger) {

@@ -8,8 +8,8 @@
 
 namespace brindle {
 
-// Set by every call of ReadNumericInput: true when it refused the text.
-extern bool InputErrorFlag;
+// Set by every call of ReadNumericInput on the calling thread: true when it refused the text.
+extern thread_local bool InputErrorFlag;
 
 inline constexpr int kMaxInputLength = 6;
 
@@ -23,6 +23,13 @@ std::string LimitInputLength(const std::string& text, Messenger& messenger);
 // The number in text (blanks skipped, a leading '-', one '.'); 0 and a warning quoting caption when
 // refused or empty.
 double ReadNumericInput(const std::string& text, const std::string& caption, Messenger& messenger);
+
+// ReadNumericInput's number together with its refusal, for a caller that keeps no state between reads.
+struct NumericReading {
+    double value = 0.0;
+    bool refused = false;
+};
+NumericReading ReadNumber(const std::string& text, const std::string& caption, Messenger& messenger);
 
 bool CheckStandardDeviation(const std::string& caption, double value, Messenger& messenger);
 bool CheckCorrelation(const std::string& caption, double value, Messenger& messenger);

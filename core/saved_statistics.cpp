@@ -62,9 +62,23 @@ std::string SavedStatisticsPath(const std::string& dataFileName) {
     return (std::filesystem::path(GetProgramFolder()) / dataFileName).string();
 }
 
+namespace {
+
+// The text as one token of the file: the blanks that a paste can leave inside a number are skipped when
+// it is read at Compute, so dropping them keeps the number and keeps the next fields in their places;
+// a text of blanks alone reads as 0.
+std::string AsSavedToken(const std::string& text) {
+    std::string token;
+    for (const char c : text)
+        if (static_cast<unsigned char>(c) > ' ') token += c;
+    return token.empty() ? "0" : token;
+}
+
+}  // namespace
+
 void WriteSavedStatistics(const std::string& path, const std::array<std::string, kInputCount>& texts) {
     std::string content;
-    for (const auto& text : texts) content += text + " ";
+    for (const auto& text : texts) content += AsSavedToken(text) + " ";
     ReplaceFile(path, content);
 }
 

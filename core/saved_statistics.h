@@ -18,7 +18,8 @@ std::string GetProgramFolder();
 std::string SavedStatisticsPath(const std::string& dataFileName);
 
 // Replaces the file at path with the eight texts, through a temporary file beside it renamed over the
-// old one, so a failed write leaves the previous file intact. Throws FileError.
+// old one, so a failed write leaves the previous file intact. Blanks inside a text are dropped (they are
+// skipped when it is read as a number), so each text stays one token. Throws FileError.
 void WriteSavedStatistics(const std::string& path, const std::array<std::string, kInputCount>& texts);
 
 struct RestoredStatistics {

@@ -30,6 +30,16 @@ TEST_F(SavedStatisticsTest, WritesTheEightTextsEachFollowedByABlank) {
     EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()), 1) << "no temporary left";
 }
 
+// A paste can leave blanks inside a number, which Compute skips ("1 2" is 12); saved as they stand, they
+// would split one input into two tokens and move every later field up by one at the next start.
+TEST_F(SavedStatisticsTest, BlanksInsideATextAreDroppedSoEveryFieldComesBackInPlace) {
+    WriteSavedStatistics(path_, {"1 2", "15", " 5 0 ", "1\t0", "   ", "4 0", "120", "3 5"});
+    EXPECT_EQ(Content(), "12 15 50 10 0 40 120 35 ");
+    const RestoredStatistics restored = ReadSavedStatistics(path_, kSavedInputCount);
+    EXPECT_EQ(restored.error, "");
+    EXPECT_EQ(restored.texts, (std::vector<std::string>{"12", "15", "50", "10", "0", "40"}));
+}
+
 TEST_F(SavedStatisticsTest, RestoresTheFirstSixNumbers) {
     struct Case {
         const char* content;
