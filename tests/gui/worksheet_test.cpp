@@ -263,6 +263,22 @@ private slots:
         QCOMPARE(program.TextEdit("resultsEdit")->toPlainText().isEmpty(), false);
     }
 
+    // The key filter refuses a blank, but a paste with the mouse can bring one inside a number.
+    void pastedBlanksAreSavedSoTheNextStartRestoresEveryFieldInPlace() {
+        {
+            Program program(folder_.path());
+            program.TypeInputs(kWorkedExample);
+            program.Input(1)->setText("1 00");
+            program.Input(3)->setText("10 5");
+            program.Click("computeButton");
+            QVERIFY(program.results.isVisible());
+            QCOMPARE(FileBytes(program.dataFile), QByteArray("100 15 105 15 0.8 40 120 100 "));
+        }
+        Program restarted(folder_.path());
+        const QStringList expected{"100", "15", "105", "15", "0.8", "40", "", ""};
+        for (int k = 1; k <= 8; ++k) QCOMPARE(restarted.Input(k)->text(), expected[k - 1]);
+    }
+
     void startRestoresTheSavedStatistics_data() {
         QTest::addColumn<QByteArray>("file");
         QTest::addColumn<QStringList>("restored");
