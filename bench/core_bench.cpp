@@ -61,7 +61,7 @@ void BM_BatchOfVariedCases(benchmark::State& state) {
     for (auto _ : state) {
         std::istringstream in(cases);
         std::ostringstream out, err;
-        const int status = brindle::cli::RunBatch(in, "cases", brindle::LimitChoice::TwoSided, out, err);
+        const int status = brindle::cli::RunBatch(in, "cases", brindle::cli::BatchSettings{}, out, err);
         benchmark::DoNotOptimize(status);
         if (status != 0 || out.str().find(",INPUT ERROR") != std::string::npos)
             state.SkipWithError("the batch refused a case");

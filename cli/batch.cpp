@@ -1,17 +1,18 @@
 #include "cli/batch.h"
 
 #include <algorithm>
-#include <array>
 #include <cerrno>
-#include <cstdio>
+#include <condition_variable>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <optional>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 #include "cli/csv.h"
 #include "cli/options.h"
+#include "cli/stream_messenger.h"
 #include "cli/text.h"
 #include "core/messages.h"
 
@@ -19,15 +20,14 @@ namespace brindle::cli {
 
 namespace {
 
-constexpr const char* kInputColumns[kInputCount] = {"mean_x", "sd_x", "mean_y", "sd_y", nullptr, "n", "x", "y"};
-constexpr const char* kResultColumns =
-    "correlation,slope,intercept,se_estimate,predicted,discrepancy,se_new_case,t_statistic,df,p_one_tailed,"
-    "p_two_tailed,percent_beyond,lower_percent,upper_percent,error";
+// Rows in flight per thread: enough to keep every thread busy while a slow row holds back the output.
+constexpr std::size_t kRowsInFlightPerJob = 64;
 
 struct Header {
-    Variant variant = Variant::Correlation;
-    std::array<std::size_t, kInputCount> inputs{};
+    TableLayout layout;
+    std::array<std::optional<std::size_t>, kInputCount> inputs;  // the input columns present
     std::optional<std::size_t> id, limits;
+    std::vector<std::size_t> carried;  // the input's own columns, in order
     std::size_t fieldCount = 0;
 };
 
@@ -38,55 +38,64 @@ std::string OnOneLine(std::string text) {
     return text;
 }
 
-// An empty text when the header is usable, else what is wrong with it.
-std::string ReadHeader(std::vector<std::string> names, Header& header) {
+bool IsResultColumn(const std::string& name) {
+    const auto& names = ResultColumnNames();
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+// The input k that a column name stands for (1 to 8, 5 for both r and t), or 0.
+int InputOfColumn(const std::string& name) {
+    if (name == "t") return 5;
+    for (int k = 1; k <= kInputCount; ++k)
+        if (name == InputColumnName(Variant::Correlation, k)) return k;
+    return 0;
+}
+
+// An empty text when the header is usable, else what is wrong with it. Columns that are not ours are
+// carried to the output: an unnamed first column is the row names that R's write.csv and pandas'
+// to_csv write by default, and any other is the user's own (an age, a group, a study code).
+std::string ReadHeader(std::vector<std::string> names, const std::optional<Equation>& equation, Header& header) {
     // A byte-order mark, as spreadsheet programs write it, is not part of the first name.
     if (!names.empty() && names.front().starts_with("\xEF\xBB\xBF")) names.front().erase(0, 3);
-    std::array<std::optional<std::size_t>, kInputCount> inputs;
     std::optional<std::size_t> r, t;
-    std::vector<std::string> seen;
+    std::vector<std::string> ours;
     for (std::size_t i = 0; i < names.size(); ++i) {
         const std::string name = Lower(Trimmed(names[i]));
-        if (std::find(seen.begin(), seen.end(), name) != seen.end())
-            return "column '" + name + "' appears twice in the header row";
-        seen.push_back(name);
-        if (name == "id") {
-            header.id = i;
-        } else if (name == "limits") {
-            header.limits = i;
-        } else if (name == "r") {
-            r = i;
-        } else if (name == "t") {
-            t = i;
-        } else {
-            const auto* column = std::find_if(std::begin(kInputColumns), std::end(kInputColumns),
-                                              [&name](const char* c) { return c != nullptr && name == c; });
-            if (column == std::end(kInputColumns))
-                return "unknown column '" + names[i] +
-                       "' in the header row (the columns are mean_x, sd_x, mean_y, sd_y, r or t, n, x, y, and "
-                       "optionally id and limits)";
-            inputs[column - std::begin(kInputColumns)] = i;
+        const int k = InputOfColumn(name);
+        if (k == 0 && name != "id" && name != "limits") {
+            if (IsResultColumn(name))
+                return "column '" + names[i] +
+                       "' has the name of a result column that brindle-cli writes; rename or drop it";
+            header.carried.push_back(i);
+            header.layout.carriedNames.push_back(names[i]);
+            continue;
         }
+        if (std::find(ours.begin(), ours.end(), name) != ours.end())
+            return "column '" + name + "' appears twice in the header row";
+        ours.push_back(name);
+        if (name == "id")
+            header.id = i;
+        else if (name == "limits")
+            header.limits = i;
+        else if (name == "r")
+            r = i;
+        else if (name == "t")
+            t = i;
+        else
+            header.inputs[k - 1] = i;
     }
     if (r && t) return "the header row has both an 'r' and a 't' column; give one of them";
-    inputs[4] = r ? r : t;
-    header.variant = t ? Variant::TValue : Variant::Correlation;
-    for (int k = 0; k < kInputCount; ++k) {
-        if (!inputs[k]) {
-            const std::string column = k == 4 ? "'r' (or 't')" : "'" + std::string(kInputColumns[k]) + "'";
-            return "column " + column + " is missing from the header row";
-        }
-        header.inputs[k] = *inputs[k];
+    header.inputs[4] = r ? r : t;
+    header.layout.variant = equation ? equation->variant : t ? Variant::TValue : Variant::Correlation;
+    header.layout.hasId = header.id.has_value();
+    const int firstRequired = equation ? kSummaryInputCount + 1 : 1;
+    for (int k = firstRequired; k <= kInputCount; ++k) {
+        if (header.inputs[k - 1]) continue;
+        const std::string column = k == 5 ? "'r' (or 't')" : "'" + InputColumnName(Variant::Correlation, k) + "'";
+        return "column " + column + " is missing from the header row";
     }
     header.fieldCount = names.size();
     return {};
-}
-
-std::string ColumnNames(const Header& header) {
-    std::string names = header.id ? "id," : "";
-    for (int k = 0; k < kInputCount; ++k)
-        names += (k == 4 ? (header.variant == Variant::TValue ? "t" : "r") : kInputColumns[k]) + std::string(",");
-    return names + kResultColumns;
 }
 
 // Keeps every message of one row's Compute; the last one is the reason for a refusal.
@@ -104,100 +113,206 @@ public:
     std::vector<std::string> messages;
 };
 
-// Seventeen significant digits read back to the same double.
-void AppendNumber(std::string& row, double value) {
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%.17g", value);
-    row += buffer;
+// One input record on its way to the output: read by the main thread, computed by a worker.
+struct RowJob {
+    CsvRecord record;
+    int rowNumber = 0;
+    ResultRow result;
+    std::vector<std::string> warnings;  // for standard error, in the row's turn
+    bool done = false;
+};
+
+const std::string& Field(const CsvRecord& record, std::optional<std::size_t> index) {
+    static const std::string missing;
+    return index && *index < record.fields.size() ? record.fields[*index] : missing;
 }
 
-void AppendResults(std::string& row, const CaseAnalysis& a) {
-    for (const double value :
-         {a.correlation, a.slope, a.intercept, a.seEstimate, a.predicted, a.discrepancy, a.seNewCase, a.tStatistic}) {
-        AppendNumber(row, value);
-        row += ',';
+// Fills job.result from job.record. Touches nothing but the job, so rows can be computed side by side.
+void ComputeRow(const Header& header, const BatchSettings& settings, RowJob& job) {
+    const CsvRecord& record = job.record;
+    ResultRow& result = job.result;
+    for (const std::size_t index : header.carried) result.carried.push_back(Field(record, index));
+    result.id = Field(record, header.id);
+    for (int k = 1; k <= kInputCount; ++k)
+        result.texts[k - 1] = settings.equation && k <= kSummaryInputCount ? settings.equation->texts[k - 1]
+                                                                           : Field(record, header.inputs[k - 1]);
+    LimitChoice limits = settings.defaultLimits;
+    result.limits = LimitsName(limits);
+    const std::string& limitsText = Field(record, header.limits);
+    if (!Trimmed(limitsText).empty()) {
+        const auto asked = ParseLimits(limitsText);
+        result.limits = asked ? LimitsName(*asked) : limitsText;
+        if (asked) limits = *asked;
     }
-    row += std::to_string(a.df) + ',';
-    for (const double value : {a.pOneTailed, a.pTwoTailed, a.percentBeyond}) {
-        AppendNumber(row, value);
-        row += ',';
+
+    const std::string line = "Line " + std::to_string(record.line);
+    if (record.unclosedQuote) {
+        result.error = line + ": a quoted field is not closed before the end of the file.";
+        return;
     }
-    for (const auto& limit : {a.lowerPercent, a.upperPercent}) {
-        if (limit) AppendNumber(row, *limit);
-        row += ',';
+    if (record.fields.size() != header.fieldCount) {
+        result.error = line + " has " + std::to_string(record.fields.size()) + " fields where the header has " +
+                       std::to_string(header.fieldCount) + ".";
+        return;
     }
+    if (!Trimmed(limitsText).empty() && !ParseLimits(limitsText)) {
+        result.error = "Unknown limits '" + limitsText + "'; use two-sided, lower or upper.";
+        return;
+    }
+    if (settings.equation) {
+        for (int k = 1; k <= kSummaryInputCount; ++k) {
+            if (Trimmed(Field(record, header.inputs[k - 1])).empty()) continue;
+            result.error = line + " gives " + InputColumnName(header.layout.variant, k) +
+                           ", but the summary statistics come from the command line; leave that column empty.";
+            return;
+        }
+    }
+
+    ComputeInputs inputs;
+    inputs.variant = header.layout.variant;
+    inputs.captions = InputCaptions(inputs.variant);
+    inputs.texts = result.texts;
+    inputs.limits = limits;
+    RowMessenger messenger;
+    const ComputeResult computed = RunCompute(inputs, messenger, nullptr);
+    const bool refused = computed.outcome != ComputeOutcome::Success;
+    const std::size_t warnings = messenger.messages.size() - (refused && !messenger.messages.empty() ? 1 : 0);
+    for (std::size_t i = 0; i < warnings; ++i)
+        job.warnings.push_back("brindle-cli: row " + std::to_string(job.rowNumber) + " (line " +
+                               std::to_string(record.line) + "): " + OnOneLine(messenger.messages[i]));
+    if (refused)
+        result.error = messenger.messages.empty() ? "The analysis failed." : OnOneLine(messenger.messages.back());
+    else
+        result.analysis = computed.analysis;
 }
 
-constexpr int kResultCount = 14;
-
-class Batch {
+// Reads records on the calling thread, computes them on `jobs` worker threads and writes them in input
+// order as they complete. A ring of slots bounds what is held: the reader waits while the oldest row
+// still being computed is a full ring behind it.
+class ParallelBatch {
 public:
-    Batch(const Header& header, LimitChoice defaultLimits, std::ostream& out, std::ostream& err)
-        : header_(header), defaultLimits_(defaultLimits), out_(out), err_(err) {}
+    ParallelBatch(const Header& header, const BatchSettings& settings, std::ostream& out, std::ostream& err)
+        : header_(header),
+          settings_(settings),
+          out_(out),
+          err_(err),
+          slots_(std::max(1u, settings.jobs) * kRowsInFlightPerJob) {}
 
-    void Run(const CsvRecord& record) {
-        ++rowNumber_;
-        std::string row;
-        if (header_.id) row += CsvField(Field(record, *header_.id)) + ',';
-        for (int k = 0; k < kInputCount; ++k) row += CsvField(Field(record, header_.inputs[k])) + ',';
-
-        const std::string line = "Line " + std::to_string(record.line);
-        std::string error;
-        if (record.unclosedQuote)
-            error = line + ": a quoted field is not closed before the end of the file.";
-        else if (record.fields.size() != header_.fieldCount)
-            error = line + " has " + std::to_string(record.fields.size()) + " fields where the header has " +
-                    std::to_string(header_.fieldCount) + ".";
-        if (error.empty()) error = Compute(record, row);
-
-        if (!error.empty()) row.append(kResultCount, ',');
-        row += CsvField(error);
-        out_ << row << '\n';
+    void Run(CsvReader& reader) {
+        std::vector<std::jthread> workers;
+        for (unsigned i = 0; i < std::max(1u, settings_.jobs); ++i) workers.emplace_back([this] { Work(); });
+        // Whatever ends the loop, the workers are told to finish before they are joined.
+        const auto finish = [this](std::unique_lock<std::mutex>& lock) {
+            if (!lock) lock.lock();
+            finished_ = true;
+            lock.unlock();
+            workAvailable_.notify_all();
+        };
+        std::unique_lock lock(mutex_);
+        try {
+            Pump(reader, lock);
+        } catch (...) {
+            finish(lock);
+            throw;
+        }
+        finish(lock);
     }
 
 private:
-    static const std::string& Field(const CsvRecord& record, std::size_t index) {
-        static const std::string missing;
-        return index < record.fields.size() ? record.fields[index] : missing;
+    RowJob& Slot(std::size_t sequence) { return slots_[sequence % slots_.size()]; }
+
+    // Reads, hands out and writes rows until every row read has been written.
+    void Pump(CsvReader& reader, std::unique_lock<std::mutex>& lock) {
+        bool atEnd = false;
+        for (;;) {
+            while (written_ < read_ && Slot(written_).done) {
+                lock.unlock();
+                Write(Slot(written_));
+                lock.lock();
+                ++written_;
+            }
+            if (!atEnd && read_ - written_ < slots_.size()) {
+                lock.unlock();
+                RowJob& job = Slot(read_);  // no worker reaches this slot before read_ moves past it
+                job = RowJob{};
+                atEnd = !reader.Next(job.record);
+                job.rowNumber = static_cast<int>(read_ + 1);
+                lock.lock();
+                if (!atEnd) {
+                    ++read_;
+                    workAvailable_.notify_one();
+                }
+                continue;
+            }
+            if (atEnd && written_ == read_) return;
+            rowDone_.wait(lock);
+        }
     }
 
-    // Appends the results to row and answers an empty text, or answers why the row was refused.
-    std::string Compute(const CsvRecord& record, std::string& row) {
-        ComputeInputs inputs;
-        inputs.variant = header_.variant;
-        inputs.captions = InputCaptions(header_.variant);
-        for (int k = 0; k < kInputCount; ++k) inputs.texts[k] = record.fields[header_.inputs[k]];
-        inputs.limits = defaultLimits_;
-        if (header_.limits && !Trimmed(record.fields[*header_.limits]).empty()) {
-            const auto limits = ParseLimits(record.fields[*header_.limits]);
-            if (!limits)
-                return "Unknown limits '" + record.fields[*header_.limits] + "'; use two-sided, lower or upper.";
-            inputs.limits = *limits;
+    void Work() {
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            workAvailable_.wait(lock, [this] { return finished_ || claimed_ < read_; });
+            if (claimed_ == read_) return;
+            RowJob& job = Slot(claimed_++);
+            lock.unlock();
+            try {
+                ComputeRow(header_, settings_, job);
+            } catch (const std::exception& error) {  // memory running out: this row fails, the rest go on
+                job.result.analysis.reset();
+                job.result.error = OnOneLine(error.what());
+            }
+            lock.lock();
+            job.done = true;
+            rowDone_.notify_one();
         }
+    }
 
-        RowMessenger messenger;
-        const ComputeResult result = RunCompute(inputs, messenger, nullptr);
-        const bool refused = result.outcome != ComputeOutcome::Success;
-        const std::size_t warnings = messenger.messages.size() - (refused && !messenger.messages.empty() ? 1 : 0);
-        for (std::size_t i = 0; i < warnings; ++i)
-            err_ << "brindle-cli: row " << rowNumber_ << " (line " << record.line
-                 << "): " << OnOneLine(messenger.messages[i]) << '\n';
-        if (refused) return messenger.messages.empty() ? "The analysis failed." : OnOneLine(messenger.messages.back());
-        AppendResults(row, result.analysis);
-        return {};
+    void Write(const RowJob& job) {
+        for (const std::string& warning : job.warnings) err_ << warning << '\n';
+        out_ << (settings_.format == OutputFormat::Json ? JsonRow(header_.layout, job.result)
+                                                        : CsvRow(header_.layout, job.result))
+             << '\n';
     }
 
     const Header& header_;
-    LimitChoice defaultLimits_;
+    const BatchSettings& settings_;
     std::ostream& out_;
     std::ostream& err_;
-    int rowNumber_ = 0;
+    std::vector<RowJob> slots_;
+    std::mutex mutex_;
+    std::condition_variable workAvailable_, rowDone_;
+    std::size_t read_ = 0, claimed_ = 0, written_ = 0;  // rows read, taken by a worker, written
+    bool finished_ = false;
 };
+
+// The equation's own checks, run once before any row: a refused summary statistic would refuse every
+// row in the same words. The individual is put on the means, where nothing else can be refused.
+bool AcceptsEquation(const Equation& equation, std::ostream& err) {
+    ComputeInputs inputs;
+    inputs.variant = equation.variant;
+    inputs.captions = InputCaptions(equation.variant);
+    std::copy(equation.texts.begin(), equation.texts.end(), inputs.texts.begin());
+    inputs.texts[6] = equation.texts[0];
+    inputs.texts[7] = equation.texts[2];
+    RowMessenger messenger;
+    const ComputeResult result = RunCompute(inputs, messenger, nullptr);
+    const bool refused = result.outcome == ComputeOutcome::TRefused ||
+                         (result.outcome == ComputeOutcome::InputRefused && result.focusInput <= kSummaryInputCount);
+    if (refused)
+        err << "brindle-cli: the equation is refused: "
+            << (messenger.messages.empty() ? std::string("no reason given") : OnOneLine(messenger.messages.back()))
+            << '\n';
+    return !refused;
+}
 
 }  // namespace
 
-int RunBatch(std::istream& input, const std::string& sourceName, LimitChoice defaultLimits, std::ostream& out,
+unsigned DefaultJobs() { return std::max(1u, std::thread::hardware_concurrency()); }
+
+int RunBatch(std::istream& input, const std::string& sourceName, const BatchSettings& settings, std::ostream& out,
              std::ostream& err) {
+    if (settings.equation && !AcceptsEquation(*settings.equation, err)) return kExitRefused;
     CsvReader reader(input);
     CsvRecord record;
     if (!reader.Next(record)) {
@@ -205,22 +320,21 @@ int RunBatch(std::istream& input, const std::string& sourceName, LimitChoice def
         return kExitUsage;
     }
     Header header;
-    const std::string problem =
-        record.unclosedQuote ? "a quoted name in the header row is not closed" : ReadHeader(record.fields, header);
+    const std::string problem = record.unclosedQuote ? "a quoted name in the header row is not closed"
+                                                     : ReadHeader(record.fields, settings.equation, header);
     if (!problem.empty()) {
         err << "brindle-cli: " << sourceName << ": " << problem << '\n';
         return kExitUsage;
     }
-    out << ColumnNames(header) << '\n';
-    Batch batch(header, defaultLimits, out, err);
-    while (reader.Next(record)) batch.Run(record);
+    if (settings.format != OutputFormat::Json) out << CsvHeader(header.layout) << '\n';
+    ParallelBatch(header, settings, out, err).Run(reader);
     out.flush();
     return kExitSuccess;
 }
 
-int RunBatchFile(const std::string& file, std::istream& standardInput, LimitChoice defaultLimits, std::ostream& out,
+int RunBatchFile(const std::string& file, std::istream& standardInput, const BatchSettings& settings, std::ostream& out,
                  std::ostream& err) {
-    if (file == "-") return RunBatch(standardInput, "standard input", defaultLimits, out, err);
+    if (file == "-") return RunBatch(standardInput, "standard input", settings, out, err);
     std::error_code error;
     const auto status = std::filesystem::status(file, error);
     if (status.type() == std::filesystem::file_type::not_found) {
@@ -238,7 +352,7 @@ int RunBatchFile(const std::string& file, std::istream& standardInput, LimitChoi
             << (errno != 0 ? std::string(": ") + std::strerror(errno) : std::string()) << '\n';
         return kExitUsage;
     }
-    return RunBatch(stream, "'" + file + "'", defaultLimits, out, err);
+    return RunBatch(stream, "'" + file + "'", settings, out, err);
 }
 
 }  // namespace brindle::cli

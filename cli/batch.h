@@ -1,22 +1,46 @@
-// Many cases at once: a CSV table of cases in, a CSV table of results out, one row per case in the
-// same order. A refused case gets the program's message in its error column and the batch goes on.
+// Many cases at once: a CSV table of cases in, one result row per case out (CSV, or JSON Lines), in the
+// same order. A refused case gets the program's message in its error column and the batch goes on. Rows
+// are computed on several threads; at most a fixed window of rows is held at once, however long the input.
 #pragma once
 
+#include <array>
 #include <istream>
+#include <optional>
 #include <ostream>
 #include <string>
 
+#include "cli/result_table.h"
 #include "core/analysis.h"
 
 namespace brindle::cli {
 
+inline constexpr int kSummaryInputCount = 6;  // inputs 1 to 6 build the equation; 7 and 8 are the individual
+
+// The summary statistics of one regression equation given on the command line: every row of the batch
+// is an individual assessed against it, and needs only x and y.
+struct Equation {
+    Variant variant = Variant::Correlation;
+    std::array<std::string, kSummaryInputCount> texts;  // mean_x, sd_x, mean_y, sd_y, r or t, n
+};
+
+struct BatchSettings {
+    LimitChoice defaultLimits = LimitChoice::TwoSided;
+    OutputFormat format = OutputFormat::Csv;
+    unsigned jobs = 1;  // threads computing rows
+    std::optional<Equation> equation;
+};
+
+// The number of threads a batch uses when none is asked for: one per core.
+unsigned DefaultJobs();
+
 // Runs every row of input; sourceName names the input in messages. kExitSuccess once the whole input
-// was read (refused rows included), kExitUsage when its header is unusable.
-int RunBatch(std::istream& input, const std::string& sourceName, LimitChoice defaultLimits, std::ostream& out,
+// was read (refused rows included), kExitUsage when its header is unusable, kExitRefused when the
+// equation given on the command line is refused.
+int RunBatch(std::istream& input, const std::string& sourceName, const BatchSettings& settings, std::ostream& out,
              std::ostream& err);
 
 // RunBatch on the named file, or on standardInput for "-"; kExitUsage when the file cannot be read.
-int RunBatchFile(const std::string& file, std::istream& standardInput, LimitChoice defaultLimits, std::ostream& out,
+int RunBatchFile(const std::string& file, std::istream& standardInput, const BatchSettings& settings, std::ostream& out,
                  std::ostream& err);
 
 }  // namespace brindle::cli

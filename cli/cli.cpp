@@ -1,10 +1,38 @@
 #include "cli/cli.h"
 
+#include <algorithm>
+
 #include "cli/batch.h"
 #include "cli/stream_messenger.h"
 #include "core/report.h"
 
 namespace brindle::cli {
+
+namespace {
+
+// The case as one row of the batch's table: CSV with its header, or one JSON object.
+int WriteSingleRow(const Options& options, const ComputeResult& result, const std::string& reason, std::ostream& out) {
+    TableLayout layout;
+    layout.variant = options.variant;
+    ResultRow row;
+    row.texts = options.texts;
+    row.limits = LimitsName(options.limits);
+    if (result.outcome == ComputeOutcome::Success) {
+        row.analysis = result.analysis;
+    } else {
+        row.error = reason.empty() ? "The analysis failed." : reason;
+        for (char& c : row.error)
+            if (c == '\r' || c == '\n') c = ' ';
+    }
+    if (options.format == OutputFormat::Json)
+        out << JsonRow(layout, row) << '\n';
+    else
+        out << CsvHeader(layout) << '\n' << CsvRow(layout, row) << '\n';
+    out.flush();
+    return result.outcome == ComputeOutcome::Success ? kExitSuccess : kExitRefused;
+}
+
+}  // namespace
 
 int RunSingleCase(const Options& options, std::ostream& out, std::ostream& err) {
     ComputeInputs inputs;
@@ -15,6 +43,7 @@ int RunSingleCase(const Options& options, std::ostream& out, std::ostream& err) 
 
     StreamMessenger messenger(err);
     const ComputeResult result = RunCompute(inputs, messenger, nullptr);
+    if (options.format != OutputFormat::Text) return WriteSingleRow(options, result, messenger.LastMessage(), out);
     if (result.outcome != ComputeOutcome::Success) return kExitRefused;
 
     ReportContext context;
@@ -39,7 +68,19 @@ int RunCli(const std::vector<std::string>& args, std::istream& in, std::ostream&
     switch (options.mode) {
         case Mode::Help: out << Help(); return kExitSuccess;
         case Mode::Version: out << "brindle-cli " << BRINDLE_VERSION << '\n'; return kExitSuccess;
-        case Mode::Batch: return RunBatchFile(options.batchFile, in, options.limits, out, err);
+        case Mode::Batch: {
+            BatchSettings settings;
+            settings.defaultLimits = options.limits;
+            settings.format = options.format;
+            settings.jobs = options.jobs != 0 ? options.jobs : DefaultJobs();
+            if (options.batchEquation) {
+                Equation equation;
+                equation.variant = options.variant;
+                std::copy_n(options.texts.begin(), kSummaryInputCount, equation.texts.begin());
+                settings.equation = equation;
+            }
+            return RunBatchFile(options.batchFile, in, settings, out, err);
+        }
         case Mode::SingleCase: break;
     }
     return RunSingleCase(options, out, err);

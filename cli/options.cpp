@@ -8,7 +8,7 @@ namespace brindle::cli {
 
 namespace {
 
-enum class Kind { Input, Limits, Notes, Batch };
+enum class Kind { Input, Limits, Notes, Batch, Format, Jobs };
 
 struct OptionSpec {
     const char* name;
@@ -30,12 +30,32 @@ constexpr OptionSpec kOptions[] = {
     {"--limits", Kind::Limits, 0},
     {"--notes", Kind::Notes, 0},
     {"--batch", Kind::Batch, 0},
+    {"--format", Kind::Format, 0},
+    {"--jobs", Kind::Jobs, 0},
 };
+
+constexpr unsigned kMaxJobs = 1024;
+
+// A whole number from 1 to kMaxJobs, written in digits alone.
+std::optional<unsigned> ParseJobs(const std::string& text) {
+    if (text.empty() || text.size() > 4 ||
+        !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return std::nullopt;
+    const unsigned jobs = static_cast<unsigned>(std::stoul(text));
+    if (jobs < 1 || jobs > kMaxJobs) return std::nullopt;
+    return jobs;
+}
 
 const OptionSpec* FindOption(const std::string& name) {
     for (const auto& entry : kOptions)
         if (name == entry.name) return &entry;
     return nullptr;
+}
+
+std::string JoinedList(const std::vector<std::string>& items) {
+    std::string list = items.front();
+    for (std::size_t i = 1; i < items.size(); ++i) list += ", " + items[i];
+    return list;
 }
 
 }  // namespace
@@ -50,8 +70,9 @@ std::optional<LimitChoice> ParseLimits(const std::string& word) {
 
 std::string ShortUsage() {
     return "Usage: brindle-cli --mean-x M --sd-x S --mean-y M --sd-y S (--r R | --t T) --n N --x X --y Y\n"
-           "                  [--limits two-sided|lower|upper] [--notes TEXT]...\n"
-           "       brindle-cli --batch FILE|- [--limits two-sided|lower|upper]\n"
+           "                  [--limits two-sided|lower|upper] [--notes TEXT]... [--format text|csv|json]\n"
+           "       brindle-cli --batch FILE|- [--limits two-sided|lower|upper] [--format csv|json] [--jobs N]\n"
+           "       brindle-cli --mean-x M --sd-x S --mean-y M --sd-y S (--r R | --t T) --n N --batch FILE|- ...\n"
            "       brindle-cli --help | --version\n";
 }
 
@@ -71,11 +92,19 @@ std::string Help() {
            "  --x, --y            the individual's X score and obtained Y score\n"
            "  --limits            two-sided (default), lower or upper\n"
            "  --notes             one line of notes for the report; repeat for more lines\n"
+           "  --format            text (default): the report; csv: a header and one row of results;\n"
+           "                      json: one object with the CSV's columns\n"
            "\n"
            "Many cases:\n"
            "  --batch FILE        CSV file (- for standard input) whose header names the columns\n"
            "                      mean_x,sd_x,mean_y,sd_y,r (or t),n,x,y in any order, optionally id and\n"
-           "                      limits; one CSV row of results per input row goes to standard output\n"
+           "                      limits; one row of results per input row goes to standard output, in\n"
+           "                      input order. Other columns (an unnamed first column of row names, as R\n"
+           "                      and pandas write, or your own) are copied to the output, first.\n"
+           "  --batch FILE with --mean-x, --sd-x, --mean-y, --sd-y, --r (or --t) and --n\n"
+           "                      every row is an individual for that one equation and needs only x and y\n"
+           "  --format            csv (default) or json (JSON Lines: one object per input row)\n"
+           "  --jobs N            rows computed at once (default: one per processor core)\n"
            "\n"
            "Exit status: 0 done, 1 an input or the analysis was refused (message on standard error),\n"
            "2 bad command line or unreadable batch file.\n";
@@ -92,7 +121,7 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
     std::vector<std::string> seen;
     std::optional<Variant> variant;
     std::array<bool, kInputCount> given{};
-    bool batch = false;
+    bool batch = false, formatGiven = false;
     std::string firstCaseOption;
 
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -149,14 +178,56 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
                 batch = true;
                 options.batchFile = *value;
                 break;
+            case Kind::Format:
+                if (Lower(*value) == "text")
+                    options.format = OutputFormat::Text;
+                else if (Lower(*value) == "csv")
+                    options.format = OutputFormat::Csv;
+                else if (Lower(*value) == "json")
+                    options.format = OutputFormat::Json;
+                else
+                    return fail("--format must be text, csv or json, not '" + *value + "'");
+                formatGiven = true;
+                break;
+            case Kind::Jobs: {
+                const auto jobs = ParseJobs(*value);
+                if (!jobs)
+                    return fail("--jobs must be a whole number from 1 to " + std::to_string(kMaxJobs) + ", not '" +
+                                *value + "'");
+                options.jobs = *jobs;
+                break;
+            }
         }
     }
 
     if (batch) {
-        if (!firstCaseOption.empty()) return fail("--batch takes its cases from the file; drop " + firstCaseOption);
+        // Either the cases come whole from the file, or the file holds individuals for one equation given
+        // here: then all six summary statistics and nothing about an individual.
+        for (const auto& entry : kOptions) {
+            const bool individual = entry.kind == Kind::Notes || (entry.kind == Kind::Input && entry.input > 6);
+            if (individual && std::find(seen.begin(), seen.end(), entry.name) != seen.end())
+                return fail("--batch takes the individuals from the file; drop " + std::string(entry.name));
+        }
+        if (!options.notes.empty()) return fail("--batch takes the individuals from the file; drop --notes");
+        if (!firstCaseOption.empty()) {
+            std::vector<std::string> missing;
+            for (const auto& entry : kOptions)
+                if (entry.kind == Kind::Input && entry.input <= 6 && !given[entry.input - 1] &&
+                    entry.variant == Variant::Correlation)
+                    missing.push_back(entry.input == 5 ? "--r or --t" : entry.name);
+            if (!missing.empty())
+                return fail("an equation for --batch needs all six summary statistics; missing " + JoinedList(missing));
+            options.batchEquation = true;
+            options.variant = variant.value_or(Variant::Correlation);
+        }
+        if (options.format == OutputFormat::Text) {
+            if (formatGiven) return fail("--format text is for one case; a batch writes csv or json");
+            options.format = OutputFormat::Csv;
+        }
         options.mode = Mode::Batch;
         return parsed;
     }
+    if (options.jobs != 0) return fail("--jobs is for --batch");
     if (args.empty()) return fail("no case given");
     options.mode = Mode::SingleCase;
     options.variant = variant.value_or(Variant::Correlation);
@@ -164,11 +235,9 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
     for (const auto& entry : kOptions)
         if (entry.kind == Kind::Input && !given[entry.input - 1] && entry.variant == Variant::Correlation)
             missing.push_back(entry.input == 5 ? "--r or --t" : entry.name);
-    if (!missing.empty()) {
-        std::string list = missing.front();
-        for (std::size_t i = 1; i < missing.size(); ++i) list += ", " + missing[i];
-        return fail((missing.size() == 1 ? "missing required option " : "missing required options ") + list);
-    }
+    if (!missing.empty())
+        return fail((missing.size() == 1 ? "missing required option " : "missing required options ") +
+                    JoinedList(missing));
     return parsed;
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/result_table.h"
 #include "core/analysis.h"
 
 namespace brindle::cli {
@@ -22,7 +23,10 @@ struct Options {
     std::array<std::string, kInputCount> texts;  // single case, exactly as given
     LimitChoice limits = LimitChoice::TwoSided;
     std::vector<std::string> notes;
-    std::string batchFile;  // "-" for standard input
+    std::string batchFile;                     // "-" for standard input
+    bool batchEquation = false;                // the batch's rows are individuals for the equation in texts 1 to 6
+    OutputFormat format = OutputFormat::Text;  // a batch writes Csv in place of Text
+    unsigned jobs = 0;                         // threads for a batch; 0 for one per core
 };
 
 struct ParsedCommandLine {

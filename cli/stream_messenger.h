@@ -22,10 +22,17 @@ public:
     }
     void Error(const std::string& text) override { Write(text); }
 
+    // The message written last: after a refusal, its reason.
+    const std::string& LastMessage() const { return last_; }
+
 private:
-    void Write(const std::string& text) { stream_ << WithLineBreaks(text) << '\n'; }
+    void Write(const std::string& text) {
+        stream_ << WithLineBreaks(text) << '\n';
+        last_ = text;
+    }
 
     std::ostream& stream_;
+    std::string last_;
 };
 
 }  // namespace brindle::cli

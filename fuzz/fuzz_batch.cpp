@@ -75,7 +75,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string input = FirstLines(std::string(reinterpret_cast<const char*>(data), size));
     std::istringstream in(input);
     std::ostringstream out, err;
-    const int status = brindle::cli::RunBatch(in, "fuzz input", brindle::LimitChoice::TwoSided, out, err);
+    brindle::cli::BatchSettings settings;
+    settings.jobs = 2;  // the rows' threads and the ring of rows in flight are part of what is fuzzed
+    const int status = brindle::cli::RunBatch(in, "fuzz input", settings, out, err);
     Require(status == brindle::cli::kExitSuccess || status == brindle::cli::kExitUsage, "the batch ends with its codes",
             input);
     if (status == brindle::cli::kExitUsage) {

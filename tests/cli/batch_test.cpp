@@ -13,7 +13,7 @@ namespace brindle::cli::testing {
 namespace {
 
 const std::string kResultColumns =
-    "correlation,slope,intercept,se_estimate,predicted,discrepancy,se_new_case,t_statistic,df,p_one_tailed,"
+    "limits,correlation,slope,intercept,se_estimate,predicted,discrepancy,se_new_case,t_statistic,df,p_one_tailed,"
     "p_two_tailed,percent_beyond,lower_percent,upper_percent,error";
 
 // The output rows, each as column name -> field.
@@ -122,9 +122,10 @@ TEST(Batch, LimitsColumnOverridesTheDefault) {
     EXPECT_EQ(run.status, 0);
     const auto rows = Table(run.out);
     ASSERT_EQ(rows.size(), expected.size() + 1);
-    EXPECT_EQ(rows[0].count("limits"), 0u) << "the limits column is read, not copied";
     for (std::size_t i = 0; i < expected.size(); ++i) {
         SCOPED_TRACE("limits '" + expected[i].cell + "'");
+        EXPECT_EQ(rows[i].at("limits"), expected[i].cell.empty() ? "upper" : expected[i].cell)
+            << "every row says which limits were computed";
         for (const auto& [column, published] :
              {std::pair{"lower_percent", expected[i].lower}, std::pair{"upper_percent", expected[i].upper}}) {
             if (published == 0)
@@ -135,6 +136,7 @@ TEST(Batch, LimitsColumnOverridesTheDefault) {
         EXPECT_NEAR(Number(rows[i], "percent_beyond"), 1.601049, 5e-7);
     }
     ExpectNoResults(rows.back());
+    EXPECT_EQ(rows.back().at("limits"), "sideways");
     EXPECT_EQ(rows.back().at("error"), "Unknown limits 'sideways'; use two-sided, lower or upper.");
 }
 
@@ -173,8 +175,9 @@ TEST(Batch, HeaderErrorsEndTheRun) {
         {"mean_x,sd_x,mean_y,r,n,x,y" + dataRow, "column 'sd_y' is missing"},
         {"mean_x,sd_x,mean_y,sd_y,n,x,y" + dataRow, "column 'r' (or 't') is missing"},
         {"mean_x,sd_x,mean_y,sd_y,r,t,n,x,y" + dataRow, "both an 'r' and a 't' column"},
-        {"mean_x,sd_x,mean_y,sd_y,r,n,x,y,age" + dataRow, "unknown column 'age'"},
         {"mean_x,sd_x,mean_y,sd_y,r,n,x,y,x" + dataRow, "column 'x' appears twice"},
+        {"ID,mean_x,sd_x,mean_y,sd_y,r,n,x,y,id" + dataRow, "column 'id' appears twice"},
+        {"mean_x,sd_x,mean_y,sd_y,r,n,x,y,Slope" + dataRow, "column 'Slope' has the name of a result column"},
     };
     for (const Row& row : rows) {
         const CliRun run = RunWith({"--batch", "-"}, row.input);

@@ -185,7 +185,15 @@ TEST(CommandLine, UsageErrorsSayWhatWasWrong) {
         {Args(WorkedExample(), {"--t", "3"}), "either --r or --t, not both"},
         {Args(WorkedExample(), {"--n", "41"}), "'--n' is given more than once"},
         {Args(WorkedExample(), {"--limits", "sideways"}), "--limits must be two-sided, lower or upper, not 'sideways'"},
-        {Args(WorkedExample(), {"--batch", "cases.csv"}), "--batch takes its cases from the file"},
+        {Args(WorkedExample(), {"--batch", "cases.csv"}), "--batch takes the individuals from the file; drop --x"},
+        {{"--mean-x", "100", "--n", "40", "--batch", "-"},
+         "an equation for --batch needs all six summary statistics; missing --sd-x, --mean-y, --sd-y, --r or --t"},
+        {{"--batch", "-", "--notes", "a"}, "drop --notes"},
+        {{"--batch", "-", "--format", "text"}, "--format text is for one case"},
+        {Args(WorkedExample(), {"--format", "xml"}), "--format must be text, csv or json, not 'xml'"},
+        {Args(WorkedExample(), {"--jobs", "2"}), "--jobs is for --batch"},
+        {{"--batch", "-", "--jobs", "0"}, "--jobs must be a whole number from 1 to 1024, not '0'"},
+        {{"--batch", "-", "--jobs", "2x"}, "--jobs must be a whole number"},
     };
     for (const Row& row : rows) {
         const CliRun run = RunWith(row.args);
@@ -260,7 +268,7 @@ TEST(Program, BatchFromStandardInput) {
     EXPECT_EQ(run.err, "");
     const auto lines = Lines(run.out);
     ASSERT_EQ(lines.size(), 2u);
-    EXPECT_TRUE(lines[1].starts_with("100,15,105,15,0.8,40,120,100,0.80000000000000004,")) << lines[1];
+    EXPECT_TRUE(lines[1].starts_with("100,15,105,15,0.8,40,120,100,lower,0.80000000000000004,")) << lines[1];
 }
 
 }  // namespace

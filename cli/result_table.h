@@ -1,0 +1,49 @@
+// brindle-cli's results as a table: one row per case, written as CSV or as one JSON object per line, with
+// the same columns in the same order either way. The columns carried over from the input come first (so a
+// table can be joined back or read as it stands), then the id, the eight inputs, the limits computed, the
+// results and the reason for a refusal.
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/analysis.h"
+
+namespace brindle::cli {
+
+enum class OutputFormat { Text, Csv, Json };
+
+// The column of input k (1 to 8): mean_x, sd_x, mean_y, sd_y, r or t, n, x, y.
+std::string InputColumnName(Variant variant, int k);
+
+// The names of the result columns, from correlation to error.
+const std::vector<std::string>& ResultColumnNames();
+
+// "two-sided", "lower" or "upper", as the limits column and the --limits option spell them.
+std::string LimitsName(LimitChoice limits);
+
+struct TableLayout {
+    std::vector<std::string> carriedNames;  // the input's own columns, named as in its header
+    bool hasId = false;
+    Variant variant = Variant::Correlation;
+};
+
+struct ResultRow {
+    std::vector<std::string> carried;  // one field per carried column, as read
+    std::string id;
+    std::array<std::string, kInputCount> texts;  // the inputs as given
+    std::string limits;                          // LimitsName of the choice, or the text that was refused
+    std::optional<CaseAnalysis> analysis;        // empty when the case was refused
+    std::string error;                           // why the case was refused, on one line
+};
+
+std::string CsvHeader(const TableLayout& layout);
+std::string CsvRow(const TableLayout& layout, const ResultRow& row);
+
+// One JSON object on one line: the CSV's columns as keys, numbers as JSON numbers (an input that does
+// not read as a number stays a string), null for a result not computed, and "error" only on a refusal.
+std::string JsonRow(const TableLayout& layout, const ResultRow& row);
+
+}  // namespace brindle::cli

@@ -1,0 +1,101 @@
+// --format json, read back with Qt's JSON parser (not the library that writes it): one object per case
+// with the CSV's columns, numbers as numbers, null for a result not computed and "error" on a refusal.
+#include <gtest/gtest.h>
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include "tests/cli/cli_support.h"
+
+namespace brindle::cli::testing {
+namespace {
+
+QJsonObject Parsed(const std::string& line) {
+    QJsonParseError error{};
+    const QJsonDocument document = QJsonDocument::fromJson(QByteArray::fromStdString(line), &error);
+    EXPECT_EQ(error.error, QJsonParseError::NoError) << error.errorString().toStdString() << " in " << line;
+    EXPECT_TRUE(document.isObject()) << line;
+    return document.object();
+}
+
+QStringList Keys(const QJsonObject& object) {
+    QStringList keys;
+    for (auto it = object.begin(); it != object.end(); ++it) keys.append(it.key());
+    return keys;
+}
+
+const std::vector<std::string> kWorkedExample = {"--mean-x", "100", "--sd-x", "15",  "--mean-y", "105",
+                                                 "--sd-y",   "15",  "--r",    "0.8", "--n",      "40",
+                                                 "--x",      "120", "--y",    "100", "--format", "json"};
+
+TEST(Json, OneCaseIsOneObjectWithTheCsvColumns) {
+    const CliRun run = RunWith(kWorkedExample);
+    EXPECT_EQ(run.status, 0);
+    const auto lines = Lines(run.out);
+    ASSERT_EQ(lines.size(), 1u);
+    const QJsonObject object = Parsed(lines[0]);
+
+    std::vector<std::string> csvArgs = kWorkedExample;
+    csvArgs.back() = "csv";
+    const QString csvHeader = QString::fromStdString(Lines(RunWith(csvArgs).out).at(0));
+    QStringList expectedKeys = csvHeader.split(u',');
+    expectedKeys.removeAll("error");
+    QStringList keys = Keys(object);
+    // QJsonObject keeps its keys sorted, so compare the sets.
+    keys.sort();
+    expectedKeys.sort();
+    EXPECT_EQ(keys, expectedKeys) << "no error key for a case that was computed";
+
+    EXPECT_TRUE(object["mean_x"].isDouble());
+    EXPECT_EQ(object["mean_x"].toDouble(), 100.0);
+    EXPECT_EQ(object["r"].toDouble(), 0.8);
+    EXPECT_EQ(object["limits"].toString(), "two-sided");
+    EXPECT_EQ(object["df"].toDouble(), 38.0);
+    EXPECT_EQ(object["predicted"].toDouble(), 121.0);
+    EXPECT_NEAR(object["t_statistic"].toDouble(), -2.226004, 5e-7);
+    EXPECT_NEAR(object["percent_beyond"].toDouble(), 1.601049, 5e-7);
+    EXPECT_NEAR(object["lower_percent"].toDouble(), 0.123, 5e-4);
+    EXPECT_NEAR(object["upper_percent"].toDouble(), 5.911, 5e-4);
+
+    std::vector<std::string> lowerOnly = kWorkedExample;
+    lowerOnly.insert(lowerOnly.end(), {"--limits", "lower"});
+    const QJsonObject lower = Parsed(Lines(RunWith(lowerOnly).out).at(0));
+    EXPECT_TRUE(lower["upper_percent"].isNull()) << "a limit not asked for";
+    EXPECT_NEAR(lower["lower_percent"].toDouble(), 0.182, 5e-4);
+}
+
+TEST(Json, ARefusedCaseHasItsReasonAndNoResults) {
+    std::vector<std::string> args = kWorkedExample;
+    args[11] = "3";  // --n
+    const CliRun run = RunWith(args);
+    EXPECT_EQ(run.status, 1);
+    const QJsonObject object = Parsed(Lines(run.out).at(0));
+    EXPECT_EQ(object["error"].toString(),
+              "INPUT ERROR (  Sample size:  3.000  ) The value for sample size must be an integer greater than 3.");
+    EXPECT_EQ(object["n"].toDouble(), 3.0);
+    for (const char* key : {"correlation", "t_statistic", "df", "percent_beyond", "lower_percent"})
+        EXPECT_TRUE(object[key].isNull()) << key;
+}
+
+TEST(Json, ABatchWritesOneObjectPerInputRow) {
+    const CliRun run = RunWith({"--batch", "-", "--format", "json"},
+                               ",id,mean_x,sd_x,mean_y,sd_y,r,n,x,y,group\n"
+                               "0,a,100,15,105,15,0.8,40,120,100,\"p, 1\"\n"
+                               "1,b,100,15,105,15,0.8,40,12x,100,c\n");
+    EXPECT_EQ(run.status, 0);
+    const auto lines = Lines(run.out);
+    ASSERT_EQ(lines.size(), 2u) << "no header line";
+    const QJsonObject first = Parsed(lines[0]), second = Parsed(lines[1]);
+    EXPECT_EQ(first[""].toString(), "0") << "the row names, as text";
+    EXPECT_EQ(first["group"].toString(), "p, 1");
+    EXPECT_EQ(first["id"].toString(), "a");
+    EXPECT_FALSE(first.contains("error"));
+    EXPECT_NEAR(first["percent_beyond"].toDouble(), 1.601049, 5e-7);
+    EXPECT_EQ(second["x"].toString(), "12x") << "an input that is not a number stays as given";
+    EXPECT_TRUE(second["correlation"].isNull());
+    EXPECT_NE(second["error"].toString().indexOf("Enter numeric data only"), -1);
+}
+
+}  // namespace
+}  // namespace brindle::cli::testing
