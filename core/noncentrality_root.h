@@ -1,0 +1,34 @@
+// The noncentrality delta* at which the library's noncentral t distribution function, taken at the
+// observed T, equals p: F(T; df, delta*) = p. F falls with delta, so a delta below delta* is one where T
+// exceeds the p-quantile Q(p; df, delta) and a delta above it one where T falls short of it.
+#pragma once
+
+#include <optional>
+
+#include "distrib/noncentral_t_distribution.h"
+
+namespace brindle {
+
+struct NoncentralityRoot {
+    long double delta = 0.0L;  // delta*, or +-2 kReach when F(T) - p keeps its sign across the reach
+    // Within this distance of delta* the sign of delta - delta* may disagree with the comparison of T
+    // with the quantile: F is computed to about 1e-11, its rounding grows with delta^2 and T^2, the
+    // quantile stops within 5e-12 of its own root, and delta* is only known to a bracket.
+    long double guard = 0.0L;
+    long double noiseScale = 0.0L;  // the same without the margin or the bracket: the unit of the guard
+    int evaluations = 0;            // of the distribution function and the density
+};
+
+// The largest |delta| the distribution function accepts lies just below 65536 (delta^2 / 2 <= 2^31 - 1).
+inline constexpr long double kReach = 65535.0L;
+
+// Finds delta* in [-kReach, kReach] by a safeguarded secant (Illinois) iteration started from the normal
+// approximation to the noncentral t; none when an evaluation raised an error or the iteration did not
+// settle. The distribution's parameters are changed; its df must be df.
+std::optional<NoncentralityRoot> FindNoncentralityRoot(distrib::NoncentralTDistribution& distribution, long double df,
+                                                       long double T, long double p);
+
+// The multiple of noiseScale that makes the guard.
+inline constexpr long double kGuardMargin = 16.0L;
+
+}  // namespace brindle
