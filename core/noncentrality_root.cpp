@@ -16,10 +16,10 @@ namespace brindle {
 namespace {
 
 constexpr int kEvaluationCap = 120;  // far more than a search ever takes; a noisy F cannot loop for ever
-// The series and its incomplete beta values are good to about 1e-11. The quantile's last step in X is
-// below 5e-12; at a density of at most 1/sqrt(2 pi) (a mixture of normal densities scaled by
-// sqrt(V/df), whose mean is at most 1) that moves F by less than 4e-12 more.
-constexpr long double kFAccuracy = 1.4e-11L;
+// The series and its incomplete beta values are good to about 1e-11, and the comparisons of T with the
+// quantile disagree with those of delta with delta* up to 3e-11 of F away from the root (the quantile
+// stops within 5e-12 of its own root in X, and F at one delta is not exactly monotone in X).
+constexpr long double kFAccuracy = 5e-11L;
 constexpr long double kRobust = 64.0L;  // |g| this many noise units above 0 has a sure sign
 constexpr long double kPi = 3.141592653589793238462643383279502884L;
 
@@ -32,15 +32,16 @@ long double ApproximateNormalQuantile(long double p) {
     return p < 0.5L ? -x : x;
 }
 
-// How far the computed F may stray from a smooth function near (T, delta). Besides the 1e-11 of the
-// series, two roundings grow with the arguments: the exponent k ln(lambda) - lambda - ln Gamma(k + 1) of
-// the starting Poisson weight is a difference of numbers of size lambda ln(lambda) carried to 64 bits
-// (at df 2 and delta -32700 F jumps by 8e-10 as delta moves by 1e-8), and (df/2) ln(1 - y) with
-// 1 - y = df / (df + T^2) formed by subtraction carries a relative error of 2^-64 (T^2 + df) / df.
+// How far the computed F may stray from a smooth function near (T, delta). Besides the constant, two
+// roundings grow with the arguments. The exponent k ln(lambda) - lambda - ln Gamma(k + 1) of the starting
+// Poisson weight is a difference of numbers of size lambda ln(lambda) carried to 64 bits (at df 2 and
+// delta -32700 F jumps by 8e-10 as delta moves by 1e-8). The beta terms carry ln Gamma(k + df/2) - ln
+// Gamma(df/2) and (df/2) ln(1 - y), where 1 - y = df / (df + T^2) is formed by subtraction with a relative
+// error of 2^-64 (T^2 + df) / df.
 long double DistributionFunctionNoise(long double df, long double T, long double delta) {
-    const long double lambda = delta * delta / 2.0L;
+    const long double lambda = delta * delta / 2.0L, b = df / 2.0L;
     const long double weightExponent = lambda * (1.0L + std::log1p(lambda));
-    const long double betaExponent = df / 2.0L * (T * T + df) / df;
+    const long double betaExponent = b * (std::log1p(b) + (T * T + df) / df);
     return kFAccuracy + 0x1p-62L * (weightExponent + betaExponent);
 }
 
@@ -205,12 +206,14 @@ std::optional<NoncentralityRoot> RootSearch::Run() {
     if (!Bracket(below, above)) {
         // g keeps its sign over the whole reach: delta* lies beyond it, further than any guard from the
         // deltas the search tries (at most 32768 in size).
-        root.delta = below.g > 0.0L ? 2.0L * kReach : -2.0L * kReach;
+        root.delta = root.below = root.above = below.g > 0.0L ? 2.0L * kReach : -2.0L * kReach;
         root.evaluations = count_;
         return root;
     }
     Narrow(below, above);
     root.delta = (below.delta + above.delta) / 2.0L;
+    root.below = below.delta;
+    root.above = above.delta;
     const long double noise = DistributionFunctionNoise(df_, T_, root.delta);
     const std::optional<long double> slope = LocalSlope(root.delta, noise);
     if (!slope || !(*slope > 0.0L)) return std::nullopt;

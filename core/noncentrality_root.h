@@ -11,11 +11,13 @@ namespace brindle {
 
 struct NoncentralityRoot {
     long double delta = 0.0L;  // delta*, or +-2 kReach when F(T) - p keeps its sign across the reach
+    long double below = 0.0L;  // the last bracket: F(T; df, below) > p >= F(T; df, above); delta* is its centre
+    long double above = 0.0L;
     // Within this distance of delta* the sign of delta - delta* may disagree with the comparison of T
     // with the quantile: F is computed to about 1e-11, its rounding grows with delta^2 and T^2, the
     // quantile stops within 5e-12 of its own root, and delta* is only known to a bracket.
     long double guard = 0.0L;
-    long double noiseScale = 0.0L;  // the same without the margin or the bracket: the unit of the guard
+    long double noiseScale = 0.0L;  // the same without the margin or the bracket: the guard's unit
     int evaluations = 0;            // of the distribution function and the density
 };
 
