@@ -29,8 +29,8 @@ int main(int argc, char** argv) {
         const double u = unit(random);
         const long double df = far || u < 0.6 ? 2 + std::floor((far ? 10 : 40) * unit(random))
                                               : std::floor(std::pow(10.0, 1 + 8.3 * unit(random)));
-        const long double T = far ? -std::pow(10.0L, 2.5L + 2.2L * unit(random))
-                                  : -std::pow(10.0L, -3.0L + 6.0L * unit(random));
+        const long double T =
+            far ? -std::pow(10.0L, 2.5L + 2.2L * unit(random)) : -std::pow(10.0L, -3.0L + 6.0L * unit(random));
         const long double p = ps[i % 4];
         distrib::NoncentralTDistribution distribution(df, 1.0L);
         const auto root = brindle::FindNoncentralityRoot(distribution, df, T, p);
@@ -49,18 +49,19 @@ int main(int argc, char** argv) {
                 const double units = std::ldexp(1.0, k), absolute = static_cast<double>(offset);
                 if (units > largestUnits) {
                     largestUnits = units;
-                    std::printf("df %.0Lf T %.10Lg p %.3Lf: disagreement %.3g units (%.3g in delta) beyond [%.17Lg, %.17Lg]\n",
-                                df, T, p, units, absolute, root->below, root->above);
+                    std::printf(
+                        "df %.0Lf T %.10Lg p %.3Lf: disagreement %.3g units (%.3g in delta) beyond [%.17Lg, %.17Lg]\n",
+                        df, T, p, units, absolute, root->below, root->above);
                 }
                 if (absolute > largestAbsolute) largestAbsolute = absolute;
-                const long double beyondDelta = (beneath ? root->delta - delta : delta - root->delta);
-                const double share = static_cast<double>(beyondDelta / root->guard);
+                const long double guard = beneath ? root->delta - root->guardLow : root->guardHigh - root->delta;
+                const double share = static_cast<double>((beneath ? root->delta - delta : delta - root->delta) / guard);
                 if (share > largestGuardShare) largestGuardShare = share;
             }
         }
     }
-    std::printf("%d cases, %d probes, %d disagreements; the farthest %.3g noise units (guard %.0Lf units), "
-                "%.3g in delta, %.3g of that case's guard\n",
-                surveyed, probes, disagreements, largestUnits, brindle::kGuardMargin, largestAbsolute,
-                largestGuardShare);
+    std::printf(
+        "%d cases, %d probes, %d disagreements; the farthest %.3g noise units (guard %.0Lf units), "
+        "%.3g in delta, %.3g of that case's guard\n",
+        surveyed, probes, disagreements, largestUnits, brindle::kGuardMargin, largestAbsolute, largestGuardShare);
 }

@@ -55,7 +55,7 @@ public:
 
 private:
     bool ByQuantile(long double delta) const {
-        return !root_ || delta * delta / 2.0L > kMaxLambda || std::fabs(delta - root_->delta) <= root_->guard;
+        return !root_ || delta * delta / 2.0L > kMaxLambda || (delta >= root_->guardLow && delta <= root_->guardHigh);
     }
     long double Quantile(long double delta) {
         distribution_.SetParameters(df_, delta, 0.0L);

@@ -174,7 +174,8 @@ void RootSearch::Narrow(Point& below, Point& above) {
 
 // |g'| near the root, from the nearest evaluated point on each side whose g is well clear of the noise,
 // the smaller of the two secants (the slope changes monotonically across so short a stretch, so the
-// smaller one does not exceed the local slope by much). A side without such a point is probed.
+// smaller one does not exceed the local slope by much). A side without such a point is probed. Points
+// within kZeroZone of 0, where F moves the wrong way, are not used.
 std::optional<long double> RootSearch::LocalSlope(long double root, long double noise) {
     long double slope = 0.0L;
     for (const long double side : {1.0L, -1.0L}) {
@@ -182,6 +183,7 @@ std::optional<long double> RootSearch::LocalSlope(long double root, long double 
         for (int i = 0; i < count_; ++i) {
             const Point& point = points_[i];
             if (std::fabs(point.g) < kRobust * noise || (point.delta - root) * side <= 0.0L) continue;
+            if (std::fabs(point.delta) < kZeroZone) continue;
             if (nearest == nullptr || std::fabs(point.delta - root) < std::fabs(nearest->delta - root))
                 nearest = &point;
         }
@@ -189,6 +191,7 @@ std::optional<long double> RootSearch::LocalSlope(long double root, long double 
             long double h = slope > 0.0L ? 2.0L * kRobust * noise / slope : 1e-6L * (1.0L + std::fabs(root));
             for (int probe = 0; probe < 40 && nearest == nullptr; ++probe, h *= 4.0L) {
                 if (std::fabs(root + side * h) > kReach) break;
+                if (std::fabs(root + side * h) < kZeroZone) continue;
                 Evaluate(root + side * h);
                 if (std::fabs(points_[count_ - 1].g) >= kRobust * noise) nearest = &points_[count_ - 1];
             }
@@ -218,9 +221,17 @@ std::optional<NoncentralityRoot> RootSearch::Run() {
     const std::optional<long double> slope = LocalSlope(root.delta, noise);
     if (!slope || !(*slope > 0.0L)) return std::nullopt;
     root.noiseScale = noise / *slope;
-    root.guard = kGuardMargin * root.noiseScale + (above.delta - below.delta);
+    const long double guard = kGuardMargin * root.noiseScale + (above.delta - below.delta);
+    root.guardLow = root.delta - guard;
+    root.guardHigh = root.delta + guard;
+    // Where F strays by kZeroZoneError near 0, its sign can be trusted only that much further from delta*.
+    const long double zoneReach = kGuardMargin * (kZeroZoneError + noise) / *slope + guard;
+    if (std::fabs(root.delta) - kZeroZone < zoneReach) {
+        root.guardLow = std::min(root.guardLow, -kZeroZone - guard);
+        root.guardHigh = std::max(root.guardHigh, kZeroZone + guard);
+    }
     root.evaluations = count_;
-    if (!std::isfinite(root.guard)) return std::nullopt;
+    if (!std::isfinite(root.guardLow) || !std::isfinite(root.guardHigh)) return std::nullopt;
     return root;
 }
 

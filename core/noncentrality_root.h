@@ -13,12 +13,14 @@ struct NoncentralityRoot {
     long double delta = 0.0L;  // delta*, or +-2 kReach when F(T) - p keeps its sign across the reach
     long double below = 0.0L;  // the last bracket: F(T; df, below) > p >= F(T; df, above); delta* is its centre
     long double above = 0.0L;
-    // Within this distance of delta* the sign of delta - delta* may disagree with the comparison of T
-    // with the quantile: F is computed to about 1e-11, its rounding grows with delta^2 and T^2, the
-    // quantile stops within 5e-12 of its own root, and delta* is only known to a bracket.
-    long double guard = 0.0L;
-    long double noiseScale = 0.0L;  // the same without the margin or the bracket: the guard's unit
-    int evaluations = 0;            // of the distribution function and the density
+    // Within [guardLow, guardHigh] the sign of delta - delta* may disagree with the comparison of T with
+    // the quantile: F is computed to about 1e-11, its rounding grows with delta^2 and T^2, the quantile
+    // stops within 5e-12 of its own root, delta* is only known to a bracket, and F is not monotone in
+    // delta near 0 (kZeroZone).
+    long double guardLow = 0.0L;
+    long double guardHigh = 0.0L;
+    long double noiseScale = 0.0L;  // the rounding of F over |dF/ddelta|: the unit of the guard
+    int evaluations = 0;            // of the distribution function
 };
 
 // The largest |delta| the distribution function accepts lies just below 65536 (delta^2 / 2 <= 2^31 - 1).
@@ -32,5 +34,12 @@ std::optional<NoncentralityRoot> FindNoncentralityRoot(distrib::NoncentralTDistr
 
 // The multiple of noiseScale that makes the guard.
 inline constexpr long double kGuardMargin = 16.0L;
+
+// For |delta| < sqrt(1e-11) the incomplete gamma series answers 0 for lambda = delta^2 / 2 (it takes an
+// argument within 5e-12 of 0 as 0), so the normal term of F loses its 0.4 |delta| and F moves the wrong
+// way in delta there, by up to 1.3e-6; below |delta| = 5e-12 the central t answers instead. Near a root
+// that close to 0, the whole stretch is left to the quantile.
+inline constexpr long double kZeroZone = 1e-5L;
+inline constexpr long double kZeroZoneError = 1.3e-6L;
 
 }  // namespace brindle
