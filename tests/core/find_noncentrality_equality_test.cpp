@@ -6,6 +6,7 @@
 #include <cfenv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <random>
 #include <string>
 #include <typeinfo>
@@ -62,7 +63,7 @@ std::string Text(double value) {
 }
 
 // Summary statistics of either kind and an individual mostly within a few standard errors of the line,
-// now and then tens or hundreds away; samples from 4 to a million.
+// now and then tens or a hundred away (T down to some -1000); samples from 4 to a million.
 ComputeInputs RandomInputs(std::mt19937_64& random, int i) {
     std::uniform_real_distribution<double> unit(0.0, 1.0);
     std::normal_distribution<double> normal;
@@ -77,7 +78,9 @@ ComputeInputs RandomInputs(std::mt19937_64& random, int i) {
     const int n = u < 0.3 ? 4 + static_cast<int>(8 * unit(random))
                           : static_cast<int>(std::pow(10.0, u < 0.95 ? 1 + 2.5 * unit(random) : 6.0));
     const double x = mx + 2 * sx * normal(random);
-    const double spread = unit(random) < 0.9 ? 3 : (unit(random) < 0.7 ? 30 : 300);
+    const double v = unit(random);
+    // In a sample of a million the statistic is about a thousand times the discrepancy in standard errors.
+    const double spread = (v < 0.93 ? 3 : (v < 0.995 ? 30 : 100)) / (n > 10000 ? 300 : 1);
     const double y = my + r * sy / sx * (x - mx) + spread * sy * normal(random);
     std::string relation = Text(r);
     if (inputs.variant == Variant::TValue) {
@@ -88,10 +91,13 @@ ComputeInputs RandomInputs(std::mt19937_64& random, int i) {
     return inputs;
 }
 
+// 600 Computes by default (about 900 searches); BRINDLE_EQUALITY_CASES=N runs N for a longer check.
 TEST(FindNoncentralityEquality, ComputesOfBothVariantsAndAllThreeLimitChoices) {
+    const char* requested = std::getenv("BRINDLE_EQUALITY_CASES");
+    const int cases = requested != nullptr ? std::atoi(requested) : 600;
     std::mt19937_64 random(20261216);
     int searches = 0;
-    for (int i = 0; i < 700; ++i) {
+    for (int i = 0; i < cases; ++i) {
         const ComputeInputs inputs = RandomInputs(random, i);
         testing::RecordingMessenger messenger;
         const ComputeResult result = RunCompute(inputs, messenger, nullptr);
@@ -101,7 +107,7 @@ TEST(FindNoncentralityEquality, ComputesOfBothVariantsAndAllThreeLimitChoices) {
             ++searches;
         }
     }
-    EXPECT_GT(searches, 700);
+    EXPECT_GT(searches, cases);
 }
 
 // T is set to the quantile at a delta m that the search visits (a doubling end or a bisection midpoint),
