@@ -9,8 +9,9 @@
 // found once from F directly, and the bracket and bisection are then replayed with each decision read off
 // as mid < delta*: the same midpoints, the same result to the last bit. Only a midpoint so close to
 // delta* that the rounding of F or the quantile's tolerance could tip the comparison is decided by the
-// quantile as before, and so is any delta where the quantile raises an error (|delta| >= 65536), so that
-// the same error comes out at the same point.
+// quantile as before, and so are delta = 0, where the distribution changes its formula, and any delta
+// where the quantile raises an error (|delta| >= 65536), so that the same error comes out at the same
+// point.
 #include "core/confidence_limits.h"
 
 #include <algorithm>
@@ -28,6 +29,10 @@ constexpr long double kTwoSidedLowerP = 0.975L, kTwoSidedUpperP = 0.025L;
 constexpr long double kOneSidedLowerP = 0.95L, kOneSidedUpperP = 0.05L;
 constexpr long double kMaxLambda = 2147483647.0L;  // the distribution function refuses a larger delta^2 / 2
 constexpr long double kSmallestP = 1e-9L;          // the quantile answers the ends of the support within 5e-12
+// Below this |delta| the distribution answers with the central t, which above 1000 degrees of freedom is
+// the normal: F jumps there by up to 1e-4, so delta* says nothing about the decision at delta = 0 (the
+// first midpoint whenever [-1, 1] brackets the root).
+constexpr long double kCentralT = 5e-12L;
 
 double Percentage(double leverage, long double delta, Messenger& messenger) {
     const double z = std::sqrt(leverage) * static_cast<double>(delta);
@@ -55,7 +60,8 @@ public:
 
 private:
     bool ByQuantile(long double delta) const {
-        return !root_ || delta * delta / 2.0L > kMaxLambda || (delta >= root_->guardLow && delta <= root_->guardHigh);
+        return !root_ || delta * delta / 2.0L > kMaxLambda || std::fabs(delta) < kCentralT ||
+               (delta >= root_->guardLow && delta <= root_->guardHigh);
     }
     long double Quantile(long double delta) {
         distribution_.SetParameters(df_, delta, 0.0L);

@@ -1,7 +1,7 @@
 // The root delta* of g(delta) = F(T; df, delta) - p, where F is the library's noncentral t distribution
-// function, started from a normal approximation (StartingDelta).
-// From there a secant search widens a bracket until g changes sign, and secant steps kept inside the
-// bracket narrow it until it is as narrow as the rounding of F allows. Usually four to seven evaluations.
+// function. From a normal approximation (StartingDelta) a secant search widens a bracket until g changes
+// sign, and secant steps kept inside the bracket narrow it until it is as narrow as the rounding of F
+// allows. Usually five or six evaluations.
 #include "core/noncentrality_root.h"
 
 #include <algorithm>
@@ -16,9 +16,8 @@ namespace brindle {
 namespace {
 
 constexpr int kEvaluationCap = 120;  // far more than a search ever takes; a noisy F cannot loop for ever
-// The series and its incomplete beta values are good to about 1e-11, and the comparisons of T with the
-// quantile disagree with those of delta with delta* up to 3e-11 of F away from the root (the quantile
-// stops within 5e-12 of its own root in X, and F at one delta is not exactly monotone in X).
+// The series and its incomplete beta values are good to about 1e-11; the quantile stops within 5e-12 of
+// its own root in X, which at a density of at most 1/sqrt(2 pi) moves F by less than 4e-12 more.
 constexpr long double kFAccuracy = 5e-11L;
 constexpr long double kRobust = 64.0L;  // |g| this many noise units above 0 has a sure sign
 constexpr long double kPi = 3.141592653589793238462643383279502884L;

@@ -26,13 +26,15 @@ struct NoncentralityRoot {
 // The largest |delta| the distribution function accepts lies just below 65536 (delta^2 / 2 <= 2^31 - 1).
 inline constexpr long double kReach = 65535.0L;
 
-// Finds delta* in [-kReach, kReach] by a safeguarded secant (Illinois) iteration started from the normal
-// approximation to the noncentral t; none when an evaluation raised an error or the iteration did not
-// settle. The distribution's parameters are changed; its df must be df.
+// Finds delta* in [-kReach, kReach] by a safeguarded secant iteration started from a normal approximation
+// to the noncentral t; none when an evaluation raised an error or the iteration did not settle. The distribution's
+// parameters are changed; its df must be df.
 std::optional<NoncentralityRoot> FindNoncentralityRoot(distrib::NoncentralTDistribution& distribution, long double df,
                                                        long double T, long double p);
 
-// The multiple of noiseScale that makes the guard.
+// The multiple of noiseScale that makes the guard. bench/guard_survey found the two comparisons to
+// disagree at most 1/64 of a unit beyond the bracket (3000 cases with |delta*| up to 2000, 78000 probes),
+// and nowhere beyond it far from the line; 16 units leave three orders of magnitude for what it missed.
 inline constexpr long double kGuardMargin = 16.0L;
 
 // For |delta| < sqrt(1e-11) the incomplete gamma series answers 0 for lambda = delta^2 / 2 (it takes an

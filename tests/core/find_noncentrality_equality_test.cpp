@@ -117,7 +117,8 @@ TEST(FindNoncentralityEquality, StatisticsAtTheQuantileOfAVisitedDelta) {
     const long double visited[] = {0.0L,  0.5L, -0.375L, 0x1.ffffep-1L,           -0x1p-20L, 1.0L, -1.0L, 2.0L, -2.0L,
                                    -8.0L, 3.5L, -5.25L,  -11.3987951278686523438L};
     int searches = 0;
-    for (const long double df : {2.0L, 3.0L, 38.0L, 250.0L, 1e6L}) {
+    // Above 1000 degrees of freedom the distribution answers delta = 0 with the normal in place of the t.
+    for (const long double df : {2.0L, 3.0L, 38.0L, 250.0L, 4098.0L, 1e6L}) {
         for (const long double p : {0.975L, 0.025L, 0.95L, 0.05L}) {
             for (const long double m : visited) {
                 const long double T = distrib::NoncentralTDistribution(df, m).Quantile(p);
@@ -128,7 +129,7 @@ TEST(FindNoncentralityEquality, StatisticsAtTheQuantileOfAVisitedDelta) {
             }
         }
     }
-    EXPECT_EQ(searches, 5 * 4 * 13 * 3);
+    EXPECT_EQ(searches, 6 * 4 * 13 * 3);
 }
 
 // Arguments the distribution refuses, a probability outside (0, 1), and a statistic beyond the search's
