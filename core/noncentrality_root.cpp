@@ -17,8 +17,10 @@ namespace {
 
 constexpr int kEvaluationCap = 120;  // far more than a search ever takes; a noisy F cannot loop for ever
 // The series and its incomplete beta values are good to about 1e-11; the quantile stops within 5e-12 of
-// its own root in X, which at a density of at most 1/sqrt(2 pi) moves F by less than 4e-12 more.
-constexpr long double kFAccuracy = 5e-11L;
+// its own root in X, which at a density of at most 1/sqrt(2 pi) moves F by less than 4e-12 more; and where
+// the starting index k = round(lambda) steps, F jumps by up to 7e-11 (the ln Gamma errors at k and k + 1
+// differ; found at df 38, lambda 26.5).
+constexpr long double kFAccuracy = 1e-10L;
 constexpr long double kRobust = 64.0L;  // |g| this many noise units above 0 has a sure sign
 constexpr long double kPi = 3.141592653589793238462643383279502884L;
 
