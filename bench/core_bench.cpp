@@ -1,12 +1,18 @@
-// The whole Compute of the worked example, and a batch of varied cases through brindle-cli's batch.
+// The whole Compute of the worked example, individuals far from the line, and a batch of varied cases
+// through brindle-cli's batch.
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "cli/batch.h"
 #include "core/analysis.h"
+#include "core/confidence_limits.h"
+#include "reference/find_noncentrality_by_quantiles.h"
 
 namespace {
 
@@ -33,6 +39,65 @@ void BM_ComputeWorkedExample(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ComputeWorkedExample)->Unit(benchmark::kMillisecond);
+
+struct FarCase {
+    const char* name;
+    std::array<std::string, brindle::kInputCount> texts;
+    brindle::LimitChoice limits;
+};
+
+// Individuals thousands of standard errors from the line: a sample of 4 (mean 0, SD 1, r = 0.5, X = 0)
+// with each limit choice, and the worked example with Y = 10000.
+const FarCase kFarCases[] = {
+    {"n4_y-3000_two_sided", {"0", "1", "0", "1", "0.5", "4", "0", "-3000"}, brindle::LimitChoice::TwoSided},
+    {"n4_y-9999_lower", {"0", "1", "0", "1", "0.5", "4", "0", "-9999"}, brindle::LimitChoice::OneSidedLower},
+    {"n4_y-30000_upper", {"0", "1", "0", "1", "0.5", "4", "0", "-30000"}, brindle::LimitChoice::OneSidedUpper},
+    {"worked_y10000_two_sided",
+     {"100", "15", "105", "15", "0.8", "40", "120", "10000"},
+     brindle::LimitChoice::TwoSided},
+};
+
+std::string Exactly(long double (*search)(long double, long double, long double), long double df, long double T,
+                    long double p) {
+    try {
+        char text[64];
+        std::snprintf(text, sizeof text, "%La", search(df, T, p));
+        return text;
+    } catch (const std::exception& error) {
+        return error.what();
+    }
+}
+
+// Times the whole Compute; then, once, checks each limit's search against the search that decides every
+// step through the quantile (minutes at these distances), unless --benchmark_filter leaves it out.
+void BM_ComputeFarFromTheLine(benchmark::State& state) {
+    const FarCase& c = kFarCases[state.range(0)];
+    state.SetLabel(c.name);
+    brindle::ComputeInputs inputs;
+    inputs.texts = c.texts;
+    inputs.captions = brindle::InputCaptions(brindle::Variant::Correlation);
+    inputs.limits = c.limits;
+    SilentMessenger messenger;
+    brindle::ComputeResult result;
+    for (auto _ : state) {
+        result = brindle::RunCompute(inputs, messenger, nullptr);
+        if (result.outcome != brindle::ComputeOutcome::Success) state.SkipWithError("Compute did not succeed");
+    }
+    if (std::getenv("BRINDLE_BENCH_CHECK_REFERENCE") == nullptr) return;
+    std::vector<long double> ps;
+    if (c.limits != brindle::LimitChoice::OneSidedUpper)
+        ps.push_back(c.limits == brindle::LimitChoice::TwoSided ? 0.975L : 0.95L);
+    if (c.limits != brindle::LimitChoice::OneSidedLower)
+        ps.push_back(c.limits == brindle::LimitChoice::TwoSided ? 0.025L : 0.05L);
+    for (const long double p : ps) {
+        const long double df = result.analysis.df, T = result.analysis.limitStatistic;
+        const std::string ours = Exactly(brindle::FindNoncentrality, df, T, p);
+        const std::string reference = Exactly(brindle::reference::FindNoncentralityByQuantiles, df, T, p);
+        std::fprintf(stderr, "%s p %.3Lf: %s, by quantiles %s\n", c.name, p, ours.c_str(), reference.c_str());
+        if (ours != reference) state.SkipWithError("the search differs from the quantile search");
+    }
+}
+BENCHMARK(BM_ComputeFarFromTheLine)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 constexpr int kBatchCases = 1000;
 

@@ -2,11 +2,23 @@
 // grows with delta, so the delta at which the observed T is the p-quantile is found by bracketing and
 // bisection; sqrt(h) * delta is then on the scale of the standardized discrepancy and its normal
 // lower-tail probability is the percentage.
+//
+// Each decision of the bracket and the bisection asks whether T > Q(p; df, mid), and each quantile is a
+// full inversion of the distribution function (20 to 90 evaluations). Since F(T; df, delta) falls with
+// delta, that holds exactly when mid lies below the root delta* of F(T; df, delta) = p. So the root is
+// found once from F directly, and the bracket and bisection are then replayed with each decision read off
+// as mid < delta*: the same midpoints, the same result to the last bit. Only a midpoint so close to
+// delta* that the rounding of F or the quantile's tolerance could tip the comparison is decided by the
+// quantile as before, and so are delta = 0, where the distribution changes its formula, and any delta
+// where the quantile raises an error (|delta| >= 65536), so that the same error comes out at the same
+// point.
 #include "core/confidence_limits.h"
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
+#include "core/noncentrality_root.h"
 #include "distrib/noncentral_t_distribution.h"
 
 namespace brindle {
@@ -15,42 +27,89 @@ namespace {
 constexpr long double kBisectionWidth = 1e-6L;
 constexpr long double kTwoSidedLowerP = 0.975L, kTwoSidedUpperP = 0.025L;
 constexpr long double kOneSidedLowerP = 0.95L, kOneSidedUpperP = 0.05L;
+constexpr long double kMaxLambda = 2147483647.0L;  // the distribution function refuses a larger delta^2 / 2
+constexpr long double kSmallestP = 1e-9L;          // the quantile answers the ends of the support within 5e-12
+// Below this |delta| the distribution answers with the central t, which above 1000 degrees of freedom is
+// the normal: F jumps there by up to 1e-4, so delta* says nothing about the decision at delta = 0 (the
+// first midpoint whenever [-1, 1] brackets the root).
+constexpr long double kCentralT = 5e-12L;
 
 double Percentage(double leverage, long double delta, Messenger& messenger) {
     const double z = std::sqrt(leverage) * static_cast<double>(delta);
     return std::clamp(100.0 * NormalCdf(z, messenger), 0.0, 100.0);
 }
-}  // namespace
+
+// The decisions of the search: by the quantile where the root cannot be trusted to give the same
+// answer, by the position of mid relative to delta* everywhere else.
+class Decisions {
+public:
+    Decisions(distrib::NoncentralTDistribution& distribution, long double df, long double T, long double p,
+              std::optional<NoncentralityRoot> root)
+        : distribution_(distribution), df_(df), T_(T), p_(p), root_(root) {}
+
+    // T > Q(p; df, delta)
+    bool Exceeds(long double delta) {
+        if (ByQuantile(delta)) return T_ > Quantile(delta);
+        return delta < root_->delta;
+    }
+    // T < Q(p; df, delta)
+    bool FallsShort(long double delta) {
+        if (ByQuantile(delta)) return T_ < Quantile(delta);
+        return delta > root_->delta;
+    }
+
+private:
+    bool ByQuantile(long double delta) const {
+        return !root_ || delta * delta / 2.0L > kMaxLambda || std::fabs(delta) < kCentralT ||
+               (delta >= root_->guardLow && delta <= root_->guardHigh);
+    }
+    long double Quantile(long double delta) {
+        distribution_.SetParameters(df_, delta, 0.0L);
+        return distribution_.Quantile(p_);
+    }
+
+    distrib::NoncentralTDistribution& distribution_;
+    long double df_, T_, p_;
+    std::optional<NoncentralityRoot> root_;
+};
 
 // The upward doubling ends once Q(p; df, hi) reaches T, which it does since T <= 0 and Q grows without
 // bound in delta. The downward doubling ends at the latest when delta reaches -65536, where the
 // distribution function refuses the argument (error 1361). The bisection halves the bracket each pass.
-long double FindNoncentrality(long double df, long double T, long double p) {
+long double Search(Decisions& decisions) {
     long double lo = -1.0L, hi = 1.0L;
-    distrib::NoncentralTDistribution distribution(df, 1.0L);
-    while (T > distribution.Quantile(p)) {
+    while (decisions.Exceeds(hi)) {
         lo = hi;
         hi = 2.0L * hi;
-        distribution.SetParameters(df, hi, 0.0L);
     }
     if (lo < 0.0L) {
-        distribution.SetParameters(df, lo, 0.0L);
-        while (T < distribution.Quantile(p)) {
+        while (decisions.FallsShort(lo)) {
             hi = lo;
             lo = 2.0L * lo;
-            distribution.SetParameters(df, lo, 0.0L);
         }
     }
     long double mid;
     do {
         mid = (hi + lo) / 2.0L;
-        distribution.SetParameters(df, mid, 0.0L);
-        if (T > distribution.Quantile(p))
+        if (decisions.Exceeds(mid))
             lo = mid;
         else
             hi = mid;
     } while (!(hi - lo < kBisectionWidth));
     return mid;
+}
+}  // namespace
+
+long double FindNoncentrality(long double df, long double T, long double p) {
+    // Built first, as before, so that a df the distribution refuses raises the same error first.
+    distrib::NoncentralTDistribution distribution(df, 1.0L);
+    std::optional<NoncentralityRoot> root;
+    // Outside the inputs Compute can produce (a finite T, a probability well inside (0, 1)), every
+    // decision is left to the quantile.
+    if (std::isfinite(T) && p > kSmallestP && p < 1.0L - kSmallestP)
+        root = FindNoncentralityRoot(distribution, df, T, p);
+    Decisions decisions(distribution, df, T, p, root);
+    return Search(decisions);
 }
 
 void ComputeLimits(CaseAnalysis& analysis, LimitChoice limits, Messenger& messenger) {

@@ -8,7 +8,10 @@
 
 namespace brindle {
 
-// The delta with Quantile(p; df, delta) = T, by doubling the bracket [-1, 1] and bisecting to 1e-6.
+// The delta with Quantile(p; df, delta) = T, by doubling the bracket [-1, 1] and bisecting to 1e-6: the
+// last midpoint. Each decision comes from the root of F(T; df, delta) = p where that is certain to agree
+// with the quantile, else from the quantile; the result and any error are those of deciding every step
+// by the quantile.
 long double FindNoncentrality(long double df, long double T, long double p);
 
 // Fills lowerPercent and/or upperPercent of the analysis as the choice asks.

@@ -1,0 +1,47 @@
+// The noncentrality delta* at which the library's noncentral t distribution function, taken at the
+// observed T, equals p: F(T; df, delta*) = p. F falls with delta, so a delta below delta* is one where T
+// exceeds the p-quantile Q(p; df, delta) and a delta above it one where T falls short of it.
+#pragma once
+
+#include <optional>
+
+#include "distrib/noncentral_t_distribution.h"
+
+namespace brindle {
+
+struct NoncentralityRoot {
+    long double delta = 0.0L;  // delta*, or +-2 kReach when F(T) - p keeps its sign across the reach
+    long double below = 0.0L;  // the last bracket: F(T; df, below) > p >= F(T; df, above); delta* is its centre
+    long double above = 0.0L;
+    // Within [guardLow, guardHigh] the sign of delta - delta* may disagree with the comparison of T with
+    // the quantile: F is computed to about 1e-11, its rounding grows with delta^2 and T^2, the quantile
+    // stops within 5e-12 of its own root, delta* is only known to a bracket, and F is not monotone in
+    // delta near 0 (kZeroZone).
+    long double guardLow = 0.0L;
+    long double guardHigh = 0.0L;
+    long double noiseScale = 0.0L;  // the rounding of F over |dF/ddelta|: the unit of the guard
+    int evaluations = 0;            // of the distribution function
+};
+
+// The largest |delta| the distribution function accepts lies just below 65536 (delta^2 / 2 <= 2^31 - 1).
+inline constexpr long double kReach = 65535.0L;
+
+// Finds delta* in [-kReach, kReach] by a safeguarded secant iteration started from a normal approximation
+// to the noncentral t; none when an evaluation raised an error or the iteration did not settle. The distribution's
+// parameters are changed; its df must be df.
+std::optional<NoncentralityRoot> FindNoncentralityRoot(distrib::NoncentralTDistribution& distribution, long double df,
+                                                       long double T, long double p);
+
+// The multiple of noiseScale that makes the guard. bench/guard_survey found the two comparisons to
+// disagree at most 1/64 of a unit beyond the bracket (3000 cases with |delta*| up to 2000, 78000 probes),
+// and nowhere beyond it far from the line; 16 units leave three orders of magnitude for what it missed.
+inline constexpr long double kGuardMargin = 16.0L;
+
+// For |delta| < sqrt(1e-11) the incomplete gamma series answers 0 for lambda = delta^2 / 2 (it takes an
+// argument within 5e-12 of 0 as 0), so the normal term of F loses its 0.4 |delta| and F moves the wrong
+// way in delta there, by up to 1.3e-6; below |delta| = 5e-12 the central t answers instead. Near a root
+// that close to 0, the whole stretch is left to the quantile.
+inline constexpr long double kZeroZone = 1e-5L;
+inline constexpr long double kZeroZoneError = 1.3e-6L;
+
+}  // namespace brindle

@@ -1,0 +1,101 @@
+// The confidence-limit search against the search that decides every step through the quantile: both run
+// on the same df, T and p, and any difference (the value's bits, an error's type or message, or the
+// floating-point flags left pending) is a finding.
+//
+// Input: a choice byte, then the bytes its fields consume (missing bytes read as 0). Bits 0-1 choose p
+// (0.975, 0.025, 0.95, 0.05); bits 2-3 df (2 to 65 twice as often as up to a million or any sample size
+// Compute accepts); bits 4-5 T: any bit pattern of a double, a statistic between -1e-2 and -1e4, or the
+// quantile of the chosen distribution at a dyadic delta m = i / 2^j that the bisection visits (a tie),
+// or one last bit either side of it.
+#include <cfenv>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <typeinfo>
+
+#include "core/confidence_limits.h"
+#include "distrib/floating_point.h"
+#include "distrib/noncentral_t_distribution.h"
+#include "fuzz/fuzz_check.h"
+#include "reference/find_noncentrality_by_quantiles.h"
+
+namespace {
+
+class Reader {
+public:
+    Reader(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
+    std::uint8_t Byte() { return at_ < size_ ? data_[at_++] : 0; }
+    std::uint64_t Bits(int bytes) {
+        std::uint64_t value = 0;
+        for (int i = 0; i < bytes; ++i) value = value << 8 | Byte();
+        return value;
+    }
+
+private:
+    const std::uint8_t* data_;
+    std::size_t size_, at_ = 0;
+};
+
+std::string Outcome(long double (*search)(long double, long double, long double), long double df, long double T,
+                    long double p) {
+    distrib::ClearFloatingPointFlags();
+    std::string text;
+    try {
+        char buffer[64];
+        std::snprintf(buffer, sizeof buffer, "%La", search(df, T, p));
+        text = buffer;
+    } catch (const std::exception& error) {
+        text = std::string(typeid(error).name()) + ": " + error.what();
+    }
+    text += " flags " + std::to_string(std::fetestexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW));
+    distrib::ClearFloatingPointFlags();
+    return text;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    Reader in(data, size);
+    const std::uint8_t choice = in.Byte();
+    const long double ps[] = {0.975L, 0.025L, 0.95L, 0.05L};
+    const long double p = ps[choice & 3];
+    long double df;
+    switch (choice >> 2 & 3) {
+        case 2: df = 2 + static_cast<long double>(in.Bits(4) % 1000000); break;
+        case 3: df = 2 + static_cast<long double>(in.Bits(4) % 2147483644); break;
+        default: df = 2 + in.Byte() % 64; break;
+    }
+    long double T;
+    switch (choice >> 4 & 3) {
+        case 0: {
+            const std::uint64_t bits = in.Bits(8);
+            double value;
+            std::memcpy(&value, &bits, sizeof value);
+            T = value;
+            break;
+        }
+        case 1: T = -std::ldexp(static_cast<long double>(in.Bits(4)), -32) * std::pow(10.0L, in.Byte() % 7 - 2); break;
+        default: {
+            const long double m = std::ldexp(static_cast<long double>(static_cast<std::int16_t>(in.Bits(2))),
+                                             -static_cast<int>(in.Byte() % 21));
+            try {
+                T = distrib::NoncentralTDistribution(df, m).Quantile(p);
+            } catch (const std::exception&) {
+                return 0;
+            }
+            const std::uint8_t nudge = in.Byte() % 3;
+            if (nudge == 1) T = std::nextafter(T, -HUGE_VALL);
+            if (nudge == 2) T = std::nextafter(T, HUGE_VALL);
+            break;
+        }
+    }
+    const std::string ours = Outcome(brindle::FindNoncentrality, df, T, p);
+    const std::string reference = Outcome(brindle::reference::FindNoncentralityByQuantiles, df, T, p);
+    char what[160];
+    std::snprintf(what, sizeof what, "df %.0Lf, T %.21Lg, p %.3Lf\n", df, T, p);
+    brindle::fuzzing::Require(ours == reference, "the search agrees with the quantile search",
+                              what + ours + "\n" + reference);
+    return 0;
+}

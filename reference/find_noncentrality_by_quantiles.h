@@ -1,0 +1,12 @@
+// The noncentrality search of the confidence limits with every decision taken through the generic
+// quantile: the definition that brindle::FindNoncentrality must reproduce value for value and error for
+// error. For the tests, the benchmarks and the fuzz targets only.
+#pragma once
+
+namespace brindle::reference {
+
+// The delta with Quantile(p; df, delta) = T: the bracket [-1, 1] doubled upwards while T > Q(p; df, hi),
+// then downwards while T < Q(p; df, lo), then bisected until narrower than 1e-6; the last midpoint.
+long double FindNoncentralityByQuantiles(long double df, long double T, long double p);
+
+}  // namespace brindle::reference
