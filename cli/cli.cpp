@@ -1,5 +1,6 @@
 #include "cli/cli.h"
 
+#include "chart/chart_module_loader.h"
 #include "cli/batch.h"
 #include "cli/stream_messenger.h"
 #include "core/report.h"
@@ -26,6 +27,14 @@ int RunSingleCase(const Options& options, std::ostream& out, std::ostream& err) 
     context.limits = options.limits;
     for (const auto& line : ReportBlock(context, result.analysis, false)) out << line << '\n';
     out.flush();
+
+    if (!options.chartFile.empty()) {
+        const ChartCase chartCase{inputs, result.analysis, options.notes.empty() ? "" : options.notes.front()};
+        if (std::string error; !WriteChartThroughModule(chartCase, options.chartFile, error)) {
+            err << "brindle-cli: the chart was not written: " << error << '\n';
+            return kExitChart;
+        }
+    }
     return kExitSuccess;
 }
 

@@ -2,13 +2,14 @@
 
 #include <algorithm>
 
+#include "chart/chart_format.h"
 #include "cli/text.h"
 
 namespace brindle::cli {
 
 namespace {
 
-enum class Kind { Input, Limits, Notes, Batch };
+enum class Kind { Input, Limits, Notes, Batch, Chart };
 
 struct OptionSpec {
     const char* name;
@@ -30,6 +31,7 @@ constexpr OptionSpec kOptions[] = {
     {"--limits", Kind::Limits, 0},
     {"--notes", Kind::Notes, 0},
     {"--batch", Kind::Batch, 0},
+    {"--chart", Kind::Chart, 0},
 };
 
 const OptionSpec* FindOption(const std::string& name) {
@@ -50,7 +52,7 @@ std::optional<LimitChoice> ParseLimits(const std::string& word) {
 
 std::string ShortUsage() {
     return "Usage: brindle-cli --mean-x M --sd-x S --mean-y M --sd-y S (--r R | --t T) --n N --x X --y Y\n"
-           "                  [--limits two-sided|lower|upper] [--notes TEXT]...\n"
+           "                  [--limits two-sided|lower|upper] [--notes TEXT]... [--chart FILE]\n"
            "       brindle-cli --batch FILE|- [--limits two-sided|lower|upper]\n"
            "       brindle-cli --help | --version\n";
 }
@@ -71,6 +73,8 @@ std::string Help() {
            "  --x, --y            the individual's X score and obtained Y score\n"
            "  --limits            two-sided (default), lower or upper\n"
            "  --notes             one line of notes for the report; repeat for more lines\n"
+           "  --chart FILE        also draw the case's chart into FILE: PNG, SVG or PDF by its extension\n"
+           "                      (.png, .svg, .pdf); the first line of notes is its title\n"
            "\n"
            "Many cases:\n"
            "  --batch FILE        CSV file (- for standard input) whose header names the columns\n"
@@ -78,7 +82,7 @@ std::string Help() {
            "                      limits; one CSV row of results per input row goes to standard output\n"
            "\n"
            "Exit status: 0 done, 1 an input or the analysis was refused (message on standard error),\n"
-           "2 bad command line or unreadable batch file.\n";
+           "2 bad command line or unreadable batch file, 3 the chart could not be written (the report was).\n";
 }
 
 ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
@@ -148,6 +152,12 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
             case Kind::Batch:
                 batch = true;
                 options.batchFile = *value;
+                break;
+            case Kind::Chart:
+                if (!ChartFormatForPath(*value))
+                    return fail("--chart needs a file name ending in .png, .svg or .pdf, not '" + *value + "'");
+                options.chartFile = *value;
+                if (firstCaseOption.empty()) firstCaseOption = name;
                 break;
         }
     }

@@ -13,6 +13,7 @@ namespace brindle::cli {
 inline constexpr int kExitSuccess = 0;
 inline constexpr int kExitRefused = 1;  // the program refused an input or the analysis
 inline constexpr int kExitUsage = 2;    // bad command line, or a batch file that cannot be read
+inline constexpr int kExitChart = 3;    // the report was written, but the chart (--chart) could not be
 
 enum class Mode { SingleCase, Batch, Help, Version };
 
@@ -23,6 +24,7 @@ struct Options {
     LimitChoice limits = LimitChoice::TwoSided;
     std::vector<std::string> notes;
     std::string batchFile;  // "-" for standard input
+    std::string chartFile;  // --chart: the case's chart as PNG, SVG or PDF, by the file's extension
 };
 
 struct ParsedCommandLine {

@@ -1,0 +1,45 @@
+// The chart module that brindle-cli loads for --chart: Qt with its GUI libraries comes in only here.
+// It draws on Qt's offscreen platform, so no display is needed.
+#include <QApplication>
+#include <clocale>
+#include <cstdio>
+#include <exception>
+#include <memory>
+
+#include "chart/case_chart.h"
+#include "chart/chart_module_abi.h"
+
+namespace {
+
+void Tell(char* message, std::size_t size, const std::string& text) {
+    if (size > 0) std::snprintf(message, size, "%s", text.c_str());
+}
+
+}  // namespace
+
+extern "C" __attribute__((visibility("default"))) int brindle_write_chart(const brindle::ChartModuleRequest* request,
+                                                                          char* message, std::size_t messageSize) {
+    if (request == nullptr || request->version != brindle::kChartModuleVersion || request->chartCase == nullptr ||
+        request->path == nullptr) {
+        Tell(message, messageSize, "the chart module belongs to another version of brindle-cli");
+        return 1;
+    }
+    try {
+        // The numbers and their labels first, while the numeric locale is still the tool's own "C".
+        const brindle::CaseChartModel model = brindle::BuildCaseChart(*request->chartCase);
+        std::unique_ptr<QApplication> application;
+        if (QCoreApplication::instance() == nullptr) {
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+            static int argc = 1;
+            static char name[] = "brindle-cli";
+            static char* argv[] = {name, nullptr};
+            application = std::make_unique<QApplication>(argc, argv);
+            std::setlocale(LC_NUMERIC, "C");  // QApplication adopts the user's locale
+        }
+        brindle::WriteChartFile(model, request->path);
+        return 0;
+    } catch (const std::exception& error) {
+        Tell(message, messageSize, error.what());
+        return 1;
+    }
+}
