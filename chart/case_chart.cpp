@@ -25,10 +25,14 @@ namespace brindle {
 
 namespace {
 
-constexpr double kIntervalHeight = 0.45;  // density units: the limits run above the curve's peak (0.399)
+// Density units: the limits run above the curve's peak (0.399), their label above them, and the
+// percentage beyond in the top right corner, above everything else.
+constexpr double kIntervalHeight = 0.45;
+constexpr double kIntervalLabelHeight = 0.49;
+constexpr double kTailLabelHeight = 0.555;
 constexpr double kTickHalfHeight = 0.015;
 constexpr double kArrowLength = 0.25;  // z units
-constexpr double kDensityTop = 0.5;
+constexpr double kDensityTop = 0.6;
 const QColor kBandGrey(215, 215, 215);
 
 QString FromStd(const std::string& text) { return QString::fromStdString(text); }
@@ -45,9 +49,9 @@ QPen Pen(qreal width, Qt::PenStyle style = Qt::SolidLine) {
     return pen;
 }
 
-// A step of 1, 2 or 5 times a power of ten that cuts the range into about five parts.
+// A step of 1, 2 or 5 times a power of ten that cuts the range into about six parts or fewer.
 double NiceStep(double range) {
-    const double rough = range > 0 ? range / 5 : 1;
+    const double rough = range > 0 ? range / 6 : 1;
     const double power = std::pow(10.0, std::floor(std::log10(rough)));
     for (const double factor : {1.0, 2.0, 5.0})
         if (factor * power >= rough) return factor * power;
@@ -75,6 +79,9 @@ std::unique_ptr<QChart> NewChart(const QString& title, const QString& xTitle, co
     chart->legend()->setAlignment(Qt::AlignBottom);
     chart->legend()->setLabelColor(Qt::black);
     chart->legend()->setMarkerShape(QLegend::MarkerShapeFromSeries);  // a line's sample shows its dashes
+    QFont legendFont = chart->legend()->font();
+    legendFont.setPointSizeF(8);
+    chart->legend()->setFont(legendFont);
     axes.x = new QValueAxis;
     axes.y = new QValueAxis;
     for (auto [axis, text, range] : {std::tuple(axes.x, xTitle, x), std::tuple(axes.y, yTitle, y)}) {
@@ -154,11 +161,11 @@ std::unique_ptr<QChart> RegressionChart(const CaseChartModel& model) {
     lower->setParent(band);
     band->setBrush(kBandGrey);
     band->setPen(Pen(1, Qt::DotLine));
-    Add(*chart, axes, band, "predictionBand", QStringLiteral("95% band, new case"));
+    Add(*chart, axes, band, "predictionBand", QStringLiteral("95% band (new case)"));
 
     auto* line = NewLine(panel.line);
     line->setPen(Pen(2));
-    Add(*chart, axes, line, "regressionLine", QStringLiteral("Regression"));
+    Add(*chart, axes, line, "regressionLine", QStringLiteral("Regression line"));
 
     auto* discrepancy = NewLine({panel.predicted, panel.obtained});
     discrepancy->setPen(Pen(2.5, Qt::DashLine));
@@ -177,8 +184,8 @@ std::unique_ptr<QChart> DiscrepancyChart(const CaseChartModel& model) {
     auto chart = NewChart(QStringLiteral("How unusual the discrepancy is"),
                           QStringLiteral("Standardized discrepancy (z) in the control population"),
                           QStringLiteral("Density"), panel.z, {0, kDensityTop}, axes);
-    axes.x->setRange(panel.z.min, panel.z.max);  // the positions are clamped to exactly this range
-    axes.y->setRange(0, kDensityTop);
+    axes.x->setRange(panel.z.min, panel.z.max);     // the positions are clamped to exactly this range
+    axes.y->setRange(0, kDensityTop * (1 + 1e-9));  // so that the top tick is labelled
 
     auto* tailTop = NewLine(panel.tail);
     std::vector<ChartPoint> baseline;
@@ -189,7 +196,7 @@ std::unique_ptr<QChart> DiscrepancyChart(const CaseChartModel& model) {
     tailBottom->setParent(tail);
     tail->setBrush(QBrush(Qt::black, Qt::BDiagPattern));
     tail->setPen(Pen(1));
-    Add(*chart, axes, tail, "tailBeyond", QStringLiteral("Beyond"));
+    Add(*chart, axes, tail, "tailBeyond", QStringLiteral("Beyond the individual"));
 
     auto* curve = NewLine(panel.curve);
     curve->setPen(Pen(2));
@@ -257,10 +264,8 @@ void RenderCaseChart(const CaseChartModel& model, QPainter& painter, const QRect
 
     // The numbers the report prints, written beside what they belong to.
     const DiscrepancyPanel& panel = model.discrepancy;
-    Annotate(*discrepancy, FromStd(panel.intervalLabel), {panel.z.min, kIntervalHeight + 0.03}, false);
-    // The individual's position is never right of the centre (the percentage is at most 50), so the
-    // right shoulder, where the curve is low, is free for the percentage beyond.
-    Annotate(*discrepancy, FromStd(panel.tailLabel), {panel.z.max, 0.33}, true);
+    Annotate(*discrepancy, FromStd(panel.intervalLabel), {panel.z.min, kIntervalLabelHeight}, false);
+    Annotate(*discrepancy, FromStd(panel.tailLabel), {panel.z.max, kTailLabelHeight}, true);
 
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);

@@ -15,7 +15,7 @@ namespace brindle {
 namespace {
 
 constexpr int kWindowFontPixels = 11;
-const QSize kChartViewSize(1000, 500);
+const QSize kChartViewSize(1120, 560);
 constexpr const char* kChartFilters = "PNG image (*.png);;SVG drawing (*.svg);;PDF document (*.pdf)";
 constexpr const char* kUnknownChartFormat =
     "The chart is saved as PNG, SVG or PDF: give the file name the extension .png, .svg or .pdf.";
