@@ -11,6 +11,12 @@
 
 namespace {
 
+// Qt's notes on its own set-up (no runtime folder, fonts) are no business of the tool's user; only
+// its critical messages reach standard error.
+void CriticalOnly(QtMsgType type, const QMessageLogContext&, const QString& text) {
+    if (type == QtCriticalMsg || type == QtFatalMsg) std::fprintf(stderr, "%s\n", qPrintable(text));
+}
+
 void Tell(char* message, std::size_t size, const std::string& text) {
     if (size > 0) std::snprintf(message, size, "%s", text.c_str());
 }
@@ -30,6 +36,7 @@ extern "C" __attribute__((visibility("default"))) int brindle_write_chart(const 
         std::unique_ptr<QApplication> application;
         if (QCoreApplication::instance() == nullptr) {
             qputenv("QT_QPA_PLATFORM", "offscreen");
+            qInstallMessageHandler(CriticalOnly);
             static int argc = 1;
             static char name[] = "brindle-cli";
             static char* argv[] = {name, nullptr};

@@ -1,5 +1,6 @@
 // The chart's files are well formed: the PNG decodes to the size asked for, the SVG parses as XML with
-// an <svg> root of the size asked for, the PDF holds the labels' text (read back with pdftotext); a failed write leaves no file.
+// an <svg> root of the size asked for, the PDF holds the labels' text (read back with pdftotext); a failed write leaves
+// no file.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -39,8 +40,8 @@ TEST_F(ChartFiles, PngDecodesToTheAskedSize) {
         EXPECT_EQ(image.size(), size);
         // Drawn, not blank: black ink on the white ground.
         EXPECT_EQ(image.pixelColor(0, 0), QColor(Qt::white));
-        EXPECT_LT(image.convertToFormat(QImage::Format_Grayscale8).scaled(1, 1, Qt::IgnoreAspectRatio,
-                                                                         Qt::SmoothTransformation)
+        EXPECT_LT(image.convertToFormat(QImage::Format_Grayscale8)
+                      .scaled(1, 1, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
                       .pixelColor(0, 0)
                       .value(),
                   250);
