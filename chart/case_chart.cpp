@@ -144,6 +144,7 @@ void Annotate(QChart& chart, const QString& text, QPointF value, bool alignRight
     at.setX(std::clamp(at.x(), plot.left() + 2 - box.left(), std::max(plot.left(), plot.right() - box.right() - 2)));
     at.setY(std::clamp(at.y(), plot.top() + 2 - box.top(), std::max(plot.top(), plot.bottom() - box.bottom() - 2)));
     ground->setPos(at);
+    ground->setZValue(1000);  // above the grid and the series
 }
 
 }  // namespace
@@ -161,7 +162,7 @@ std::unique_ptr<QChart> RegressionChart(const CaseChartModel& model) {
     lower->setParent(band);
     band->setBrush(kBandGrey);
     band->setPen(Pen(1, Qt::DotLine));
-    Add(*chart, axes, band, "predictionBand", QStringLiteral("95% band (new case)"));
+    Add(*chart, axes, band, "predictionBand", QStringLiteral("95% band"));
 
     auto* line = NewLine(panel.line);
     line->setPen(Pen(2));
