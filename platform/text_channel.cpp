@@ -92,7 +92,7 @@ PrintLayout PrintThroughChannel(QPagedPaintDevice& printer, const QString& text,
     return channel.Close();
 }
 
-QByteArray PdfThroughChannel(const QString& text, const QFont& font, const PicturePage& picture, PrintLayout* layout) {
+QByteArray PdfThroughChannel(const QString& text, const QFont& font, const PicturePage& picture) {
     QByteArray bytes;
     {
         QBuffer buffer(&bytes);
@@ -101,8 +101,7 @@ QByteArray PdfThroughChannel(const QString& text, const QFont& font, const Pictu
         pdf.setResolution(kPdfResolution);
         pdf.setPageLayout(PrinterPageLayout());
         pdf.setCreator(QCoreApplication::applicationName());
-        const PrintLayout printed = PrintThroughChannel(pdf, text, font, picture);
-        if (layout != nullptr) *layout = printed;
+        PrintThroughChannel(pdf, text, font, picture);
     }
     return bytes;
 }

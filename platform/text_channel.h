@@ -54,7 +54,7 @@ PrintLayout PrintThroughChannel(QPagedPaintDevice& printer, const QString& text,
 // The text laid out as PrintThroughChannel lays it out on the default printer's paper (without a
 // printer, the paper a PDF printer starts with: A4 or Letter as the locale has it) at the printer's
 // high resolution, then the picture page if there is one; the PDF file's bytes.
-QByteArray PdfThroughChannel(const QString& text, const QFont& font, const PicturePage& picture = {},
-                             PrintLayout* layout = nullptr);
+// Throws PlatformError when the PDF cannot be started.
+QByteArray PdfThroughChannel(const QString& text, const QFont& font, const PicturePage& picture = {});
 
 }  // namespace brindle

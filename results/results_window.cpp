@@ -207,10 +207,12 @@ void ResultsWindow::OnSaveAsPdfTriggered() {
             const double scale = kPictureDpi / painter.device()->logicalDpiX();
             RenderCaseChart(*lastChart_, painter, page, page.size() * scale);
         };
-    // The same text and font as Print All, through the same channel, so the pages come out alike.
-    const QByteArray pdf = PdfThroughChannel(resultsEdit_->toPlainText() + u'\n', PrintFont(), chartPage);
     try {
+        // The same text and font as Print All, through the same channel, so the pages come out alike.
+        const QByteArray pdf = PdfThroughChannel(resultsEdit_->toPlainText() + u'\n', PrintFont(), chartPage);
         ReplaceFile(QFile::encodeName(*chosen).toStdString(), pdf.toStdString());
+    } catch (const PlatformError& error) {
+        desktop_.Messages().Error(error.what());
     } catch (const FileError& error) {
         desktop_.Messages().Error(error.what());
     }
