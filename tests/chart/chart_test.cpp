@@ -11,6 +11,7 @@
 #include <boost/math/distributions/normal.hpp>
 #include <boost/math/distributions/students_t.hpp>
 #include <cmath>
+#include <numbers>
 
 #include "chart/case_chart.h"
 #include "tests/chart/chart_support.h"
@@ -110,7 +111,7 @@ TEST(DiscrepancyPanel, PositionAndShadedTailMatchThePrintedPercentage) {
     EXPECT_NEAR(tail.back().x(), z, 2e-7);
     double area = 0;
     for (int i = 1; i < tail.size(); ++i) {
-        EXPECT_NEAR(tail[i].y(), std::exp(-tail[i].x() * tail[i].x() / 2) / std::sqrt(2 * M_PI), 1e-15);
+        EXPECT_NEAR(tail[i].y(), std::exp(-tail[i].x() * tail[i].x() / 2) / std::sqrt(2 * std::numbers::pi), 1e-15);
         area += (tail[i].x() - tail[i - 1].x()) * (tail[i].y() + tail[i - 1].y()) / 2;
     }
     const double leftOfAxis = boost::math::cdf(boost::math::normal(), tail.front().x());
