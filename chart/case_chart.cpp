@@ -188,16 +188,22 @@ std::unique_ptr<QChart> DiscrepancyChart(const CaseChartModel& model) {
     axes.x->setRange(panel.z.min, panel.z.max);     // the positions are clamped to exactly this range
     axes.y->setRange(0, kDensityTop * (1 + 1e-9));  // so that the top tick is labelled
 
-    auto* tailTop = NewLine(panel.tail);
+    // The tail is hatched over a light grey: SVG viewers that know no patterns still show it shaded.
     std::vector<ChartPoint> baseline;
     for (const ChartPoint& p : panel.tail) baseline.push_back({p.x, 0});
-    auto* tailBottom = NewLine(baseline);
-    auto* tail = new QAreaSeries(tailTop, tailBottom);
-    tailTop->setParent(tail);
-    tailBottom->setParent(tail);
-    tail->setBrush(QBrush(Qt::black, Qt::BDiagPattern));
-    tail->setPen(Pen(1));
-    Add(*chart, axes, tail, "tailBeyond", QStringLiteral("Beyond the individual"));
+    const auto newTail = [&](const QBrush& brush) {
+        auto* top = NewLine(panel.tail);
+        auto* bottom = NewLine(baseline);
+        auto* area = new QAreaSeries(top, bottom);
+        top->setParent(area);
+        bottom->setParent(area);
+        area->setBrush(brush);
+        area->setPen(Pen(1));
+        return area;
+    };
+    Add(*chart, axes, newTail(kBandGrey), "tailGround", QString(), false);
+    Add(*chart, axes, newTail(QBrush(Qt::black, Qt::BDiagPattern)), "tailBeyond",
+        QStringLiteral("Beyond the individual"));
 
     auto* curve = NewLine(panel.curve);
     curve->setPen(Pen(2));
@@ -295,6 +301,7 @@ QByteArray ChartFileBytes(const CaseChartModel& model, ChartFormat format, QSize
             svg.setOutputDevice(&buffer);
             svg.setSize(size);
             svg.setViewBox(QRect(QPoint(0, 0), size));
+            svg.setResolution(96);  // the resolution the panels' text is laid out at
             svg.setTitle(model.title.empty() ? QStringLiteral("Brindle chart") : FromStd(model.title));
             QPainter painter(&svg);
             RenderCaseChart(model, painter, QRectF(QPointF(0, 0), QSizeF(size)));
