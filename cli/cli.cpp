@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "chart/chart_module_loader.h"
 #include "cli/batch.h"
 #include "cli/stream_messenger.h"
 #include "core/report.h"
@@ -32,6 +33,18 @@ int WriteSingleRow(const Options& options, const ComputeResult& result, const st
     return result.outcome == ComputeOutcome::Success ? kExitSuccess : kExitRefused;
 }
 
+void WriteReport(const Options& options, const ComputeInputs& inputs, const CaseAnalysis& analysis, std::ostream& out) {
+    ReportContext context;
+    context.variant = options.variant;
+    context.programTitle = ProfileFor(options.variant).programTitle;
+    context.captions = inputs.captions;
+    context.texts = inputs.texts;
+    context.notes = options.notes;
+    context.limits = options.limits;
+    for (const auto& line : ReportBlock(context, analysis, false)) out << line << '\n';
+    out.flush();
+}
+
 }  // namespace
 
 int RunSingleCase(const Options& options, std::ostream& out, std::ostream& err) {
@@ -43,18 +56,22 @@ int RunSingleCase(const Options& options, std::ostream& out, std::ostream& err) 
 
     StreamMessenger messenger(err);
     const ComputeResult result = RunCompute(inputs, messenger, nullptr);
-    if (options.format != OutputFormat::Text) return WriteSingleRow(options, result, messenger.LastMessage(), out);
-    if (result.outcome != ComputeOutcome::Success) return kExitRefused;
+    if (options.format != OutputFormat::Text) {
+        const int status = WriteSingleRow(options, result, messenger.LastMessage(), out);
+        if (status != kExitSuccess) return status;
+    } else if (result.outcome != ComputeOutcome::Success) {
+        return kExitRefused;
+    } else {
+        WriteReport(options, inputs, result.analysis, out);
+    }
 
-    ReportContext context;
-    context.variant = options.variant;
-    context.programTitle = ProfileFor(options.variant).programTitle;
-    context.captions = inputs.captions;
-    context.texts = inputs.texts;
-    context.notes = options.notes;
-    context.limits = options.limits;
-    for (const auto& line : ReportBlock(context, result.analysis, false)) out << line << '\n';
-    out.flush();
+    if (!options.chartFile.empty()) {
+        const ChartCase chartCase{inputs, result.analysis, options.notes.empty() ? "" : options.notes.front()};
+        if (std::string error; !WriteChartThroughModule(chartCase, options.chartFile, error)) {
+            err << "brindle-cli: the chart was not written: " << error << '\n';
+            return kExitChart;
+        }
+    }
     return kExitSuccess;
 }
 

@@ -2,13 +2,14 @@
 
 #include <algorithm>
 
+#include "chart/chart_format.h"
 #include "cli/text.h"
 
 namespace brindle::cli {
 
 namespace {
 
-enum class Kind { Input, Limits, Notes, Batch, Format, Jobs };
+enum class Kind { Input, Limits, Notes, Batch, Format, Jobs, Chart };
 
 struct OptionSpec {
     const char* name;
@@ -32,6 +33,7 @@ constexpr OptionSpec kOptions[] = {
     {"--batch", Kind::Batch, 0},
     {"--format", Kind::Format, 0},
     {"--jobs", Kind::Jobs, 0},
+    {"--chart", Kind::Chart, 0},
 };
 
 constexpr unsigned kMaxJobs = 1024;
@@ -71,6 +73,7 @@ std::optional<LimitChoice> ParseLimits(const std::string& word) {
 std::string ShortUsage() {
     return "Usage: brindle-cli --mean-x M --sd-x S --mean-y M --sd-y S (--r R | --t T) --n N --x X --y Y\n"
            "                  [--limits two-sided|lower|upper] [--notes TEXT]... [--format text|csv|json]\n"
+           "                  [--chart FILE]\n"
            "       brindle-cli --batch FILE|- [--limits two-sided|lower|upper] [--format csv|json] [--jobs N]\n"
            "       brindle-cli --mean-x M --sd-x S --mean-y M --sd-y S (--r R | --t T) --n N --batch FILE|- ...\n"
            "       brindle-cli --help | --version\n";
@@ -94,6 +97,8 @@ std::string Help() {
            "  --notes             one line of notes for the report; repeat for more lines\n"
            "  --format            text (default): the report; csv: a header and one row of results;\n"
            "                      json: one object with the CSV's columns\n"
+           "  --chart FILE        also draw the case's chart into FILE: PNG, SVG or PDF by its extension\n"
+           "                      (.png, .svg, .pdf); the first line of notes is its title\n"
            "\n"
            "Many cases:\n"
            "  --batch FILE        CSV file (- for standard input) whose header names the columns\n"
@@ -107,7 +112,7 @@ std::string Help() {
            "  --jobs N            rows computed at once (default: one per processor core)\n"
            "\n"
            "Exit status: 0 done, 1 an input or the analysis was refused (message on standard error),\n"
-           "2 bad command line or unreadable batch file.\n";
+           "2 bad command line or unreadable batch file, 3 the chart could not be written (the report was).\n";
 }
 
 ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
@@ -197,6 +202,12 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
                 options.jobs = *jobs;
                 break;
             }
+            case Kind::Chart:
+                if (!ChartFormatForPath(*value))
+                    return fail("--chart needs a file name ending in .png, .svg or .pdf, not '" + *value + "'");
+                options.chartFile = *value;
+                if (firstCaseOption.empty()) firstCaseOption = name;
+                break;
         }
     }
 
@@ -209,6 +220,7 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
                 return fail("--batch takes the individuals from the file; drop " + std::string(entry.name));
         }
         if (!options.notes.empty()) return fail("--batch takes the individuals from the file; drop --notes");
+        if (!options.chartFile.empty()) return fail("--batch takes its cases from the file; drop --chart");
         if (!firstCaseOption.empty()) {
             std::vector<std::string> missing;
             for (const auto& entry : kOptions)

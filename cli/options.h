@@ -14,6 +14,7 @@ namespace brindle::cli {
 inline constexpr int kExitSuccess = 0;
 inline constexpr int kExitRefused = 1;  // the program refused an input or the analysis
 inline constexpr int kExitUsage = 2;    // bad command line, or a batch file that cannot be read
+inline constexpr int kExitChart = 3;    // the report was written, but the chart (--chart) could not be
 
 enum class Mode { SingleCase, Batch, Help, Version };
 
@@ -27,6 +28,7 @@ struct Options {
     bool batchEquation = false;                // the batch's rows are individuals for the equation in texts 1 to 6
     OutputFormat format = OutputFormat::Text;  // a batch writes Csv in place of Text
     unsigned jobs = 0;                         // threads for a batch; 0 for one per core
+    std::string chartFile;                     // --chart: the case's chart as PNG, SVG or PDF, by the file's extension
 };
 
 struct ParsedCommandLine {

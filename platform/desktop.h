@@ -32,9 +32,11 @@ public:
 
     virtual Messenger& Messages() = 0;
 
-    // The save dialog offering `offeredName`, with the filter "*.txt" and a question before an existing
-    // file is overwritten; the chosen path, or nothing when the user cancelled.
-    virtual std::optional<QString> ChooseSaveFile(QWidget* parent, const QString& offeredName) = 0;
+    // The save dialog offering `offeredName`, with `filter` (such as "*.txt"; several filters are
+    // separated by ";;") and a question before an existing file is overwritten; the chosen path, or
+    // nothing when the user cancelled.
+    virtual std::optional<QString> ChooseSaveFile(QWidget* parent, const QString& offeredName,
+                                                  const QString& filter) = 0;
 
     // Prints the text on the default printer through the text channel, in `font`. Throws
     // PlatformError when there is no default printer or the job cannot start.

@@ -47,11 +47,11 @@ void QtMessenger::Error(const std::string& text) {
     Show(QMessageBox::Critical, QStringLiteral("Error"), text, QMessageBox::Ok, QMessageBox::Ok);
 }
 
-std::optional<QString> QtDesktop::ChooseSaveFile(QWidget* parent, const QString& offeredName) {
+std::optional<QString> QtDesktop::ChooseSaveFile(QWidget* parent, const QString& offeredName, const QString& filter) {
     QFileDialog dialog(parent);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setNameFilter(QStringLiteral("*.txt"));
+    dialog.setNameFilters(filter.split(QStringLiteral(";;")));
     dialog.selectFile(offeredName);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
     return dialog.selectedFiles().constFirst();

@@ -18,7 +18,7 @@ public:
 class QtDesktop : public Desktop {
 public:
     Messenger& Messages() override { return messenger_; }
-    std::optional<QString> ChooseSaveFile(QWidget* parent, const QString& offeredName) override;
+    std::optional<QString> ChooseSaveFile(QWidget* parent, const QString& offeredName, const QString& filter) override;
     PrintLayout PrintText(const QString& text, const QFont& font) override;
     void Quit() override;
     void BeginBusy() override;

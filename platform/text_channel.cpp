@@ -1,16 +1,30 @@
 #include "platform/text_channel.h"
 
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QPdfWriter>
 #include <QPrinter>
+#include <QPrinterInfo>
 
 namespace brindle {
 
 namespace {
 
-QFont OnDevice(const QFont& font, QPrinter& printer) { return QFont(font, &printer); }
+constexpr int kPdfResolution = 1200;  // dots per inch of QPrinter::HighResolution on PDF output
+
+QFont OnDevice(const QFont& font, QPagedPaintDevice& printer) { return QFont(font, &printer); }
+
+QPageLayout PrinterPageLayout() {
+    const QPrinterInfo defaultPrinter = QPrinterInfo::defaultPrinter();
+    if (!defaultPrinter.isNull()) return QPrinter(defaultPrinter, QPrinter::HighResolution).pageLayout();
+    QPrinter pdfPrinter(QPrinter::HighResolution);
+    pdfPrinter.setOutputFormat(QPrinter::PdfFormat);
+    return pdfPrinter.pageLayout();
+}
 
 }  // namespace
 
-PrinterTextChannel::PrinterTextChannel(QPrinter& printer, const QFont& font)
+PrinterTextChannel::PrinterTextChannel(QPagedPaintDevice& printer, const QFont& font)
     : printer_(printer), metrics_(OnDevice(font, printer), &printer) {
     if (!painter_.begin(&printer_)) throw PlatformError("The printer could not start the print job.");
     painter_.setFont(OnDevice(font, printer));
@@ -38,6 +52,16 @@ PrintLayout PrinterTextChannel::Close() {
     return layout_;
 }
 
+void PrinterTextChannel::AddPicturePage(const std::function<void(QPainter&, const QRectF&)>& draw) {
+    if (!line_.isEmpty()) EndLine();
+    printer_.newPage();
+    ++layout_.pages;
+    top_ = 0;
+    painter_.save();
+    draw(painter_, QRectF(0, 0, printer_.width(), printer_.height()));
+    painter_.restore();
+}
+
 void PrinterTextChannel::Put(QChar character) {
     const QString longer = line_ + character;
     if (!line_.isEmpty() && metrics_.horizontalAdvance(longer) > printer_.width()) {
@@ -60,10 +84,26 @@ void PrinterTextChannel::EndLine() {
     line_.clear();
 }
 
-PrintLayout PrintThroughChannel(QPrinter& printer, const QString& text, const QFont& font) {
+PrintLayout PrintThroughChannel(QPagedPaintDevice& printer, const QString& text, const QFont& font,
+                                const PicturePage& picture) {
     PrinterTextChannel channel(printer, font);
     channel.Write(text);
+    if (picture) channel.AddPicturePage(picture);
     return channel.Close();
+}
+
+QByteArray PdfThroughChannel(const QString& text, const QFont& font, const PicturePage& picture) {
+    QByteArray bytes;
+    {
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QPdfWriter pdf(&buffer);
+        pdf.setResolution(kPdfResolution);
+        pdf.setPageLayout(PrinterPageLayout());
+        pdf.setCreator(QCoreApplication::applicationName());
+        PrintThroughChannel(pdf, text, font, picture);
+    }
+    return bytes;
 }
 
 }  // namespace brindle

@@ -7,23 +7,28 @@
 #include <QFont>
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QRectF>
 #include <QString>
+#include <functional>
 
 #include "platform/desktop.h"
 
-class QPrinter;
+class QPagedPaintDevice;
 
 namespace brindle {
 
 class PrinterTextChannel {
 public:
-    // Starts the print job; throws PlatformError when the printer refuses it.
-    PrinterTextChannel(QPrinter& printer, const QFont& font);
+    // Starts the print job on a printer or a PDF writer; throws PlatformError when it is refused.
+    PrinterTextChannel(QPagedPaintDevice& printer, const QFont& font);
     ~PrinterTextChannel();
     PrinterTextChannel(const PrinterTextChannel&) = delete;
     PrinterTextChannel& operator=(const PrinterTextChannel&) = delete;
 
     void Write(const QString& text);
+    // Prints a pending unfinished line, starts a new page and lets draw paint on it; `page` is the
+    // printable area in the device's pixels.
+    void AddPicturePage(const std::function<void(QPainter& painter, const QRectF& page)>& draw);
     // Prints a pending unfinished line and ends the print job.
     PrintLayout Close();
 
@@ -31,7 +36,7 @@ private:
     void Put(QChar character);
     void EndLine();
 
-    QPrinter& printer_;
+    QPagedPaintDevice& printer_;
     QPainter painter_;
     QFontMetricsF metrics_;
     QString line_;
@@ -39,7 +44,17 @@ private:
     PrintLayout layout_;
 };
 
-// The whole print job: opens the channel on the printer, writes the text and closes it.
-PrintLayout PrintThroughChannel(QPrinter& printer, const QString& text, const QFont& font);
+using PicturePage = std::function<void(QPainter& painter, const QRectF& page)>;
+
+// The whole print job: opens the channel on the printer, writes the text, adds the picture page if
+// there is one, and closes it.
+PrintLayout PrintThroughChannel(QPagedPaintDevice& printer, const QString& text, const QFont& font,
+                                const PicturePage& picture = {});
+
+// The text laid out as PrintThroughChannel lays it out on the default printer's paper (without a
+// printer, the paper a PDF printer starts with: A4 or Letter as the locale has it) at the printer's
+// high resolution, then the picture page if there is one; the PDF file's bytes.
+// Throws PlatformError when the PDF cannot be started.
+QByteArray PdfThroughChannel(const QString& text, const QFont& font, const PicturePage& picture = {});
 
 }  // namespace brindle

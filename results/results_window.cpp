@@ -12,8 +12,11 @@
 #include <QScreen>
 #include <QTextCursor>
 
+#include "chart/case_chart.h"
 #include "core/file_writer.h"
 #include "platform/fonts.h"
+#include "platform/text_channel.h"
+#include "results/chart_window.h"
 
 namespace brindle {
 
@@ -24,6 +27,7 @@ constexpr int kClientHeight = 554;
 constexpr int kResultsFontPixels = 12;
 constexpr int kWindowFontPixels = 11;
 constexpr int kPrintPoints = 8;
+constexpr double kPictureDpi = 96;  // the chart page is laid out as on a screen, then scaled to the paper
 
 // QPlainTextEdit separates its lines with U+2029 in selections.
 QString WithNewlines(QString text) {
@@ -90,6 +94,13 @@ void ResultsWindow::CreateMenu() {
     printAllAction_->setObjectName(QStringLiteral("printAllAction"));
     printSelectionAction_ = printerOptions->addAction(QStringLiteral("Print Selection"));
     printSelectionAction_->setObjectName(QStringLiteral("printSelectionAction"));
+    saveAsPdfAction_ = printerOptions->addAction(QStringLiteral("Save as PDF..."));
+    saveAsPdfAction_->setObjectName(QStringLiteral("saveAsPdfAction"));
+
+    QMenu* chart = menuBar()->addMenu(QStringLiteral("Chart"));
+    showChartAction_ = chart->addAction(QStringLiteral("Show Chart of the Last Case"));
+    showChartAction_->setObjectName(QStringLiteral("showChartAction"));
+    showChartAction_->setEnabled(false);  // until a Compute has given a case
 }
 
 void ResultsWindow::SetTabOrder() {
@@ -106,6 +117,8 @@ void ResultsWindow::ConnectHandlers() {
     connect(exitButton_, &QPushButton::clicked, this, &ResultsWindow::OnExitClicked);
     connect(printAllAction_, &QAction::triggered, this, &ResultsWindow::OnPrintAllTriggered);
     connect(printSelectionAction_, &QAction::triggered, this, &ResultsWindow::OnPrintSelectionTriggered);
+    connect(saveAsPdfAction_, &QAction::triggered, this, &ResultsWindow::OnSaveAsPdfTriggered);
+    connect(showChartAction_, &QAction::triggered, this, &ResultsWindow::OnShowChartTriggered);
 }
 
 void ResultsWindow::InitializeContents() {
@@ -128,6 +141,12 @@ void ResultsWindow::AppendLines(const std::vector<std::string>& lines) {
     resultsEdit_->ensureCursorVisible();
 }
 
+void ResultsWindow::SetLastCase(const ChartCase& chartCase) {
+    lastChart_ = BuildCaseChart(chartCase);
+    showChartAction_->setEnabled(true);
+    if (chartWindow_ != nullptr) chartWindow_->ShowCase(*lastChart_);
+}
+
 void ResultsWindow::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     if (!event->spontaneous()) OnShown();
@@ -142,7 +161,7 @@ void ResultsWindow::OnShown() {
 void ResultsWindow::closeEvent(QCloseEvent* event) { event->ignore(); }
 
 void ResultsWindow::OnSaveOutputClicked() {
-    const std::optional<QString> chosen = desktop_.ChooseSaveFile(this, saveName_);
+    const std::optional<QString> chosen = desktop_.ChooseSaveFile(this, saveName_, QStringLiteral("*.txt"));
     if (!chosen) return;
     saveName_ = *chosen;
     QString text = resultsEdit_->toPlainText();
@@ -178,11 +197,45 @@ void ResultsWindow::OnPrintSelectionTriggered() {
     Print(WithNewlines(cursor.selectedText()));
 }
 
-void ResultsWindow::Print(const QString& text) {
+void ResultsWindow::OnSaveAsPdfTriggered() {
+    const std::optional<QString> chosen = desktop_.ChooseSaveFile(this, pdfName_, QStringLiteral("*.pdf"));
+    if (!chosen) return;
+    pdfName_ = *chosen;
+    PicturePage chartPage;
+    if (lastChart_)
+        chartPage = [this](QPainter& painter, const QRectF& page) {
+            const double scale = kPictureDpi / painter.device()->logicalDpiX();
+            RenderCaseChart(*lastChart_, painter, page, page.size() * scale);
+        };
+    try {
+        // The same text and font as Print All, through the same channel, so the pages come out alike.
+        const QByteArray pdf = PdfThroughChannel(resultsEdit_->toPlainText() + u'\n', PrintFont(), chartPage);
+        ReplaceFile(QFile::encodeName(*chosen).toStdString(), pdf.toStdString());
+    } catch (const PlatformError& error) {
+        desktop_.Messages().Error(error.what());
+    } catch (const FileError& error) {
+        desktop_.Messages().Error(error.what());
+    }
+}
+
+void ResultsWindow::OnShowChartTriggered() {
+    if (!lastChart_) return;
+    if (chartWindow_ == nullptr) chartWindow_ = new ChartWindow(desktop_, this);
+    chartWindow_->ShowCase(*lastChart_);
+    chartWindow_->show();
+    chartWindow_->raise();
+    chartWindow_->activateWindow();
+}
+
+QFont ResultsWindow::PrintFont() const {
     QFont font = resultsEdit_->font();
     font.setPointSize(kPrintPoints);
+    return font;
+}
+
+void ResultsWindow::Print(const QString& text) {
     try {
-        desktop_.PrintText(text + u'\n', font);
+        desktop_.PrintText(text + u'\n', PrintFont());
     } catch (const PlatformError& error) {
         desktop_.Messages().Error(error.what());
     }

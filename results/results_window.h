@@ -1,11 +1,14 @@
 // The results window: the reports of every Compute, one after another in one editable text box, with Save
-// Output, Print All, Print Selection, Clear Results, Return to Worksheet and Exit.
+// Output, Print All, Print Selection, Save as PDF, Clear Results, Return to Worksheet and Exit, and the
+// chart of the last case in a window of its own.
 #pragma once
 
 #include <QMainWindow>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "chart/case_chart_model.h"
 #include "platform/desktop.h"
 
 class QAction;
@@ -14,6 +17,8 @@ class QPlainTextEdit;
 class QPushButton;
 
 namespace brindle {
+
+class ChartWindow;
 
 class ResultsWindow : public QMainWindow {
     Q_OBJECT
@@ -24,6 +29,8 @@ public:
     // Whether the text box holds at least one line (then the next report opens with a separator).
     bool HasLines() const;
     void AppendLines(const std::vector<std::string>& lines);
+    // The case whose chart the chart window and Save as PDF show, from the Compute just appended.
+    void SetLastCase(const ChartCase& chartCase);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -43,12 +50,17 @@ private:
     void OnExitClicked();
     void OnPrintAllTriggered();
     void OnPrintSelectionTriggered();
+    void OnSaveAsPdfTriggered();
+    void OnShowChartTriggered();
 
+    QFont PrintFont() const;
     void Print(const QString& text);
 
     Desktop& desktop_;
     QWidget* worksheet_;
     QString saveName_ = QStringLiteral("results.txt");
+    QString pdfName_ = QStringLiteral("results.pdf");
+    std::optional<CaseChartModel> lastChart_;
 
     QFrame* reportFrame_ = nullptr;
     QPlainTextEdit* resultsEdit_ = nullptr;
@@ -59,6 +71,9 @@ private:
     QPushButton* exitButton_ = nullptr;
     QAction* printAllAction_ = nullptr;
     QAction* printSelectionAction_ = nullptr;
+    QAction* saveAsPdfAction_ = nullptr;
+    QAction* showChartAction_ = nullptr;
+    ChartWindow* chartWindow_ = nullptr;  // created when first shown
 };
 
 }  // namespace brindle

@@ -24,8 +24,9 @@ class RecordingDesktop : public Desktop {
 public:
     Messenger& Messages() override { return messenger; }
 
-    std::optional<QString> ChooseSaveFile(QWidget*, const QString& offeredName) override {
+    std::optional<QString> ChooseSaveFile(QWidget*, const QString& offeredName, const QString& filter) override {
         offeredNames.push_back(offeredName);
+        filters.push_back(filter);
         if (saveAnswers.empty()) return std::nullopt;
         const std::optional<QString> answer = saveAnswers.front();
         saveAnswers.pop_front();
@@ -53,6 +54,7 @@ public:
     RecordingMessenger messenger;
     std::deque<std::optional<QString>> saveAnswers;  // the dialog's answers; cancelled when empty
     std::vector<QString> offeredNames;               // the name each save dialog offered
+    std::vector<QString> filters;                    // and its filter
     QString pdfPath;                                 // where print jobs go
     std::vector<PrintJob> printed;
     int quitCount = 0;

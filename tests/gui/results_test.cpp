@@ -1,14 +1,20 @@
-// The results window: Save Output, Print All, Print Selection.
+// The results window: Save Output, Print All, Print Selection, Save as PDF and the chart window.
 #include <sys/resource.h>
 
 #include <QAction>
 #include <QFontInfo>
+#include <QImage>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextCursor>
+#include <QXmlStreamReader>
 #include <csignal>
 
+#include "results/chart_window.h"
 #include "tests/gui/program_fixture.h"
 
 using brindle::testing::Boxes;
@@ -25,6 +31,16 @@ int PdfPageCount(const QString& path) {
     const QRegularExpressionMatch match = pages.match(QString::fromLatin1(FileBytes(path)));
     return match.hasMatch() ? match.captured(1).toInt() : 0;
 }
+
+// The text of pages first to last of a PDF, as pdftotext (poppler-utils) reads it.
+QString PdfText(const QString& path, int first, int last) {
+    QProcess pdftotext;
+    pdftotext.start("pdftotext", {"-f", QString::number(first), "-l", QString::number(last), path, "-"});
+    if (!pdftotext.waitForFinished(30000) || pdftotext.exitCode() != 0) return QStringLiteral("(pdftotext failed)");
+    return QString::fromUtf8(pdftotext.readAllStandardOutput());
+}
+
+QString Collapsed(const QString& text) { return text.simplified(); }
 
 }  // namespace
 
@@ -180,6 +196,132 @@ private slots:
             QVERIFY(program_->desktop.messenger.messages.empty());
             QCOMPARE(program_->desktop.printed.size(), std::size_t(1));
             QCOMPARE(program_->desktop.printed[0].text, QString("line\n"));
+        }
+    }
+
+    void printerOptionsMenuHoldsSaveAsPdfAfterThePrintItems() {
+        const QList<QAction*> menus = program_->results.menuBar()->actions();
+        QCOMPARE(menus.size(), 2);
+        QCOMPARE(menus[0]->text(), QString("Printer options..."));
+        QStringList items;
+        for (const QAction* item : menus[0]->menu()->actions()) items << item->text();
+        QCOMPARE(items, QStringList({"Print All", "Print Selection", "Save as PDF..."}));
+        QCOMPARE(menus[1]->text(), QString("Chart"));
+    }
+
+    // The text pages of the PDF are those Print All prints (the same text, font, line breaks and pages);
+    // one page follows with the chart of the last case.
+    void saveAsPdfLaysOutTheTextAsPrintAllThenAddsTheChart() {
+        resultsEdit_->moveCursor(QTextCursor::End);
+        for (int i = 0; i < 90; ++i) resultsEdit_->insertPlainText(QString("\nline %1 ").arg(i) + QString(2 * i, u'w'));
+        program_->results.findChild<QAction*>("printAllAction")->trigger();
+        const QString path = folder_.filePath("results saved.pdf");
+        program_->desktop.saveAnswers = {path};
+        program_->results.findChild<QAction*>("saveAsPdfAction")->trigger();
+
+        QCOMPARE(program_->desktop.offeredNames, std::vector<QString>{"results.pdf"});
+        QCOMPARE(program_->desktop.filters, std::vector<QString>{"*.pdf"});
+        QVERIFY(program_->desktop.messenger.messages.empty());
+        const int textPages = program_->desktop.printed.at(0).layout.pages;
+        QVERIFY(textPages > 1);
+        QCOMPARE(PdfPageCount(path), textPages + 1);
+        const QString text = PdfText(path, 1, textPages);
+        QCOMPARE(text, PdfText(program_->desktop.pdfPath, 1, textPages));
+        for (const QString& line : resultsEdit_->toPlainText().split(u'\n'))
+            QVERIFY2(Collapsed(text).contains(Collapsed(line).left(60)), qPrintable(line));
+
+        const QString chartPage = Collapsed(PdfText(path, textPages + 1, textPages + 1));
+        for (const char* expected : {"The equation and the individual", "How unusual the discrepancy is",
+                                     "1.601049% of the population", "95% limits: 0.1229292% to 5.9109986%"})
+            QVERIFY2(chartPage.contains(QLatin1String(expected)), qPrintable(chartPage));
+    }
+
+    void saveAsPdfCancelledOrRefused() {
+        program_->desktop.saveAnswers = {std::nullopt, folder_.filePath("no such folder/results.pdf")};
+        const auto saveAsPdf = program_->results.findChild<QAction*>("saveAsPdfAction");
+        saveAsPdf->trigger();
+        QVERIFY(program_->desktop.messenger.messages.empty());
+        saveAsPdf->trigger();
+        const Messages boxes = program_->desktop.messenger.Boxes();
+        QCOMPARE(boxes.size(), std::size_t(1));
+        QCOMPARE(boxes[0].kind, std::string("error"));
+        QVERIFY(QString::fromStdString(boxes[0].text).contains("no such folder/results.pdf"));
+        QVERIFY(!QFileInfo::exists(folder_.filePath("no such folder")));
+    }
+
+    void chartIsOfferedOnlyOnceACaseIsComputed() {
+        QTemporaryDir other;
+        Program fresh(other.path());
+        QVERIFY(!fresh.results.findChild<QAction*>("showChartAction")->isEnabled());
+        QVERIFY(program_->results.findChild<QAction*>("showChartAction")->isEnabled());
+    }
+
+    // The chart window is not modal: the results window stays usable, and each new Compute shows its case.
+    void chartWindowFollowsEachCompute() {
+        program_->results.findChild<QAction*>("showChartAction")->trigger();
+        auto* chart = program_->results.findChild<brindle::ChartWindow*>("chartWindow");
+        QVERIFY(chart != nullptr);
+        QVERIFY(chart->isVisible());
+        QCOMPARE(chart->windowModality(), Qt::NonModal);
+        QCOMPARE(chart->Model().title, std::string());
+        QCOMPARE(chart->Model().regression.obtained.y, 100.0);
+
+        program_->Click("returnButton");
+        program_->TypeInputs({"100", "15", "105", "15", "0.8", "40", "90", "130"});
+        QTest::keyClicks(program_->TextEdit("notesEdit"), "Second case");
+        program_->Click("computeButton");
+        QVERIFY(program_->results.isVisible());
+        QVERIFY(chart->isVisible());
+        QCOMPARE(chart->Model().regression.obtained.x, 90.0);
+        QCOMPARE(chart->Model().regression.obtained.y, 130.0);
+        QCOMPARE(chart->Model().title, std::string("Second case"));
+        QVERIFY(chart->windowTitle().contains("Second case"));
+
+        chart->findChild<QPushButton*>("closeChartButton")->click();
+        QVERIFY(!chart->isVisible());
+        QVERIFY(program_->results.isVisible());
+    }
+
+    void chartWindowSavesPngSvgOrPdf_data() {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("PNG") << "chart.png";
+        QTest::newRow("SVG") << "chart.svg";
+        QTest::newRow("PDF") << "chart.pdf";
+        QTest::newRow("unknown extension") << "chart.jpg";
+    }
+    void chartWindowSavesPngSvgOrPdf() {
+        QFETCH(QString, name);
+        program_->results.findChild<QAction*>("showChartAction")->trigger();
+        auto* chart = program_->results.findChild<brindle::ChartWindow*>("chartWindow");
+        const QString path = folder_.filePath(name);
+        program_->desktop.saveAnswers = {path};
+        QTest::mouseClick(chart->findChild<QPushButton*>("saveChartButton"), Qt::LeftButton);
+
+        QCOMPARE(program_->desktop.offeredNames.back(), QString("chart.png"));
+        QCOMPARE(program_->desktop.filters.back(),
+                 QString("PNG image (*.png);;SVG drawing (*.svg);;PDF document (*.pdf)"));
+        const QByteArray bytes = FileBytes(path);
+        if (name.endsWith(".jpg")) {
+            QCOMPARE(program_->desktop.messenger.Boxes(),
+                     Boxes({{"warning",
+                             "The chart is saved as PNG, SVG or PDF: give the file name the extension .png, .svg or "
+                             ".pdf."}}));
+            QVERIFY(!QFile::exists(path));
+            return;
+        }
+        QVERIFY(program_->desktop.messenger.messages.empty());
+        if (name.endsWith(".png")) {
+            QImage image;
+            QVERIFY(image.loadFromData(bytes, "PNG"));
+            QCOMPARE(image.size(), QSize(1200, 600));
+        } else if (name.endsWith(".svg")) {
+            QXmlStreamReader xml(bytes);
+            while (!xml.atEnd()) xml.readNext();
+            QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
+            QVERIFY(bytes.contains("<svg"));
+        } else {
+            QCOMPARE(PdfPageCount(path), 1);
+            QVERIFY(Collapsed(PdfText(path, 1, 1)).contains("1.601049% of the population"));
         }
     }
 

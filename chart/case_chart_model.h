@@ -1,0 +1,85 @@
+// The numbers of the chart of one case, before anything is drawn: the regression panel (the line, the
+// 95% prediction band for a new case, the individual's obtained and predicted scores) and the
+// discrepancy panel (the standard normal curve of the control population's standardized discrepancies,
+// the individual's position with the tail beyond it, and the 95% limits on that position). Qt-free, so
+// that the numbers can be checked without drawing.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/analysis.h"
+
+namespace brindle {
+
+struct ChartPoint {
+    double x = 0;
+    double y = 0;
+};
+
+// What the chart is drawn from: the inputs of one successful Compute and its analysis.
+struct ChartCase {
+    ComputeInputs inputs;
+    CaseAnalysis analysis;
+    std::string title;  // the first line of the user's notes, or empty
+};
+
+struct AxisRange {
+    double min = 0;
+    double max = 0;
+};
+
+struct RegressionPanel {
+    double tCritical = 0;  // t(0.975; N - 2), which scales the standard error of a new case to the band
+    std::vector<ChartPoint> line;
+    std::vector<ChartPoint> bandLower;  // predicted - tCritical * s_new(x), at the x of `line`
+    std::vector<ChartPoint> bandUpper;
+    ChartPoint obtained;   // (x0, y0)
+    ChartPoint predicted;  // (x0, predicted y0); the discrepancy runs from here to `obtained`
+    AxisRange x;
+    AxisRange y;
+};
+
+// A position on the z axis of the discrepancy panel. A percentage of 0 or 100 has no finite
+// position, and one very close to them lies far outside the useful range: either is drawn at the end
+// of the axis, and `clamped` says so.
+struct ZMark {
+    double percent = 0;  // as the report prints it, in percent
+    double z = 0;        // Phi^-1(percent / 100), or the end of the axis when clamped
+    bool clamped = false;
+};
+
+struct DiscrepancyPanel {
+    std::vector<ChartPoint> curve;  // the standard normal density over the axis
+    std::vector<ChartPoint> tail;   // the curve from the lower end of the axis to the individual's z
+    ZMark individual;
+    std::optional<ZMark> lowerLimit;  // only the limits the choice asked for
+    std::optional<ZMark> upperLimit;
+    AxisRange z;
+    AxisRange density;
+    std::string tailLabel;      // the estimated percentage, as the report prints it
+    std::string intervalLabel;  // the limits in percent, as the report prints them
+};
+
+struct CaseChartModel {
+    std::string title;
+    Variant variant = Variant::Correlation;
+    LimitChoice limits = LimitChoice::TwoSided;
+    RegressionPanel regression;
+    DiscrepancyPanel discrepancy;
+};
+
+inline constexpr int kChartSamples = 121;   // points along each curve
+inline constexpr double kSampleSpread = 3;  // the regression panel covers the mean of X +- 3 SD
+inline constexpr double kUsualZ = 4;        // the z axis runs over at least +-4 ...
+inline constexpr double kWidestZ = 6;       // ... and at most +-6, beyond which positions are clamped
+
+// Throws std::invalid_argument when the inputs do not read as numbers (the chart is only drawn after a
+// successful Compute, whose inputs always do).
+CaseChartModel BuildCaseChart(const ChartCase& chartCase);
+
+// Phi^-1(percent / 100) on the axis [-zLimit, zLimit], clamped at its ends.
+ZMark MarkPercent(double percent, double zLimit);
+
+}  // namespace brindle
