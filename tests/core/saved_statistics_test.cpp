@@ -1,9 +1,10 @@
-// The saved summary statistics: the bytes written, the reader's token rules, the "%1.6g" texts it
-// restores, and a failed write that leaves the previous file intact.
+// The saved summary statistics: where the file lies, the bytes written, the reader's token rules, the
+// "%1.6g" texts it restores, and a failed write that leaves the previous file intact.
 #include "core/saved_statistics.h"
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <filesystem>
@@ -92,6 +93,61 @@ TEST_F(SavedStatisticsTest, DeletingAnAbsentFileIsSilent) {
     EXPECT_FALSE(fs::exists(path_));
 }
 
+// The program's folder as a user who cannot write it sees it: read-only, or not there at all.
+class SavedFileLocationTest : public testing::ScratchFolderTest {
+protected:
+    void SetUp() override {
+        ScratchFolderTest::SetUp();
+        program_ = folder_ / "bin";
+        userData_ = folder_ / "home" / ".local" / "share" / "brindle";
+        fs::create_directories(program_);
+    }
+    std::string PathFor(const fs::path& program) const {
+        return SavedStatisticsPath(program.string(), userData_.string(), "brindle.txt");
+    }
+    static bool PermissionBitsStopWrites() { return ::geteuid() != 0; }
+
+    fs::path program_, userData_;
+};
+
+TEST_F(SavedFileLocationTest, BesideTheProgramWhenItsFolderIsWritableOrTheFileIsThere) {
+    EXPECT_EQ(PathFor(program_), (program_ / "brindle.txt").string()) << "a build folder, a portable copy";
+    EXPECT_EQ(std::distance(fs::directory_iterator(program_), fs::directory_iterator()), 0) << "no probe left";
+
+    std::ofstream(program_ / "brindle.txt") << "100 15 50 10 0.6 40 120 35 ";
+    fs::permissions(program_, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+    EXPECT_EQ(PathFor(program_), (program_ / "brindle.txt").string()) << "a saved file beside it is kept";
+}
+
+TEST_F(SavedFileLocationTest, InTheUsersDataFolderWhenTheProgramsFolderCannotBeWritten) {
+    EXPECT_EQ(PathFor(folder_ / "absent"), (userData_ / "brindle.txt").string());
+    if (!PermissionBitsStopWrites())
+        GTEST_SKIP() << "as root a read-only folder is still writable; the installed_programs test runs the "
+                        "installed program as the user nobody instead";
+    fs::permissions(program_, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+    EXPECT_FALSE(FolderIsWritable(program_.string()));
+    EXPECT_EQ(PathFor(program_), (userData_ / "brindle.txt").string());
+}
+
+TEST_F(SavedFileLocationTest, TheFirstSaveCreatesTheUsersDataFolderAndClearDataDeletesTheFileRead) {
+    const std::string path = PathFor(folder_ / "absent");
+    ASSERT_FALSE(fs::exists(userData_));
+    WriteSavedStatistics(path, {"100", "15", "50", "10", "0.6", "40", "120", "35"});
+    EXPECT_EQ(ReadSavedStatistics(PathFor(folder_ / "absent"), 6).texts,
+              (std::vector<std::string>{"100", "15", "50", "10", "0.6", "40"}));
+    DeleteSavedStatistics(PathFor(folder_ / "absent"));
+    EXPECT_FALSE(fs::exists(path));
+    EXPECT_TRUE(ReadSavedStatistics(PathFor(folder_ / "absent"), 6).texts.empty());
+}
+
+TEST_F(SavedFileLocationTest, AUserDataFolderThatCannotBeMadeIsAFileError) {
+    std::ofstream(folder_ / "home") << "a file where the folder would go";
+    EXPECT_THROW(WriteSavedStatistics(PathFor(folder_ / "absent"), {"1", "1", "1", "1", "0", "5", "1", "1"}),
+                 FileError);
+}
+
 TEST(FormatGeneral, SixSignificantDigitsFixedOrScientific) {
     const std::pair<double, const char*> cases[] = {
         {12.5, "12.5"},
@@ -116,7 +172,7 @@ TEST(GetProgramFolder, IsTheFolderOfTheRunningExecutable) {
     const fs::path folder = GetProgramFolder();
     EXPECT_TRUE(fs::is_directory(folder));
     EXPECT_TRUE(fs::exists(folder / "core_tests"));
-    EXPECT_EQ(fs::path(SavedStatisticsPath("brindle.txt")), folder / "brindle.txt");
+    EXPECT_EQ(fs::path(SavedStatisticsPath(folder, "/nonexistent/brindle", "brindle.txt")), folder / "brindle.txt");
 }
 
 }  // namespace
