@@ -49,10 +49,10 @@ std::optional<LimitChoice> ParseLimits(const std::string& word) {
 }
 
 std::string ShortUsage() {
-    return "Usage: brindle-cli --mean-x M --sd-x S --mean-y M --sd-y S (--r R | --t T) --n N --x X --y Y\n"
-           "                  [--limits two-sided|lower|upper] [--notes TEXT]...\n"
-           "       brindle-cli --batch FILE|- [--limits two-sided|lower|upper]\n"
-           "       brindle-cli --help | --version\n";
+    // The GNU form ("  or:" before each further use), which help2man turns into the manual page's synopsis.
+    return "Usage: brindle-cli --mean-x M --sd-x S --mean-y M --sd-y S (--r R | --t T) --n N --x X --y Y [OPTION]...\n"
+           "  or:  brindle-cli --batch FILE|- [--limits two-sided|lower|upper]\n"
+           "  or:  brindle-cli --help | --version\n";
 }
 
 std::string Help() {

@@ -101,7 +101,8 @@ Reference MakeReference(const std::string& line1, const std::string& line2) {
     if (line1.empty() && line2.empty())
         return {"THIS PROGRAM USES THE FOLLOWING METHOD:",
                 {kMethodLine1, kMethodLine2},
-                std::string("This program uses a") + (kMethodLine1 + 1) + " " + kMethodLine2};
+                // "This program uses a regression equation built ..., and confidence limits from ...".
+                "This program uses a" + std::string(kMethodLine1).substr(1) + " " + kMethodLine2};
     return {"THIS PROGRAM IMPLEMENTS METHODS DEVELOPED IN THE FOLLOWING PAPER:",
             {line1, line2},
             "This program accompanies the paper by " + line1 + " " + line2};
