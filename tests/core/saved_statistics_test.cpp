@@ -2,13 +2,17 @@
 // "%1.6g" texts it restores, and a failed write that leaves the previous file intact.
 #include "core/saved_statistics.h"
 
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include "tests/support/scratch_folder_test.h"
 
@@ -105,7 +109,29 @@ protected:
     std::string PathFor(const fs::path& program) const {
         return SavedStatisticsPath(program.string(), userData_.string(), "brindle.txt");
     }
-    static bool PermissionBitsStopWrites() { return ::geteuid() != 0; }
+    // Whether the program's folder, its write permission taken away, sends the file to the user's data
+    // folder for a user whom permission bits stop: this user or, as root (CI), the user nobody in a child
+    // process. Empty when root cannot become nobody.
+    std::optional<bool> AReadOnlyFolderSendsTheFileToUserData() {
+        fs::permissions(program_, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                        fs::perm_options::remove);
+        const auto check = [this] {
+            return !FolderIsWritable(program_.string()) && PathFor(program_) == (userData_ / "brindle.txt").string();
+        };
+        if (::geteuid() != 0) return check();
+        const passwd* nobody = ::getpwnam("nobody");
+        if (!nobody) return std::nullopt;
+        const pid_t child = ::fork();
+        if (child == 0) {
+            const bool dropped =
+                ::setgroups(0, nullptr) == 0 && ::setgid(nobody->pw_gid) == 0 && ::setuid(nobody->pw_uid) == 0;
+            ::_exit(!dropped ? 2 : check() ? 0 : 1);
+        }
+        int status = 0;
+        if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) == 2)
+            return std::nullopt;
+        return WEXITSTATUS(status) == 0;
+    }
 
     fs::path program_, userData_;
 };
@@ -122,13 +148,9 @@ TEST_F(SavedFileLocationTest, BesideTheProgramWhenItsFolderIsWritableOrTheFileIs
 
 TEST_F(SavedFileLocationTest, InTheUsersDataFolderWhenTheProgramsFolderCannotBeWritten) {
     EXPECT_EQ(PathFor(folder_ / "absent"), (userData_ / "brindle.txt").string());
-    if (!PermissionBitsStopWrites())
-        GTEST_SKIP() << "as root a read-only folder is still writable; the installed_programs test runs the "
-                        "installed program as the user nobody instead";
-    fs::permissions(program_, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
-                    fs::perm_options::remove);
-    EXPECT_FALSE(FolderIsWritable(program_.string()));
-    EXPECT_EQ(PathFor(program_), (userData_ / "brindle.txt").string());
+    const auto readOnly = AReadOnlyFolderSendsTheFileToUserData();
+    if (!readOnly) GTEST_SKIP() << "running as root and cannot become the user nobody";
+    EXPECT_TRUE(*readOnly);
 }
 
 TEST_F(SavedFileLocationTest, TheFirstSaveCreatesTheUsersDataFolderAndClearDataDeletesTheFileRead) {
