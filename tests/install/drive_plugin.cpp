@@ -100,8 +100,8 @@ class DrivePlugin : public QGenericPlugin {
     Q_OBJECT
     Q_PLUGIN_METADATA(IID QGenericPluginFactoryInterface_iid FILE "drive_plugin.json")
 public:
-    QObject* create(const QString& key, const QString& specification) override {
-        return key.compare("brindle_drive", Qt::CaseInsensitive) == 0 ? new Driver(specification) : nullptr;
+    QObject* create(const QString& key, const QString& step) override {
+        return key.compare("brindle_drive", Qt::CaseInsensitive) == 0 ? new Driver(step) : nullptr;
     }
 };
 
