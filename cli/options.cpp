@@ -71,12 +71,12 @@ std::optional<LimitChoice> ParseLimits(const std::string& word) {
 }
 
 std::string ShortUsage() {
-    return "Usage: brindle-cli --mean-x M --sd-x S --mean-y M --sd-y S (--r R | --t T) --n N --x X --y Y\n"
-           "                  [--limits two-sided|lower|upper] [--notes TEXT]... [--format text|csv|json]\n"
-           "                  [--chart FILE]\n"
-           "       brindle-cli --batch FILE|- [--limits two-sided|lower|upper] [--format csv|json] [--jobs N]\n"
-           "       brindle-cli --mean-x M --sd-x S --mean-y M --sd-y S (--r R | --t T) --n N --batch FILE|- ...\n"
-           "       brindle-cli --help | --version\n";
+    // The GNU form ("  or:" before each further use), which help2man turns into the manual page's synopsis.
+    return "Usage: brindle-cli --mean-x M --sd-x S --mean-y M --sd-y S (--r R | --t T) --n N --x X --y Y [OPTION]...\n"
+           "  or:  brindle-cli --batch FILE|- [--limits two-sided|lower|upper] [--format csv|json] [--jobs N]\n"
+           "  or:  brindle-cli --mean-x M --sd-x S --mean-y M --sd-y S (--r R | --t T) --n N --batch FILE|- "
+           "[OPTION]...\n"
+           "  or:  brindle-cli --help | --version\n";
 }
 
 std::string Help() {

@@ -60,10 +60,9 @@ std::string LimitLine(const CaseAnalysis& analysis, LimitChoice limits) {
 std::vector<std::string> ReportBlock(const ReportContext& context, const CaseAnalysis& a, bool resultsHaveLines) {
     std::vector<std::string> lines;
     if (resultsHaveLines) lines.emplace_back(kReportSeparator);
-    const auto reference = ReferenceLines();
-    lines.insert(lines.end(), {"", context.programTitle, "",
-                               "THIS PROGRAM IMPLEMENTS METHODS DEVELOPED IN THE FOLLOWING PAPER:", reference[0],
-                               reference[1], "", ""});
+    const Reference& reference = BuiltReference();
+    lines.insert(lines.end(),
+                 {"", context.programTitle, "", reference.heading, reference.lines[0], reference.lines[1], "", ""});
 
     if (!context.notes.empty()) {
         lines.push_back(" " + context.commentsCaption + " " + context.notes.front());

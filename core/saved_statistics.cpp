@@ -1,6 +1,7 @@
 #include "core/saved_statistics.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cmath>
@@ -58,8 +59,21 @@ std::string GetProgramFolder() {
     return executable.parent_path().string();
 }
 
-std::string SavedStatisticsPath(const std::string& dataFileName) {
-    return (std::filesystem::path(GetProgramFolder()) / dataFileName).string();
+bool FolderIsWritable(const std::string& folder) {
+    std::string probe = (std::filesystem::path(folder) / ".brindle-probe.XXXXXX").string();
+    const int fd = ::mkstemp(probe.data());
+    if (fd < 0) return false;
+    ::close(fd);
+    ::unlink(probe.c_str());
+    return true;
+}
+
+std::string SavedStatisticsPath(const std::string& programFolder, const std::string& userDataFolder,
+                                const std::string& dataFileName) {
+    const std::string besideProgram = (std::filesystem::path(programFolder) / dataFileName).string();
+    if (userDataFolder.empty() || ::access(besideProgram.c_str(), F_OK) == 0 || FolderIsWritable(programFolder))
+        return besideProgram;
+    return (std::filesystem::path(userDataFolder) / dataFileName).string();
 }
 
 namespace {
@@ -77,6 +91,12 @@ std::string AsSavedToken(const std::string& text) {
 }  // namespace
 
 void WriteSavedStatistics(const std::string& path, const std::array<std::string, kInputCount>& texts) {
+    const auto folder = std::filesystem::path(path).parent_path();
+    std::error_code error;
+    if (!folder.empty() && !std::filesystem::exists(folder, error)) {
+        std::filesystem::create_directories(folder, error);
+        if (error) throw FileError(FileErrorReason(error.value()) + ": " + path);
+    }
     std::string content;
     for (const auto& text : texts) content += AsSavedToken(text) + " ";
     ReplaceFile(path, content);

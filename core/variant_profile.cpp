@@ -48,10 +48,13 @@ const char* const kCorrelationAbout =
     " t-test is available.  A companion program, brindle_t.exe, performs the necessary calculat"
     "ions.";
 
-std::string AboutText(const char* behindReference) {
-    const auto reference = ReferenceLines();
-    return "This program accompanies the paper by " + reference[0] + " " + reference[1] + behindReference;
-}
+// Without a reference the report and the about text say what the method is, naming no paper and no one.
+const char* const kMethodLine1 =
+    "A regression equation built from the control sample's summary statistics, a t test on the";
+const char* const kMethodLine2 =
+    "individual's discrepancy from it, and confidence limits from the noncentral t distribution.";
+
+std::string AboutText(const char* behindReference) { return BuiltReference().aboutOpening + behindReference; }
 
 VariantProfile MakeProfile(Variant variant) {
     if (variant == Variant::TValue)
@@ -94,6 +97,20 @@ std::array<std::string, kInputCount> InputCaptions(Variant variant) {
     return captions;
 }
 
-std::array<std::string, 2> ReferenceLines() { return {BRINDLE_REFERENCE_LINE1, BRINDLE_REFERENCE_LINE2}; }
+Reference MakeReference(const std::string& line1, const std::string& line2) {
+    if (line1.empty() && line2.empty())
+        return {"THIS PROGRAM USES THE FOLLOWING METHOD:",
+                {kMethodLine1, kMethodLine2},
+                // "This program uses a regression equation built ..., and confidence limits from ...".
+                "This program uses a" + std::string(kMethodLine1).substr(1) + " " + kMethodLine2};
+    return {"THIS PROGRAM IMPLEMENTS METHODS DEVELOPED IN THE FOLLOWING PAPER:",
+            {line1, line2},
+            "This program accompanies the paper by " + line1 + " " + line2};
+}
+
+const Reference& BuiltReference() {
+    static const Reference reference = MakeReference(BRINDLE_REFERENCE_LINE1, BRINDLE_REFERENCE_LINE2);
+    return reference;
+}
 
 }  // namespace brindle

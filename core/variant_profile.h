@@ -17,7 +17,7 @@ struct VariantProfile {
     std::string input5Caption;
     int label5Width;         // pixels
     bool checksCorrelation;  // range check on input 5
-    std::string aboutText;   // begins with the bibliographic reference
+    std::string aboutText;   // begins with the bibliographic reference, or says what the method is
 };
 
 const VariantProfile& ProfileFor(Variant variant);
@@ -29,8 +29,19 @@ inline constexpr int kSavedInputCount = 6;
 std::string InputCaption(Variant variant, int k);
 std::array<std::string, kInputCount> InputCaptions(Variant variant);
 
-// The two lines of the bibliographic reference that head every report and the about text; set when
-// the programs are built.
-std::array<std::string, 2> ReferenceLines();
+// What every report names under its heading and the about text opens with: the bibliographic reference
+// of the paper that describes the method, when one was set at build time, otherwise a sentence that
+// says what the method is.
+struct Reference {
+    std::string heading;               // the report line above the two lines
+    std::array<std::string, 2> lines;  // two report lines; the first may end mid-sentence
+    std::string aboutOpening;          // the about text up to the variant's own text
+};
+
+// The reference made of two configured lines; both empty means that none was set.
+Reference MakeReference(const std::string& line1, const std::string& line2);
+
+// The reference set when the programs were built (BRINDLE_REFERENCE_LINE1 and 2).
+const Reference& BuiltReference();
 
 }  // namespace brindle

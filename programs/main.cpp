@@ -1,4 +1,5 @@
 // One source for both programs; BRINDLE_T_VALUE_VARIANT selects the t-value variant.
+#include <QStandardPaths>
 #include <clocale>
 
 #include "core/saved_statistics.h"
@@ -9,8 +10,10 @@
 
 #ifdef BRINDLE_T_VALUE_VARIANT
 constexpr brindle::Variant kVariant = brindle::Variant::TValue;
+constexpr const char* kDesktopFileName = "org.brindle.BrindleT";  // data/org.brindle.BrindleT.desktop
 #else
 constexpr brindle::Variant kVariant = brindle::Variant::Correlation;
+constexpr const char* kDesktopFileName = "org.brindle.Brindle";
 #endif
 
 int main(int argc, char** argv) {
@@ -19,11 +22,18 @@ int main(int argc, char** argv) {
     // QApplication adopts the user's locale; reports and saved statistics always use the point.
     std::setlocale(LC_NUMERIC, "C");
     application.setApplicationName(QString::fromStdString(profile.executableName));
+    application.setApplicationVersion(QStringLiteral(BRINDLE_VERSION));
+    application.setDesktopFileName(QString::fromLatin1(kDesktopFileName));
 
     brindle::QtDesktop desktop;
     application.ReportErrorsThrough(desktop.Messages());
 
-    brindle::WorksheetWindow worksheet({kVariant, brindle::SavedStatisticsPath(profile.dataFileName)}, desktop);
+    // Installed under /usr/bin the program's folder is not the user's to write: the statistics then live in
+    // the user's data folder (~/.local/share/brindle).
+    const std::string userDataFolder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation).toStdString();
+    const std::string dataFilePath =
+        brindle::SavedStatisticsPath(brindle::GetProgramFolder(), userDataFolder, profile.dataFileName);
+    brindle::WorksheetWindow worksheet({kVariant, dataFilePath}, desktop);
     brindle::ResultsWindow results(desktop, &worksheet);
     worksheet.SetResultsWindow(&results);
     worksheet.show();

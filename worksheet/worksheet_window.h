@@ -26,7 +26,7 @@ class ResultsWindow;
 
 struct WorksheetSettings {
     Variant variant = Variant::Correlation;
-    std::string dataFilePath;  // the saved summary statistics; the programs keep it beside the executable
+    std::string dataFilePath;  // the saved summary statistics (SavedStatisticsPath)
 };
 
 class WorksheetWindow : public QWidget, public StatisticsSaver {

@@ -40,15 +40,15 @@ CaseAnalysis Analysis(const ReportContext& context) {
 
 Lines Expected(Variant variant, const std::string& percent) {
     const bool t = variant == Variant::TValue;
-    const auto reference = ReferenceLines();
+    const Reference& reference = BuiltReference();
     Lines lines = {
         "",
         t ? "BRINDLE_T.EXE: Builds a regression equation from summary data and applies it to an individual's scores"
           : "BRINDLE.EXE: Builds a regression equation from summary data and applies it to an individual's scores",
         "",
-        "THIS PROGRAM IMPLEMENTS METHODS DEVELOPED IN THE FOLLOWING PAPER:",
-        reference[0],
-        reference[1],
+        reference.heading,
+        reference.lines[0],
+        reference.lines[1],
         "",
         "",
         " INPUTS:",
@@ -142,6 +142,38 @@ TEST(ReportBlock, NotesAlignUnderTheFirstLineAndEndWithABlank) {
     const Lines block = ReportBlock(context, CaseAnalysis{}, false);
     const Lines notes(block.begin() + 8, block.begin() + 13);
     EXPECT_EQ(notes, (Lines{" User's Notes: a", "               b", "               c", " ", " INPUTS:"}));
+}
+
+TEST(Reference, NamesThePaperWhenOneIsSetAndOtherwiseSaysWhatTheMethodIs) {
+    const Reference none = MakeReference("", "");
+    EXPECT_EQ(none.heading, "THIS PROGRAM USES THE FOLLOWING METHOD:");
+    EXPECT_EQ(none.lines[0] + " " + none.lines[1],
+              "A regression equation built from the control sample's summary statistics, a t test on the "
+              "individual's discrepancy from it, and confidence limits from the noncentral t distribution.");
+    EXPECT_EQ(none.aboutOpening,
+              "This program uses a regression equation built from the control sample's summary statistics, a t "
+              "test on the individual's discrepancy from it, and confidence limits from the noncentral t "
+              "distribution.");
+    for (const std::string& line : none.lines)
+        EXPECT_LE(line.size(), 100u) << "no wider than the report's own lines: " << line;
+
+    const Reference paper = MakeReference("Smith, A. (2001). A regression for one case,", "continued. J, 1, 2-3.");
+    EXPECT_EQ(paper.heading, "THIS PROGRAM IMPLEMENTS METHODS DEVELOPED IN THE FOLLOWING PAPER:");
+    EXPECT_EQ(paper.lines,
+              (std::array<std::string, 2>{"Smith, A. (2001). A regression for one case,", "continued. J, 1, 2-3."}));
+    EXPECT_EQ(
+        paper.aboutOpening,
+        "This program accompanies the paper by Smith, A. (2001). A regression for one case, continued. J, 1, 2-3.");
+}
+
+TEST(Reference, NoBuildPrintsAPlaceholder) {
+    const Reference& built = BuiltReference();
+    for (const std::string& text : {built.lines[0], built.lines[1], built.aboutOpening}) {
+        EXPECT_EQ(text.find("Authors (year)"), std::string::npos) << text;
+        EXPECT_EQ(text.find("Title of the paper"), std::string::npos) << text;
+    }
+    EXPECT_EQ(ProfileFor(Variant::Correlation).aboutText.rfind(built.aboutOpening + "  The program builds", 0), 0u);
+    EXPECT_EQ(ProfileFor(Variant::TValue).aboutText.rfind(built.aboutOpening + " The program builds", 0), 0u);
 }
 
 TEST(InputReportLine, TakesTheCaptionUpToItsLastColon) {

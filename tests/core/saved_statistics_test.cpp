@@ -1,13 +1,18 @@
-// The saved summary statistics: the bytes written, the reader's token rules, the "%1.6g" texts it
-// restores, and a failed write that leaves the previous file intact.
+// The saved summary statistics: where the file lies, the bytes written, the reader's token rules, the
+// "%1.6g" texts it restores, and a failed write that leaves the previous file intact.
 #include "core/saved_statistics.h"
 
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include "tests/support/scratch_folder_test.h"
 
@@ -102,6 +107,79 @@ TEST_F(SavedStatisticsTest, DeletingAnAbsentFileIsSilent) {
     EXPECT_FALSE(fs::exists(path_));
 }
 
+// The program's folder as a user who cannot write it sees it: read-only, or not there at all.
+class SavedFileLocationTest : public testing::ScratchFolderTest {
+protected:
+    void SetUp() override {
+        ScratchFolderTest::SetUp();
+        program_ = folder_ / "bin";
+        userData_ = folder_ / "home" / ".local" / "share" / "brindle";
+        fs::create_directories(program_);
+    }
+    std::string PathFor(const fs::path& program) const {
+        return SavedStatisticsPath(program.string(), userData_.string(), "brindle.txt");
+    }
+    // Whether the program's folder, its write permission taken away, sends the file to the user's data
+    // folder for a user whom permission bits stop: this user or, as root (CI), the user nobody in a child
+    // process. Empty when root cannot become nobody.
+    std::optional<bool> AReadOnlyFolderSendsTheFileToUserData() {
+        fs::permissions(program_, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                        fs::perm_options::remove);
+        const auto check = [this] {
+            return !FolderIsWritable(program_.string()) && PathFor(program_) == (userData_ / "brindle.txt").string();
+        };
+        if (::geteuid() != 0) return check();
+        const passwd* nobody = ::getpwnam("nobody");
+        if (!nobody) return std::nullopt;
+        const pid_t child = ::fork();
+        if (child == 0) {
+            const bool dropped =
+                ::setgroups(0, nullptr) == 0 && ::setgid(nobody->pw_gid) == 0 && ::setuid(nobody->pw_uid) == 0;
+            ::_exit(!dropped ? 2 : check() ? 0 : 1);
+        }
+        int status = 0;
+        if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) == 2)
+            return std::nullopt;
+        return WEXITSTATUS(status) == 0;
+    }
+
+    fs::path program_, userData_;
+};
+
+TEST_F(SavedFileLocationTest, BesideTheProgramWhenItsFolderIsWritableOrTheFileIsThere) {
+    EXPECT_EQ(PathFor(program_), (program_ / "brindle.txt").string()) << "a build folder, a portable copy";
+    EXPECT_EQ(std::distance(fs::directory_iterator(program_), fs::directory_iterator()), 0) << "no probe left";
+
+    std::ofstream(program_ / "brindle.txt") << "100 15 50 10 0.6 40 120 35 ";
+    fs::permissions(program_, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+    EXPECT_EQ(PathFor(program_), (program_ / "brindle.txt").string()) << "a saved file beside it is kept";
+}
+
+TEST_F(SavedFileLocationTest, InTheUsersDataFolderWhenTheProgramsFolderCannotBeWritten) {
+    EXPECT_EQ(PathFor(folder_ / "absent"), (userData_ / "brindle.txt").string());
+    const auto readOnly = AReadOnlyFolderSendsTheFileToUserData();
+    if (!readOnly) GTEST_SKIP() << "running as root and cannot become the user nobody";
+    EXPECT_TRUE(*readOnly);
+}
+
+TEST_F(SavedFileLocationTest, TheFirstSaveCreatesTheUsersDataFolderAndClearDataDeletesTheFileRead) {
+    const std::string path = PathFor(folder_ / "absent");
+    ASSERT_FALSE(fs::exists(userData_));
+    WriteSavedStatistics(path, {"100", "15", "50", "10", "0.6", "40", "120", "35"});
+    EXPECT_EQ(ReadSavedStatistics(PathFor(folder_ / "absent"), 6).texts,
+              (std::vector<std::string>{"100", "15", "50", "10", "0.6", "40"}));
+    DeleteSavedStatistics(PathFor(folder_ / "absent"));
+    EXPECT_FALSE(fs::exists(path));
+    EXPECT_TRUE(ReadSavedStatistics(PathFor(folder_ / "absent"), 6).texts.empty());
+}
+
+TEST_F(SavedFileLocationTest, AUserDataFolderThatCannotBeMadeIsAFileError) {
+    std::ofstream(folder_ / "home") << "a file where the folder would go";
+    EXPECT_THROW(WriteSavedStatistics(PathFor(folder_ / "absent"), {"1", "1", "1", "1", "0", "5", "1", "1"}),
+                 FileError);
+}
+
 TEST(FormatGeneral, SixSignificantDigitsFixedOrScientific) {
     const std::pair<double, const char*> cases[] = {
         {12.5, "12.5"},
@@ -126,7 +204,7 @@ TEST(GetProgramFolder, IsTheFolderOfTheRunningExecutable) {
     const fs::path folder = GetProgramFolder();
     EXPECT_TRUE(fs::is_directory(folder));
     EXPECT_TRUE(fs::exists(folder / "core_tests"));
-    EXPECT_EQ(fs::path(SavedStatisticsPath("brindle.txt")), folder / "brindle.txt");
+    EXPECT_EQ(fs::path(SavedStatisticsPath(folder, "/nonexistent/brindle", "brindle.txt")), folder / "brindle.txt");
 }
 
 }  // namespace

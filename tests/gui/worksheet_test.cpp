@@ -140,7 +140,7 @@ private slots:
 
         const QStringList lines = program.ResultLines();
         QCOMPARE(lines.mid(0, 4),
-                 (QStringList{"", kTitle, "", "THIS PROGRAM IMPLEMENTS METHODS DEVELOPED IN THE FOLLOWING PAPER:"}));
+                 (QStringList{"", kTitle, "", QString::fromStdString(brindle::BuiltReference().heading)}));
         QCOMPARE(lines.mid(6, 6), (QStringList{"", "", " User's Notes: a", "               b", " ", " INPUTS:"}));
         for (const QString& expected : {
                  QString(" Mean for predictor variable (X) in sample used to build the equation= 100"),

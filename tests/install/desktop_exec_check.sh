@@ -1,0 +1,65 @@
+#!/usr/bin/env bash
+# On a machine where the brindle package is installed: starts each installed desktop entry's Exec line on
+# an X server (Xvfb), as the user nobody with an empty home when run as root, and checks that the window
+# appears, that the worked example typed into it and computed opens the results window, and that the
+# statistics were saved in that user's data folder. Needs xvfb, xauth and xdotool.
+# Usage: desktop_exec_check.sh [APPLICATIONS_FOLDER]   (default /usr/share/applications)
+set -euo pipefail
+applications=${1:-/usr/share/applications}
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+chmod 755 "$scratch"
+home=$scratch/home
+mkdir "$home"
+as_user=()
+if [ "$(id -u)" -eq 0 ]; then
+  chown nobody:nogroup "$home"
+  as_user=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
+fi
+
+# Runs inside the X session: EXEC_LINE, TITLE (a regular expression) and INPUT5 come from the environment.
+cat >"$scratch/session.sh" <<'SESSION'
+$EXEC_LINE & program=$!
+window=
+for i in $(seq 1 40); do
+  window=$(xdotool search --name "$TITLE" 2>/dev/null | head -n 1)
+  [ -n "$window" ] && break
+  sleep 0.5
+done
+[ -n "$window" ] || { echo "no window titled $TITLE"; kill $program; exit 1; }
+echo "window: $(xdotool getwindowname "$window")"
+xdotool windowfocus --sync "$window"
+sleep 0.5
+for value in 100 15 105 15 "$INPUT5" 40 120 100; do xdotool type --delay 10 "$value"; xdotool key Tab; done
+xdotool mousemove --window "$window" 110 524 click 1  # the Compute button
+results=
+for i in $(seq 1 20); do
+  results=$(xdotool search --name "^Results viewer: " 2>/dev/null | head -n 1)
+  [ -n "$results" ] && break
+  sleep 0.5
+done
+[ -n "$results" ] && echo "after Compute: $(xdotool getwindowname "$results")"
+kill $program 2>/dev/null
+[ -n "$results" ] || { echo "no results window after Compute"; exit 1; }
+SESSION
+
+status=0
+for entry in "$applications"/org.brindle.*.desktop; do
+  exec_line=$(sed -n 's/^Exec=//p' "$entry")
+  name=$(sed -n 's/^Name=//p' "$entry")
+  program=${exec_line%% *}
+  input5=0.8
+  [ "$program" = brindle_t ] && input5=3.3333
+  # The worksheet's title begins with the program's name in capitals: BRINDLE.EXE:, BRINDLE_T.EXE:.
+  title="^$(tr '[:lower:]' '[:upper:]' <<<"$program")\\.EXE:"
+  saved=$home/.local/share/$program/$program.txt
+  if "${as_user[@]}" env HOME="$home" EXEC_LINE="$exec_line" TITLE="$title" INPUT5="$input5" \
+       timeout 120 xvfb-run -a sh "$scratch/session.sh" &&
+     [ "$(cat "$saved" 2>/dev/null)" = "100 15 105 15 $input5 40 120 100 " ]; then
+    echo "OK: $(basename "$entry") (\"$name\", Exec=$exec_line): window, Compute, statistics saved in ~/.local/share/$program/"
+  else
+    echo "FAIL: $(basename "$entry") (\"$name\", Exec=$exec_line); saved: $(cat "$saved" 2>&1)" >&2
+    status=1
+  fi
+done
+exit "$status"

@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Makes the Debian package with CPack, as the README says, into a temporary folder and checks it: the
+# version is the one brindle-cli --version prints, dpkg-shlibdeps found the libraries the programs link
+# (Qt only when the window programs are built), and it holds the programs.
+# Usage: package_test.sh BUILD_DIR VERSION GUI(ON|OFF)
+set -euo pipefail
+build=$1 version=$2 gui=$3
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+(cd "$build" && cpack -G DEB -B "$scratch" >"$scratch/cpack.log" 2>&1) || { cat "$scratch/cpack.log"; fail "cpack"; }
+package=$(find "$scratch" -maxdepth 1 -name 'brindle_*.deb')
+[ -n "$package" ] || fail "no brindle_*.deb made"
+echo "package: $(basename "$package")"
+dpkg-deb -f "$package" Package Version Architecture Depends
+
+[ "$(dpkg-deb -f "$package" Version)" = "$version" ] || fail "package version $(dpkg-deb -f "$package" Version)"
+[ "$("$build/cli/brindle-cli" --version)" = "brindle-cli $version" ] || fail "brindle-cli --version differs"
+depends=$(dpkg-deb -f "$package" Depends)
+grep -q 'libc6 (>=' <<<"$depends" || fail "Depends lacks libc6: $depends"
+if [ "$gui" = ON ]; then
+  grep -q 'libqt6widgets6 (>=' <<<"$depends" || fail "Depends lacks libqt6widgets6: $depends"
+fi
+contents=$(dpkg-deb -c "$package")
+programs=(brindle-cli)
+[ "$gui" = ON ] && programs+=(brindle brindle_t)
+for program in "${programs[@]}"; do
+  grep -q " ./usr/bin/$program\$" <<<"$contents" || fail "the package lacks /usr/bin/$program"
+done
