@@ -47,6 +47,16 @@ done
 grep -q -- '--mean-x' "$root/usr/share/man/man1/brindle-cli.1" || fail "brindle-cli.1 does not describe the options"
 echo "installed brindle-cli: worked example and --version $version"
 
+# --chart loads the chart module from the installed library folder, not from the build tree.
+if [ $gui = yes ]; then
+  module=$(find "$root/usr/lib" -name brindle-chart.so -path '*/brindle/*' | head -n 1)
+  [ -n "$module" ] || fail "the chart module is not installed under /usr/lib/.../brindle/"
+  "$cli" --mean-x 100 --sd-x 15 --mean-y 105 --sd-y 15 --r 0.8 --n 40 --x 120 --y 100 \
+    --chart "$scratch/chart.svg" >/dev/null || fail "the installed brindle-cli --chart: exit code $?"
+  grep -q '<svg' "$scratch/chart.svg" || fail "the installed brindle-cli --chart wrote no SVG"
+  echo "installed brindle-cli --chart: ${module#"$root"}"
+fi
+
 [ $gui = yes ] || exit 0
 
 # The program's folder is read-only for the user who runs it; HOME is that user's own, empty.
