@@ -5,10 +5,9 @@
 // Input: a choice byte, then the bytes its fields consume (missing bytes read as 0). Bits 0-1 choose p
 // (0.975, 0.025, 0.95, 0.05); bits 2-3 df (2 to 65 twice as often as up to a million or any sample size
 // Compute accepts); bits 4-5 T: any bit pattern of a double (only with bit 6 set; otherwise as 1), a
-// statistic between -1e-2 and -1e3, or the
-// quantile of the chosen distribution at a dyadic delta m = i / 2^j (|m| < 1024) that the bisection
-// visits (a tie), or one last bit either side of it. Statistics beyond -1e3 keep the quantile search busy
-// for seconds, so only the bit patterns reach them.
+// statistic between -1e-2 and -1e3, or the quantile of the chosen distribution at a dyadic delta
+// m = i / 2^j (|m| < 1024) that the bisection visits (a tie), or one last bit either side of it.
+// Statistics beyond -1e3 keep the quantile search busy for seconds, so only the bit patterns reach them.
 #include <cfenv>
 #include <cmath>
 #include <cstdint>
