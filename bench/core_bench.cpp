@@ -40,6 +40,22 @@ void BM_ComputeWorkedExample(benchmark::State& state) {
 }
 BENCHMARK(BM_ComputeWorkedExample)->Unit(benchmark::kMillisecond);
 
+// The two searches of the worked example's two-sided limits, by the root and by quantiles at every step,
+// side by side so that their ratio comes from one run.
+template <long double (*Search)(long double, long double, long double)>
+void BM_WorkedExampleTwoSidedSearches(benchmark::State& state) {
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(Search(38.0L, -8.669280L, 0.975L));
+        benchmark::DoNotOptimize(Search(38.0L, -8.669280L, 0.025L));
+    }
+}
+BENCHMARK(BM_WorkedExampleTwoSidedSearches<brindle::FindNoncentrality>)
+    ->Name("BM_WorkedExampleTwoSidedSearches/by_root")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WorkedExampleTwoSidedSearches<brindle::reference::FindNoncentralityByQuantiles>)
+    ->Name("BM_WorkedExampleTwoSidedSearches/by_quantiles")
+    ->Unit(benchmark::kMillisecond);
+
 struct FarCase {
     const char* name;
     std::array<std::string, brindle::kInputCount> texts;

@@ -33,9 +33,11 @@ std::optional<NoncentralityRoot> FindNoncentralityRoot(distrib::NoncentralTDistr
                                                        long double T, long double p);
 
 // The multiple of noiseScale that makes the guard. bench/guard_survey found the two comparisons to
-// disagree at most 1/64 of a unit beyond the bracket (3000 cases with |delta*| up to 2000, 78000 probes),
-// and nowhere beyond it far from the line; 16 units leave three orders of magnitude for what it missed.
-inline constexpr long double kGuardMargin = 16.0L;
+// disagree at most 1/64 of a unit beyond the bracket (with a noise floor of 5e-11; 3000 cases with
+// |delta*| up to 2000, 78000 probes), nowhere beyond it with the present floor of 1e-10, and nowhere far
+// from the line; the largest jump of F met elsewhere (7e-11 where k steps) is under one unit. Each unit
+// more sends about one search in a hundred like the worked example's to a quantile.
+inline constexpr long double kGuardMargin = 8.0L;
 
 // For |delta| < sqrt(1e-11) the incomplete gamma series answers 0 for lambda = delta^2 / 2 (it takes an
 // argument within 5e-12 of 0 as 0), so the normal term of F loses its 0.4 |delta| and F moves the wrong

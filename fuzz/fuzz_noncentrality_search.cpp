@@ -4,9 +4,10 @@
 //
 // Input: a choice byte, then the bytes its fields consume (missing bytes read as 0). Bits 0-1 choose p
 // (0.975, 0.025, 0.95, 0.05); bits 2-3 df (2 to 65 twice as often as up to a million or any sample size
-// Compute accepts); bits 4-5 T: any bit pattern of a double, a statistic between -1e-2 and -1e4, or the
-// quantile of the chosen distribution at a dyadic delta m = i / 2^j that the bisection visits (a tie),
-// or one last bit either side of it.
+// Compute accepts); bits 4-5 T: any bit pattern of a double (only with bit 6 set; otherwise as 1), a
+// statistic between -1e-2 and -1e3, or the quantile of the chosen distribution at a dyadic delta
+// m = i / 2^j (|m| < 1024) that the bisection visits (a tie), or one last bit either side of it.
+// Statistics beyond -1e3 keep the quantile search busy for seconds, so only the bit patterns reach them.
 #include <cfenv>
 #include <cmath>
 #include <cstdint>
@@ -68,7 +69,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         default: df = 2 + in.Byte() % 64; break;
     }
     long double T;
-    switch (choice >> 4 & 3) {
+    int statistic = choice >> 4 & 3;
+    // Bit patterns mostly give statistics beyond the search's reach, seconds each: a quarter of them.
+    if (statistic == 0 && (choice & 0x40) == 0) statistic = 1;
+    switch (statistic) {
         case 0: {
             const std::uint64_t bits = in.Bits(8);
             double value;
@@ -76,10 +80,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             T = value;
             break;
         }
-        case 1: T = -std::ldexp(static_cast<long double>(in.Bits(4)), -32) * std::pow(10.0L, in.Byte() % 7 - 2); break;
+        case 1: T = -std::ldexp(static_cast<long double>(in.Bits(4)), -32) * std::pow(10.0L, in.Byte() % 6 - 2); break;
         default: {
             const long double m = std::ldexp(static_cast<long double>(static_cast<std::int16_t>(in.Bits(2))),
-                                             -static_cast<int>(in.Byte() % 21));
+                                             -5 - static_cast<int>(in.Byte() % 16));
             try {
                 T = distrib::NoncentralTDistribution(df, m).Quantile(p);
             } catch (const std::exception&) {
