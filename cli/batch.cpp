@@ -254,7 +254,8 @@ private:
         for (;;) {
             workAvailable_.wait(lock, [this] { return finished_ || claimed_ < read_; });
             if (claimed_ == read_) return;
-            RowJob& job = Slot(claimed_++);
+            const std::size_t sequence = claimed_++;
+            RowJob& job = Slot(sequence);
             lock.unlock();
             try {
                 ComputeRow(header_, settings_, job);
@@ -264,7 +265,8 @@ private:
             }
             lock.lock();
             job.done = true;
-            rowDone_.notify_one();
+            // The reader waits only for the oldest row still out; waking it for any other is a wasted switch.
+            if (sequence == written_) rowDone_.notify_one();
         }
     }
 
