@@ -16,22 +16,12 @@
 
 namespace {
 
-class SilentMessenger : public brindle::Messenger {
-public:
-    void Beep() override {}
-    void Warning(const std::string&) override { ++messages; }
-    void Information(const std::string&) override { ++messages; }
-    bool Confirmation(const std::string&) override { return false; }
-    void Error(const std::string&) override { ++messages; }
-    int messages = 0;
-};
-
 void BM_ComputeWorkedExample(benchmark::State& state) {
     brindle::ComputeInputs inputs;
     inputs.texts = {"100", "15", "105", "15", "0.8", "40", "120", "100"};
     inputs.captions = brindle::InputCaptions(brindle::Variant::Correlation);
     inputs.limits = brindle::LimitChoice::TwoSided;
-    SilentMessenger messenger;
+    brindle::SilentMessenger messenger;
     for (auto _ : state) {
         const auto result = brindle::RunCompute(inputs, messenger, nullptr);
         benchmark::DoNotOptimize(result);
@@ -93,7 +83,7 @@ void BM_ComputeFarFromTheLine(benchmark::State& state) {
     inputs.texts = c.texts;
     inputs.captions = brindle::InputCaptions(brindle::Variant::Correlation);
     inputs.limits = c.limits;
-    SilentMessenger messenger;
+    brindle::SilentMessenger messenger;
     brindle::ComputeResult result;
     for (auto _ : state) {
         result = brindle::RunCompute(inputs, messenger, nullptr);

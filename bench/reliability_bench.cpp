@@ -15,15 +15,6 @@
 
 namespace {
 
-class SilentMessenger : public brindle::Messenger {
-public:
-    void Beep() override {}
-    void Warning(const std::string&) override {}
-    void Information(const std::string&) override {}
-    bool Confirmation(const std::string&) override { return false; }
-    void Error(const std::string&) override {}
-};
-
 constexpr long double kLargestDf = 2147483645.0L;  // N = 2147483647
 
 void Compute(benchmark::State& state, std::array<std::string, brindle::kInputCount> texts,
@@ -32,7 +23,7 @@ void Compute(benchmark::State& state, std::array<std::string, brindle::kInputCou
     inputs.texts = texts;
     inputs.limits = limits;
     inputs.captions = brindle::InputCaptions(inputs.variant);
-    SilentMessenger messenger;
+    brindle::SilentMessenger messenger;
     for (auto _ : state) {
         const auto result = brindle::RunCompute(inputs, messenger, nullptr);
         if (result.outcome != brindle::ComputeOutcome::Success) state.SkipWithError("Compute did not succeed");
@@ -68,7 +59,7 @@ void BM_ComputeSmallestSampleFarthestOff(benchmark::State& state) {
 BENCHMARK(BM_ComputeSmallestSampleFarthestOff)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_NormalCdfTwentyRefinements(benchmark::State& state) {
-    SilentMessenger messenger;
+    brindle::SilentMessenger messenger;
     for (auto _ : state) benchmark::DoNotOptimize(brindle::NormalCdf(0.0, messenger));
 }
 BENCHMARK(BM_NormalCdfTwentyRefinements)->Unit(benchmark::kMillisecond);

@@ -17,20 +17,11 @@ namespace {
 constexpr double kPadding = 0.05;  // share of a data range left free beyond it on each side
 
 // The inputs have passed Compute's checks already; a refusal here means the caller mixed up cases.
-class SilentMessenger : public Messenger {
-public:
-    void Beep() override {}
-    void Warning(const std::string&) override {}
-    void Information(const std::string&) override {}
-    bool Confirmation(const std::string&) override { return false; }
-    void Error(const std::string&) override {}
-};
-
 double InputValue(const ComputeInputs& inputs, int k) {
     SilentMessenger silent;
-    const double value = ReadNumericInput(inputs.texts[k - 1], inputs.captions[k - 1], silent);
-    if (InputErrorFlag) throw std::invalid_argument("input " + std::to_string(k) + " is not a number");
-    return value;
+    const NumericReading reading = ReadNumber(inputs.texts[k - 1], inputs.captions[k - 1], silent);
+    if (reading.refused) throw std::invalid_argument("input " + std::to_string(k) + " is not a number");
+    return reading.value;
 }
 
 std::string Formatted(const char* format, double value) {

@@ -24,6 +24,16 @@ public:
     virtual void Error(const std::string& text) = 0;
 };
 
+// Says nothing and answers No: for callers that have checked the inputs already, and for benchmarks.
+class SilentMessenger : public Messenger {
+public:
+    void Beep() override {}
+    void Warning(const std::string&) override {}
+    void Information(const std::string&) override {}
+    bool Confirmation(const std::string&) override { return false; }
+    void Error(const std::string&) override {}
+};
+
 // Each carriage return as a line feed, for displays that break lines on '\n'.
 std::string WithLineBreaks(const std::string& text);
 

@@ -8,19 +8,18 @@
 // statistic between -1e-2 and -1e3, or the quantile of the chosen distribution at a dyadic delta
 // m = i / 2^j (|m| < 1024) that the bisection visits (a tie), or one last bit either side of it.
 // Statistics beyond -1e3 keep the quantile search busy for seconds, so only the bit patterns reach them.
-#include <cfenv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
-#include <typeinfo>
 
 #include "core/confidence_limits.h"
 #include "distrib/floating_point.h"
 #include "distrib/noncentral_t_distribution.h"
 #include "fuzz/fuzz_check.h"
 #include "reference/find_noncentrality_by_quantiles.h"
+#include "reference/search_outcome.h"
 
 namespace {
 
@@ -38,22 +37,6 @@ private:
     const std::uint8_t* data_;
     std::size_t size_, at_ = 0;
 };
-
-std::string Outcome(long double (*search)(long double, long double, long double), long double df, long double T,
-                    long double p) {
-    distrib::ClearFloatingPointFlags();
-    std::string text;
-    try {
-        char buffer[64];
-        std::snprintf(buffer, sizeof buffer, "%La", search(df, T, p));
-        text = buffer;
-    } catch (const std::exception& error) {
-        text = std::string(typeid(error).name()) + ": " + error.what();
-    }
-    text += " flags " + std::to_string(std::fetestexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW));
-    distrib::ClearFloatingPointFlags();
-    return text;
-}
 
 }  // namespace
 
@@ -95,8 +78,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             break;
         }
     }
-    const std::string ours = Outcome(brindle::FindNoncentrality, df, T, p);
-    const std::string reference = Outcome(brindle::reference::FindNoncentralityByQuantiles, df, T, p);
+    const std::string ours = brindle::reference::SearchOutcome(brindle::FindNoncentrality, df, T, p);
+    const std::string reference =
+        brindle::reference::SearchOutcome(brindle::reference::FindNoncentralityByQuantiles, df, T, p);
     char what[160];
     std::snprintf(what, sizeof what, "df %.0Lf, T %.21Lg, p %.3Lf\n", df, T, p);
     brindle::fuzzing::Require(ours == reference, "the search agrees with the quantile search",

@@ -3,13 +3,11 @@
 // last bit, the same error type and message, the same floating-point flags left pending.
 #include <gtest/gtest.h>
 
-#include <cfenv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <random>
 #include <string>
-#include <typeinfo>
 #include <vector>
 
 #include "core/analysis.h"
@@ -17,33 +15,15 @@
 #include "distrib/floating_point.h"
 #include "distrib/noncentral_t_distribution.h"
 #include "reference/find_noncentrality_by_quantiles.h"
+#include "reference/search_outcome.h"
 #include "tests/support/recording_messenger.h"
 
 namespace brindle {
 namespace {
 
-using Search = long double (*)(long double, long double, long double);
-
-// The value as printed to 17 digits and exactly (hexadecimal), or the error's type and message; then the
-// trapped flags left pending.
-std::string Outcome(Search search, long double df, long double T, long double p) {
-    distrib::ClearFloatingPointFlags();
-    std::string text;
-    try {
-        const long double delta = search(df, T, p);
-        char buffer[96];
-        std::snprintf(buffer, sizeof buffer, "%.17g %La", static_cast<double>(delta), delta);
-        text = buffer;
-    } catch (const std::exception& error) {
-        text = std::string(typeid(error).name()) + ": " + error.what();
-    }
-    text += " flags " + std::to_string(std::fetestexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW));
-    distrib::ClearFloatingPointFlags();
-    return text;
-}
-
 void ExpectSameOutcome(long double df, long double T, long double p) {
-    EXPECT_EQ(Outcome(FindNoncentrality, df, T, p), Outcome(reference::FindNoncentralityByQuantiles, df, T, p))
+    EXPECT_EQ(reference::SearchOutcome(FindNoncentrality, df, T, p),
+              reference::SearchOutcome(reference::FindNoncentralityByQuantiles, df, T, p))
         << "df " << static_cast<double>(df) << ", T " << static_cast<double>(T) << ", p " << static_cast<double>(p);
 }
 

@@ -1,0 +1,28 @@
+#include "reference/search_outcome.h"
+
+#include <cfenv>
+#include <cstdio>
+#include <exception>
+#include <typeinfo>
+
+#include "distrib/floating_point.h"
+
+namespace brindle::reference {
+
+std::string SearchOutcome(NoncentralitySearch search, long double df, long double T, long double p) {
+    distrib::ClearFloatingPointFlags();
+    std::string text;
+    try {
+        const long double delta = search(df, T, p);
+        char buffer[96];
+        std::snprintf(buffer, sizeof buffer, "%.17g %La", static_cast<double>(delta), delta);
+        text = buffer;
+    } catch (const std::exception& error) {
+        text = std::string(typeid(error).name()) + ": " + error.what();
+    }
+    text += " flags " + std::to_string(std::fetestexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW));
+    distrib::ClearFloatingPointFlags();
+    return text;
+}
+
+}  // namespace brindle::reference
