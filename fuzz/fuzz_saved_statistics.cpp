@@ -1,6 +1,7 @@
 // The saved-statistics reader on any file content (a file edited by hand, cut short, or written by
 // something else): the inputs it can fill, then at most "Invalid numeric input"; never a crash. Then the
-// writer and the reader in turn: eight texts written come back byte for byte.
+// writer: eight texts written come back as eight tokens, each text without its blanks (which reading a
+// number skips) and a text of blanks alone as 0.
 #include <unistd.h>
 
 #include <array>
@@ -77,13 +78,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CheckReader(content, brindle::kSavedInputCount);
     CheckReader(content, brindle::kInputCount);
 
-    // The fuzz bytes cut at blanks into eight texts, as the writer would receive them from the edits.
+    // The fuzz bytes cut at line breaks into eight texts, blanks and all, as a paste can leave them in the
+    // edits.
     std::array<std::string, brindle::kInputCount> texts;
-    std::istringstream words(content);
-    for (auto& text : texts) words >> text;
+    std::istringstream lines(content);
+    for (auto& text : texts) std::getline(lines, text);
     brindle::WriteSavedStatistics(scratch.path, texts);
     std::string expected;
-    for (const auto& text : texts) expected += text + " ";
-    Require(ReadBack() == expected, "the file holds the eight texts, each followed by a blank", content);
+    for (const auto& text : texts) {
+        std::string token;
+        for (const char c : text)
+            if (static_cast<unsigned char>(c) > ' ') token += c;
+        expected += (token.empty() ? "0" : token) + " ";
+    }
+    Require(ReadBack() == expected, "the file holds the eight texts as eight tokens, each followed by a blank",
+            content);
     return 0;
 }
