@@ -127,18 +127,26 @@ std::string VariedCases() {
     return csv;
 }
 
+// The rows are computed on worker threads (one, or one per core), so the time that counts is the wall clock's.
 void BM_BatchOfVariedCases(benchmark::State& state) {
     const std::string cases = VariedCases();
+    brindle::cli::BatchSettings settings;
+    settings.jobs = static_cast<unsigned>(state.range(0));
     for (auto _ : state) {
         std::istringstream in(cases);
         std::ostringstream out, err;
-        const int status = brindle::cli::RunBatch(in, "cases", brindle::cli::BatchSettings{}, out, err);
+        const int status = brindle::cli::RunBatch(in, "cases", settings, out, err);
         benchmark::DoNotOptimize(status);
         if (status != 0 || out.str().find(",INPUT ERROR") != std::string::npos)
             state.SkipWithError("the batch refused a case");
     }
     state.SetItemsProcessed(state.iterations() * kBatchCases);
 }
-BENCHMARK(BM_BatchOfVariedCases)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BatchOfVariedCases)
+    ->Arg(1)
+    ->Arg(static_cast<int>(brindle::cli::DefaultJobs()))
+    ->ArgName("jobs")
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
