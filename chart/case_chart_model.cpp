@@ -53,7 +53,7 @@ RegressionPanel BuildRegression(const ChartCase& chartCase) {
     for (int i = 0; i < kChartSamples; ++i) {
         const double x = i + 1 == kChartSamples ? high : low + (high - low) * i / (kChartSamples - 1);
         const double y = a.intercept + a.slope * x;
-        const double seNew = a.seEstimate * std::sqrt((x - mx) * (x - mx) / (sx * sx * (n - 1)) + 1 / n + 1);
+        const double seNew = StandardErrorForNewCase(a.seEstimate, mx, sx, n, x);
         panel.line.push_back({x, y});
         panel.bandLower.push_back({x, y - panel.tCritical * seNew});
         panel.bandUpper.push_back({x, y + panel.tCritical * seNew});

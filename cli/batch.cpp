@@ -139,11 +139,10 @@ void ComputeRow(const Header& header, const BatchSettings& settings, RowJob& job
     LimitChoice limits = settings.defaultLimits;
     result.limits = LimitsName(limits);
     const std::string& limitsText = Field(record, header.limits);
-    if (!Trimmed(limitsText).empty()) {
-        const auto asked = ParseLimits(limitsText);
-        result.limits = asked ? LimitsName(*asked) : limitsText;
-        if (asked) limits = *asked;
-    }
+    const bool limitsAsked = !Trimmed(limitsText).empty();
+    const std::optional<LimitChoice> asked = limitsAsked ? ParseLimits(limitsText) : std::nullopt;
+    if (asked) limits = *asked;
+    result.limits = limitsAsked && !asked ? limitsText : LimitsName(limits);
 
     const std::string line = "Line " + std::to_string(record.line);
     if (record.unclosedQuote) {
@@ -155,7 +154,7 @@ void ComputeRow(const Header& header, const BatchSettings& settings, RowJob& job
                        std::to_string(header.fieldCount) + ".";
         return;
     }
-    if (!Trimmed(limitsText).empty() && !ParseLimits(limitsText)) {
+    if (limitsAsked && !asked) {
         result.error = "Unknown limits '" + limitsText + "'; use two-sided, lower or upper.";
         return;
     }

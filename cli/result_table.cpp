@@ -2,10 +2,10 @@
 
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <nlohmann/json.hpp>
 
 #include "cli/csv.h"
+#include "core/input_checks.h"
 
 namespace brindle::cli {
 
@@ -28,20 +28,16 @@ std::vector<std::optional<double>> ResultValues(const CaseAnalysis& a) {
 
 constexpr std::size_t kDfColumn = 8;
 
-// An input as a JSON number when it is written as the windows would take it (digits, one '-', one '.',
-// blanks, which are skipped) and reads as a finite number; otherwise as the text given.
+// An input as a JSON number when the program's own number reader takes it (the value Compute used);
+// otherwise as the text given.
 nlohmann::ordered_json InputValue(const std::string& text) {
-    std::string digits;
-    for (const char c : text) {
-        if (c == ' ') continue;
-        if ((c < '0' || c > '9') && c != '-' && c != '.') return text;
-        digits += c;
+    SilentMessenger silent;
+    try {
+        const NumericReading reading = ReadNumber(text, "", silent);
+        if (!reading.refused) return reading.value;
+    } catch (const std::exception&) {  // a run of digits too long for a double
     }
-    if (digits.empty()) return text;
-    char* end = nullptr;
-    const double value = std::strtod(digits.c_str(), &end);
-    if (*end != '\0' || !std::isfinite(value)) return text;
-    return value;
+    return text;
 }
 
 }  // namespace

@@ -44,6 +44,11 @@ double CorrelationFromPairedT(double mx, double sx, double my, double sy, double
     return (sx * sx + sy * sy - varianceOfDifferences) / (2.0 * sx * sy);
 }
 
+// (x - mean)^2 / (SD^2 (n - 1)): how far x lies from the sample's mean, as the regression's errors feel it.
+double SpreadOfX(double meanX, double sdX, double n, double x) {
+    return (x - meanX) * (x - meanX) / (sdX * sdX * (n - 1.0));
+}
+
 CaseAnalysis Analyse(double r, const double (&v)[kInputCount], std::int32_t n) {
     const double mx = v[0], sx = v[1], my = v[2], sy = v[3], x0 = v[6], y0 = v[7];
     CaseAnalysis a;
@@ -53,8 +58,8 @@ CaseAnalysis Analyse(double r, const double (&v)[kInputCount], std::int32_t n) {
     a.predicted = a.slope * x0 + a.intercept;
     a.discrepancy = y0 - a.predicted;
     a.seEstimate = sy * std::sqrt((1.0 - r * r) * ((n - 1.0) / (n - 2.0)));
-    const double spreadOfX = (x0 - mx) * (x0 - mx) / (sx * sx * (n - 1.0));
-    a.seNewCase = a.seEstimate * std::sqrt(spreadOfX + 1.0 / n + 1.0);
+    const double spreadOfX = SpreadOfX(mx, sx, n, x0);
+    a.seNewCase = StandardErrorForNewCase(a.seEstimate, mx, sx, n, x0);
     a.tStatistic = (y0 - a.predicted) / a.seNewCase;
     a.df = n - 2;
     const double upperTail = 1.0 - CentralTCdf(a.df, std::fabs(a.tStatistic));
@@ -70,6 +75,10 @@ CaseAnalysis Analyse(double r, const double (&v)[kInputCount], std::int32_t n) {
 }
 
 }  // namespace
+
+double StandardErrorForNewCase(double seEstimate, double meanX, double sdX, double n, double x) {
+    return seEstimate * std::sqrt(SpreadOfX(meanX, sdX, n, x) + 1.0 / n + 1.0);
+}
 
 ComputeResult RunCompute(const ComputeInputs& inputs, Messenger& messenger, StatisticsSaver* saver) {
     ComputeResult result;

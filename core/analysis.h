@@ -64,6 +64,10 @@ struct ComputeResult {
 // The whole Compute but the windows. The saver may be null (nothing is saved).
 ComputeResult RunCompute(const ComputeInputs& inputs, Messenger& messenger, StatisticsSaver* saver);
 
+// The standard error of the regression's prediction for a new case at x:
+// seEstimate * sqrt((x - meanX)^2 / (sdX^2 (n - 1)) + 1 / n + 1).
+double StandardErrorForNewCase(double seEstimate, double meanX, double sdX, double n, double x);
+
 // P(T <= t) for Student's t with df >= 1 degrees of freedom by the classical finite series, with 2/pi
 // taken as 0.636619772; about df/2 terms.
 double CentralTCdf(std::int32_t df, double t);

@@ -52,7 +52,7 @@ PrintLayout PrinterTextChannel::Close() {
     return layout_;
 }
 
-void PrinterTextChannel::AddPicturePage(const std::function<void(QPainter&, const QRectF&)>& draw) {
+void PrinterTextChannel::AddPicturePage(const PicturePage& draw) {
     if (!line_.isEmpty()) EndLine();
     printer_.newPage();
     ++layout_.pages;

@@ -17,6 +17,9 @@ class QPagedPaintDevice;
 
 namespace brindle {
 
+// Paints one page: `page` is the printable area in the device's pixels.
+using PicturePage = std::function<void(QPainter& painter, const QRectF& page)>;
+
 class PrinterTextChannel {
 public:
     // Starts the print job on a printer or a PDF writer; throws PlatformError when it is refused.
@@ -28,7 +31,7 @@ public:
     void Write(const QString& text);
     // Prints a pending unfinished line, starts a new page and lets draw paint on it; `page` is the
     // printable area in the device's pixels.
-    void AddPicturePage(const std::function<void(QPainter& painter, const QRectF& page)>& draw);
+    void AddPicturePage(const PicturePage& draw);
     // Prints a pending unfinished line and ends the print job.
     PrintLayout Close();
 
@@ -43,8 +46,6 @@ private:
     qreal top_ = 0;
     PrintLayout layout_;
 };
-
-using PicturePage = std::function<void(QPainter& painter, const QRectF& page)>;
 
 // The whole print job: opens the channel on the printer, writes the text, adds the picture page if
 // there is one, and closes it.
