@@ -10,6 +10,9 @@ namespace distrib {
 
 namespace {
 constexpr Extended kTolerance = 5e-12L;
+// Reading the flags stalls the x87 pipeline, so a pass reads them only every so often; a fraction gone
+// non-finite cannot converge, and stops at the next reading or at the check on return.
+constexpr long kPassesPerFlagCheck = 16;
 }
 
 // Ends because the fraction converges for 0 < x < (a + 1) / (a + b + 2), the only range its callers
@@ -32,7 +35,7 @@ Extended BetaContinuedFraction(Extended x, Extended a, Extended b) {
         bm = bp / bpp;
         az = app / bpp;
         bz = 1.0L;
-        CheckFloatingPoint();
+        if (static_cast<long>(m) % kPassesPerFlagCheck == 0) CheckFloatingPoint();
         if (std::fabs(az - aold) < kTolerance * std::fabs(az)) break;
     }
     return scope.Checked(az);

@@ -22,13 +22,33 @@ constexpr Extended kMaxLambda = 2147483647.0L;         // the series index is a 
 constexpr Extended kDistributionTolerance = 2.5e-12L;  // outstanding weight times next beta value
 constexpr Extended kDensityTolerance = 5e-12L;         // size of the newest even density term
 
+// The flags are read every this many passes of a long sweep rather than every pass: reading the x87
+// status word stalls the pipeline. The error named is the same (a division by zero or an overflow comes
+// before the invalid operation it leads to, and CheckFloatingPoint names it first), and a sweep gone
+// non-finite stops at the next reading or at the check on return.
+constexpr std::int32_t kPassesPerFlagCheck = 32;
+
 // exp(logCoefficient) * y^e1 * (1 - y)^e2, formed through logarithms inside (0, 1): for large nu and
 // lambda the gamma-function coefficient alone overflows the extended range (nu = 10000, delta = -256)
-// while the product is an ordinary number. At y = 0 or 1 the powers are taken as they stand.
-Extended ScaledBetaTerm(Extended logCoefficient, Extended y, Extended e1, Extended e2) {
-    if (y > 0.0L && y < 1.0L) return std::exp(logCoefficient + e1 * std::log(y) + e2 * std::log(1.0L - y));
-    return std::exp(logCoefficient) * RealPower(y, e1) * RealPower(1.0L - y, e2);
-}
+// while the product is an ordinary number. At y = 0 or 1 the powers are taken as they stand. The two
+// logarithms are taken once for all the terms at one y.
+class ScaledBetaTerms {
+public:
+    explicit ScaledBetaTerms(Extended y) : y_(y), inside_(y > 0.0L && y < 1.0L) {
+        if (inside_) {
+            logY_ = std::log(y);
+            logOneMinusY_ = std::log(1.0L - y);
+        }
+    }
+    Extended operator()(Extended logCoefficient, Extended e1, Extended e2) const {
+        if (inside_) return std::exp(logCoefficient + e1 * logY_ + e2 * logOneMinusY_);
+        return std::exp(logCoefficient) * RealPower(y_, e1) * RealPower(1.0L - y_, e2);
+    }
+
+private:
+    Extended y_, logY_ = 0.0L, logOneMinusY_ = 0.0L;
+    bool inside_;
+};
 // sqrt(nu/2) Gamma((nu-1)/2) / Gamma(nu/2), the mean per unit of delta (about 1 + 3/(4 nu)). The variance
 // (1 + delta^2) nu/(nu - 2) - mean^2 cancels all but about delta^2/(2 nu) of its two terms, so this factor
 // must be good to far better than 1/nu. The difference of the two LnGamma values (each about x ln x) loses
@@ -103,12 +123,14 @@ Extended NoncentralTDistribution::DistributionFunction(Extended X) const {
     const Extended b = df_ / 2.0L, y = start.y, sigma = start.sigma;
     const Extended k = start.k;
 
-    const Extended p0 = 0.5L * std::exp(k * std::log(lambda) - lambda - LnGamma(k + 1.0L));
-    const Extended q0 = (start.d / 2.0L) * std::exp(k * std::log(lambda) - lambda - 0.5L * kLn2 - LnGamma(k + 1.5L));
+    const Extended kLnLambda = k * std::log(lambda), lnGammaHalfUp = LnGamma(k + 1.5L), lnGammaB = LnGamma(b);
+    const Extended p0 = 0.5L * std::exp(kLnLambda - lambda - LnGamma(k + 1.0L));
+    const Extended q0 = (start.d / 2.0L) * std::exp(kLnLambda - lambda - 0.5L * kLn2 - lnGammaHalfUp);
     const Extended xodd0 = IncompleteBeta(y, k + 0.5L, b);
     const Extended xeven0 = IncompleteBeta(y, k + 1.0L, b);
-    const Extended godd0 = ScaledBetaTerm(LnGamma(k + 0.5L + b) - LnGamma(k + 1.5L) - LnGamma(b), y, k + 0.5L, b);
-    const Extended geven0 = ScaledBetaTerm(LnGamma(k + 1.0L + b) - LnGamma(k + 2.0L) - LnGamma(b), y, k + 1.0L, b);
+    const ScaledBetaTerms betaTerm(y);
+    const Extended godd0 = betaTerm(LnGamma(k + 0.5L + b) - lnGammaHalfUp - lnGammaB, k + 0.5L, b);
+    const Extended geven0 = betaTerm(LnGamma(k + 1.0L + b) - LnGamma(k + 2.0L) - lnGammaB, k + 1.0L, b);
     Extended s = 0.5L - p0;
     Extended result = normalTerm + sigma * p0 * xodd0 + q0 * xeven0;
     CheckFloatingPoint();
@@ -138,6 +160,7 @@ Extended NoncentralTDistribution::DistributionFunction(Extended X) const {
     // p lambda / (j + 1 - lambda), which bounds the true outstanding weight; the smaller of the two is
     // used, so the test passes within about 8 sqrt(lambda) + 40 terms.
     p = p0, q = q0, xodd = xodd0, xeven = xeven0, godd = godd0, geven = geven0;
+    std::int32_t passes = 0;
     for (Extended j = k + 1.0L;; j += 1.0L) {
         p = p * lambda / j;
         q = q * lambda / (j + 0.5L);
@@ -147,7 +170,7 @@ Extended NoncentralTDistribution::DistributionFunction(Extended X) const {
         result += sigma * p * xodd + q * xeven;
         godd = godd * y * (j - 0.5L + b) / (j + 0.5L);
         geven = geven * y * (j + b) / (j + 1.0L);
-        CheckFloatingPoint();
+        if (++passes % kPassesPerFlagCheck == 0) CheckFloatingPoint();
         const Extended outstanding = j + 1.0L > lambda ? std::min(s, p * lambda / (j + 1.0L - lambda)) : s;
         if (outstanding * (xodd - godd) < kDistributionTolerance) break;
     }
@@ -167,16 +190,18 @@ Extended NoncentralTDistribution::Density(Extended X) const {
     const Extended x2 = start.x * start.x, y = start.y;
     const Extended k = start.k;
 
-    const Extended p0 = std::exp(k * std::log(lambda) - lambda - LnGamma(k + 1.0L));
-    const Extended qd0 = start.d * std::exp(k * std::log(lambda) - lambda - 0.5L * kLn2 - LnGamma(k + 1.5L));
+    const Extended kLnLambda = k * std::log(lambda), lnGammaOneUp = LnGamma(k + 1.0L), lnGammaB = LnGamma(b);
+    const Extended p0 = std::exp(kLnLambda - lambda - lnGammaOneUp);
+    const Extended qd0 = start.d * std::exp(kLnLambda - lambda - 0.5L * kLn2 - LnGamma(k + 1.5L));
     Extended a0, b0;
     if (start.x == 0.0L) {
-        a0 = std::exp(LnGamma(b + 0.5L) - LnGamma(0.5L) - LnGamma(b) - 0.5L * std::log(nu));
+        a0 = std::exp(LnGamma(b + 0.5L) - LnGamma(0.5L) - lnGammaB - 0.5L * std::log(nu));
         b0 = 0.0L;
     } else {
         const Extended w = nu * start.x / ((x2 + nu) * (x2 + nu));
-        a0 = ScaledBetaTerm(LnGamma(k + 0.5L + b) - LnGamma(k + 0.5L) - LnGamma(b), y, k - 0.5L, b - 1.0L) * w;
-        b0 = ScaledBetaTerm(LnGamma(k + 1.0L + b) - LnGamma(k + 1.0L) - LnGamma(b), y, k, b - 1.0L) * w;
+        const ScaledBetaTerms betaTerm(y);
+        a0 = betaTerm(LnGamma(k + 0.5L + b) - LnGamma(k + 0.5L) - lnGammaB, k - 0.5L, b - 1.0L) * w;
+        b0 = betaTerm(LnGamma(k + 1.0L + b) - lnGammaOneUp - lnGammaB, k, b - 1.0L) * w;
     }
     Extended result = sigma * p0 * a0 + qd0 * b0;
     CheckFloatingPoint();
@@ -200,13 +225,14 @@ Extended NoncentralTDistribution::Density(Extended X) const {
     // j = lambda and the terms fall off like the Poisson weights, within a few sqrt(lambda). At X = 0 the
     // term is 0 after the first pass; a term gone non-finite raises its error.
     p = p0, qd = qd0, a = a0, bb = b0;
+    std::int32_t passes = 0;
     for (Extended j = k + 1.0L;; j += 1.0L) {
         p = p * lambda / j;
         qd = qd * lambda / (j + 0.5L);
         a = a * (x2 / (x2 + nu)) * (j - 0.5L + b) / (j - 0.5L);
         bb = bb * (x2 / (x2 + nu)) * (j + b) / j;
         result += sigma * p * a + qd * bb;
-        CheckFloatingPoint();
+        if (++passes % kPassesPerFlagCheck == 0) CheckFloatingPoint();
         if (std::fabs(qd * bb) < kDensityTolerance) break;
     }
     return scope.Checked(result);
