@@ -50,18 +50,37 @@ public:
     // T > Q(p; df, delta)
     bool Exceeds(long double delta) {
         if (ByQuantile(delta)) return T_ > Quantile(delta);
-        return delta < root_->delta;
+        if (!NearRoot(delta)) return delta < root_->delta;
+        const int side = CompareWithQuantile(delta);
+        return side != 0 ? side > 0 : T_ > Quantile(delta);
     }
     // T < Q(p; df, delta)
     bool FallsShort(long double delta) {
         if (ByQuantile(delta)) return T_ < Quantile(delta);
-        return delta > root_->delta;
+        if (!NearRoot(delta)) return delta > root_->delta;
+        const int side = CompareWithQuantile(delta);
+        return side != 0 ? side < 0 : T_ < Quantile(delta);
     }
 
 private:
-    bool ByQuantile(long double delta) const {
-        return !root_ || delta * delta / 2.0L > kMaxLambda || std::fabs(delta) < kCentralT ||
-               (delta >= root_->guardLow && delta <= root_->guardHigh);
+    // No root, or a delta the distribution refuses: the quantile, so that its error comes out.
+    bool ByQuantile(long double delta) const { return !root_ || delta * delta / 2.0L > kMaxLambda; }
+    // Where the position of delta relative to delta* cannot be trusted to decide.
+    bool NearRoot(long double delta) const {
+        return std::fabs(delta) < kCentralT || (delta >= root_->guardLow && delta <= root_->guardHigh);
+    }
+    // +1 when T > Q(p; df, delta), -1 when T < Q, from the sign of F(T; df, delta) - p; 0 when F(T) lies
+    // too close to p (or cannot be had) and only the quantile can tell.
+    int CompareWithQuantile(long double delta) {
+        try {
+            distribution_.SetParameters(df_, delta, 0.0L);
+            const long double g = distribution_.DistributionFunction(T_) - p_;
+            const long double margin = kDirectMargin * ArgumentNoise(df_, T_, delta);
+            if (g > margin) return 1;
+            if (g < -margin) return -1;
+        } catch (const std::exception&) {
+        }
+        return 0;
     }
     long double Quantile(long double delta) {
         distribution_.SetParameters(df_, delta, 0.0L);

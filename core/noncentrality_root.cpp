@@ -33,17 +33,22 @@ long double ApproximateNormalQuantile(long double p) {
     return p < 0.5L ? -x : x;
 }
 
-// How far the computed F may stray from a smooth function near (T, delta). Besides the constant, two
-// roundings grow with the arguments. The exponent k ln(lambda) - lambda - ln Gamma(k + 1) of the starting
-// Poisson weight is a difference of numbers of size lambda ln(lambda) carried to 64 bits (at df 2 and
-// delta -32700 F jumps by 8e-10 as delta moves by 1e-8). The beta terms carry ln Gamma(k + df/2) - ln
-// Gamma(df/2) and (df/2) ln(1 - y), where 1 - y = df / (df + T^2) is formed by subtraction with a relative
-// error of 2^-64 (T^2 + df) / df.
-long double DistributionFunctionNoise(long double df, long double T, long double delta) {
+// The roundings that grow with the arguments, beyond a constant floor. The exponent k ln(lambda) - lambda
+// - ln Gamma(k + 1) of the starting Poisson weight is a difference of numbers of size lambda ln(lambda)
+// carried to 64 bits (at df 2 and delta -32700 F jumps by 8e-10 as delta moves by 1e-8); so is the
+// exponent of the incomplete beta value at the start, whose terms move with T. The beta terms carry
+// ln Gamma(k + df/2) - ln Gamma(df/2) and (df/2) ln(1 - y), where 1 - y = df / (df + T^2) is formed by
+// subtraction with a relative error of 2^-64 (T^2 + df) / df.
+long double GrowingNoise(long double df, long double T, long double delta) {
     const long double lambda = delta * delta / 2.0L, b = df / 2.0L;
     const long double weightExponent = lambda * (1.0L + std::log1p(lambda));
     const long double betaExponent = b * (std::log1p(b) + (T * T + df) / df);
-    return kFAccuracy + 0x1p-62L * (weightExponent + betaExponent);
+    return 0x1p-62L * (weightExponent + betaExponent);
+}
+
+// How far the computed F may stray from a smooth function of delta near (T, delta).
+long double DistributionFunctionNoise(long double df, long double T, long double delta) {
+    return kFAccuracy + GrowingNoise(df, T, delta);
 }
 
 class RootSearch {
@@ -237,6 +242,10 @@ std::optional<NoncentralityRoot> RootSearch::Run() {
 }
 
 }  // namespace
+
+long double ArgumentNoise(long double df, long double T, long double delta) {
+    return kArgumentAccuracy + GrowingNoise(df, T, delta);
+}
 
 std::optional<NoncentralityRoot> FindNoncentralityRoot(distrib::NoncentralTDistribution& distribution, long double df,
                                                        long double T, long double p) {

@@ -32,6 +32,25 @@ inline constexpr long double kReach = 65535.0L;
 std::optional<NoncentralityRoot> FindNoncentralityRoot(distrib::NoncentralTDistribution& distribution, long double df,
                                                        long double T, long double p);
 
+// How far the computed F(x; df, delta) may stray from a smooth, rising function of x for x near T, at
+// one delta: the growing roundings of F across deltas, but with a floor of kArgumentAccuracy instead of
+// the jumps that only a change of delta brings (the starting index k of the series steps, the error of
+// ln Gamma at k). At a fixed delta, what moves with x is the incomplete beta value at the start, whose
+// continued fraction stops within 5e-12 of itself (about 2.5e-12 in F), and the quantile, whose last
+// Newton step leaves F within far less of p, and whose last halving, if it ends that way, within 5e-12
+// times the density. Where F(T; df, delta) - p is further from 0 than kDirectMargin times this, the
+// comparison of T with the p-quantile at delta has the same answer, and one F decides the step that the
+// guard (or delta = 0, or the zone near 0) would leave to a whole quantile.
+long double ArgumentNoise(long double df, long double T, long double delta);
+inline constexpr long double kArgumentAccuracy = 1e-11L;
+
+// The multiple of ArgumentNoise beyond which F(T; df, delta) - p decides T against Q(p; df, delta).
+// bench/guard_survey's direct survey found the sign of F(T) - p to disagree with the comparison with the
+// quantile nowhere in 264,000 probes with delta 2^-40 to 8 noise units from delta* (F within 1e-22 of p
+// and more), and at delta = 0 (the central t) only where |F(T) - p| <= 1e-16: a margin of 8 units is
+// 5e5 times that.
+inline constexpr long double kDirectMargin = 8.0L;
+
 // The multiple of noiseScale that makes the guard. bench/guard_survey found the two comparisons to
 // disagree at most 1/64 of a unit beyond the bracket (with a noise floor of 5e-11; 3000 cases with
 // |delta*| up to 2000, 78000 probes), nowhere beyond it with the present floor of 1e-10, and nowhere far
