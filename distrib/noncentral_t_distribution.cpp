@@ -123,17 +123,34 @@ Extended NoncentralTDistribution::DistributionFunction(Extended X) const {
     const Extended b = df_ / 2.0L, y = start.y, sigma = start.sigma;
     const Extended k = start.k;
 
-    const Extended kLnLambda = k * std::log(lambda), lnGammaHalfUp = LnGamma(k + 1.5L), lnGammaB = LnGamma(b);
-    const Extended p0 = 0.5L * std::exp(kLnLambda - lambda - LnGamma(k + 1.0L));
-    const Extended q0 = (start.d / 2.0L) * std::exp(kLnLambda - lambda - 0.5L * kLn2 - lnGammaHalfUp);
-    const Extended xodd0 = IncompleteBeta(y, k + 0.5L, b);
-    const Extended xeven0 = IncompleteBeta(y, k + 1.0L, b);
-    const ScaledBetaTerms betaTerm(y);
-    const Extended godd0 = betaTerm(LnGamma(k + 0.5L + b) - lnGammaHalfUp - lnGammaB, k + 0.5L, b);
-    const Extended geven0 = betaTerm(LnGamma(k + 1.0L + b) - LnGamma(k + 2.0L) - lnGammaB, k + 1.0L, b);
+    ArgumentTerms& terms = argumentTerms_;
+    const bool known = terms.valid && terms.y == y && terms.b == b && terms.k == start.k;
+    if (!known) {
+        terms.valid = false;
+        terms.lnGammaHalfUp = LnGamma(k + 1.5L);
+        terms.lnGammaOneUp = LnGamma(k + 1.0L);
+    }
+    const Extended kLnLambda = k * std::log(lambda);
+    const Extended p0 = 0.5L * std::exp(kLnLambda - lambda - terms.lnGammaOneUp);
+    const Extended q0 = (start.d / 2.0L) * std::exp(kLnLambda - lambda - 0.5L * kLn2 - terms.lnGammaHalfUp);
+    if (!known) {
+        const Extended lnGammaB = LnGamma(b);
+        terms.xodd0 = IncompleteBeta(y, k + 0.5L, b);
+        terms.xeven0 = IncompleteBeta(y, k + 1.0L, b);
+        const ScaledBetaTerms betaTerm(y);
+        terms.godd0 = betaTerm(LnGamma(k + 0.5L + b) - terms.lnGammaHalfUp - lnGammaB, k + 0.5L, b);
+        terms.geven0 = betaTerm(LnGamma(k + 1.0L + b) - LnGamma(k + 2.0L) - lnGammaB, k + 1.0L, b);
+    }
+    const Extended xodd0 = terms.xodd0, xeven0 = terms.xeven0, godd0 = terms.godd0, geven0 = terms.geven0;
     Extended s = 0.5L - p0;
     Extended result = normalTerm + sigma * p0 * xodd0 + q0 * xeven0;
     CheckFloatingPoint();
+    if (!known) {
+        terms.y = y;
+        terms.b = b;
+        terms.k = start.k;
+        terms.valid = true;
+    }
 
     // Downward sweep: at most 8 sqrt(lambda) + 1 terms.
     Extended p = p0, q = q0, xodd = xodd0, xeven = xeven0, godd = godd0, geven = geven0;

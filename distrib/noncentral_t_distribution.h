@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "distrib/distribution.h"
 #include "distrib/t_distribution.h"
 
@@ -22,6 +24,18 @@ public:
 private:
     struct SeriesStart;
     SeriesStart Prepare(Extended X) const;
+
+    // The values at the starting index k that depend on the argument (through y) and nu but not on
+    // delta: a search over delta at one argument, where k stays put, computes them once. Kept only when
+    // they raised no floating-point error, so skipping them skips nothing that would have been reported.
+    struct ArgumentTerms {
+        bool valid = false;
+        Extended y = 0.0L, b = 0.0L;
+        std::int32_t k = 0;
+        Extended lnGammaOneUp = 0.0L, lnGammaHalfUp = 0.0L;  // ln Gamma(k + 1), ln Gamma(k + 3/2)
+        Extended xodd0 = 0.0L, xeven0 = 0.0L, godd0 = 0.0L, geven0 = 0.0L;
+    };
+    mutable ArgumentTerms argumentTerms_;
 
     Extended df_ = 0.0L;
     Extended delta_ = 0.0L;

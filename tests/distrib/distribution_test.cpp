@@ -432,6 +432,32 @@ TEST(NonCentralT, HandsNearlyZeroNoncentralityToTheCentralT) {
     }
 }
 
+// One object answering a run of noncentralities at one argument, as the limits' search asks it, keeps the
+// start of the series that depends only on the argument, nu and the starting index. Every answer must be
+// the one a fresh object gives: through a step of the starting index (lambda 26.5 at delta 7.28), a
+// change of nu (also to one that gives the same y), the argument's reflection (x and -x share y), and a
+// negative delta.
+TEST(NonCentralT, AnswersARunOfNoncentralitiesAsFreshObjectsDo) {
+    struct Step {
+        Extended nu, delta, x;
+    };
+    const Step steps[] = {
+        {38.0L, 7.2L, -3.0L},       {38.0L, 7.2000001L, -3.0L}, {38.0L, 7.27L, -3.0L},  {38.0L, 7.29L, -3.0L},
+        {38.0L, 7.28L, -3.0L},      {38.0L, 7.28L, 3.0L},       {38.0L, -7.28L, 3.0L},  {12.0L, -7.28L, 3.0L},
+        {12.0L, -7.280001L, 3.0L},  {12.0L, 0.5L, 3.0L},        {12.0L, 0.5L, 2.9L},    {2.0L, -900.0L, -880.0L},
+        {2.0L, -900.001L, -880.0L}, {2.0L, -899.999L, -880.0L}, {2.0L, 1e-3L, -880.0L}, {2.0L, 3.0L, -880.0L},
+        {2.0L, 1.5L, 2.0L},         {8.0L, 1.5L, 4.0L},  // the same y = 2/3 with another nu
+    };
+    distrib::NoncentralTDistribution reused(1.0L, 1.0L);
+    for (const Step& step : steps) {
+        const std::string at = "nu " + Format(step.nu) + ", delta " + Format(step.delta) + ", x " + Format(step.x);
+        reused.SetParameters(step.nu, step.delta, 0.0L);
+        const distrib::NoncentralTDistribution fresh(step.nu, step.delta);
+        EXPECT_EQ(reused.DistributionFunction(step.x), fresh.DistributionFunction(step.x)) << at;
+        EXPECT_EQ(reused.Density(step.x), fresh.Density(step.x)) << at;
+    }
+}
+
 TEST(NonCentralT, PassesNewDegreesOfFreedomToItsCentralT) {
     distrib::NoncentralTDistribution nct(10.0L, 0.0L);
     nct.SetParameters(3.0L, 0.0L, 0.0L);
