@@ -264,8 +264,11 @@ private:
             }
             lock.lock();
             job.done = true;
-            // The reader waits only for the oldest row still out; waking it for any other is a wasted switch.
-            if (sequence == written_) rowDone_.notify_one();
+            // The reader waits for the oldest row still out. Waking it for every row costs two context
+            // switches a row, so it is woken once half the ring can be written, or when the workers are
+            // about to run out of rows.
+            if (Slot(written_).done && (sequence + 1 - written_ >= slots_.size() / 2 || claimed_ == read_))
+                rowDone_.notify_one();
         }
     }
 
