@@ -90,7 +90,12 @@ bool NoncentralTDistribution::SetParameters(Extended P1, Extended P2, Extended P
     const bool result = ContinuousDistribution::SetParameters(P1, P2, P3);
     df_ = P1;
     delta_ = P2;
-    centralT_.SetParameters(P1, 0.0L, 0.0L);
+    // A search over delta sets the same nu again and again; the central t's constants depend on nu alone.
+    if (!centralTDf_ || *centralTDf_ != P1) {
+        centralTDf_.reset();
+        centralT_.SetParameters(P1, 0.0L, 0.0L);
+        centralTDf_ = P1;
+    }
     return result;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "distrib/distribution.h"
 #include "distrib/t_distribution.h"
@@ -39,7 +40,8 @@ private:
 
     Extended df_ = 0.0L;
     Extended delta_ = 0.0L;
-    TDistribution centralT_;  // same nu; answers when delta is nearly 0
+    TDistribution centralT_;              // same nu; answers when delta is nearly 0
+    std::optional<Extended> centralTDf_;  // the nu centralT_ was last set to, if that succeeded
 };
 
 }  // namespace distrib
