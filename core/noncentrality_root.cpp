@@ -1,7 +1,10 @@
 // The root delta* of g(delta) = F(T; df, delta) - p, where F is the library's noncentral t distribution
 // function. From a normal approximation (StartingDelta) a secant search widens a bracket until g changes
 // sign, and secant steps kept inside the bracket narrow it until it is as narrow as the rounding of F
-// allows. Usually five or six evaluations.
+// allows. The search runs first on a double-precision estimate of F (a quarter of the cost), whose root
+// is then certified by two evaluations of the library's F, two noise units either side; only when those
+// do not straddle p, or the estimate does not reach, does the search run on the library's F itself
+// (usually five evaluations).
 #include "core/noncentrality_root.h"
 
 #include <algorithm>
@@ -9,6 +12,7 @@
 #include <cmath>
 #include <exception>
 
+#include "core/noncentral_t_estimate.h"
 #include "distrib/floating_point.h"
 
 namespace brindle {
@@ -22,6 +26,11 @@ constexpr int kEvaluationCap = 120;  // far more than a search ever takes; a noi
 // differ; found at df 38, lambda 26.5).
 constexpr long double kFAccuracy = 1e-10L;
 constexpr long double kRobust = 64.0L;  // |g| this many noise units above 0 has a sure sign
+// The estimate follows the library's F to about 5e-11 where F is between 0.01 and 0.99 (its ln Gamma is the
+// library's): its root lies within half a noise unit of the library's, so the library's F two units either
+// side straddles p, and the bracket is as wide as the library's own search narrows it to.
+constexpr long double kCertificationOffset = 2.0L;
+constexpr long double kEstimateNarrowing = 1.0L / 64.0L;  // the search on the estimate ends at a 1/16 unit bracket
 constexpr long double kPi = 3.141592653589793238462643383279502884L;
 
 // Phi^-1(p) to about 4.5e-4 (Abramowitz and Stegun 26.2.23); only the start depends on it.
@@ -64,7 +73,11 @@ private:
         long double g;
     };
 
+    std::optional<NoncentralityRoot> RunOnEstimate();
+    std::optional<NoncentralityRoot> RunOnLibrary();
+    std::optional<NoncentralityRoot> Guarded(const Point& below, const Point& above, long double slope);
     Point Evaluate(long double delta);
+    long double Noise(long double delta) const;
     bool Bracket(Point& below, Point& above);
     void Narrow(Point& below, Point& above);
     std::optional<long double> LocalSlope(long double root, long double noise);
@@ -73,6 +86,9 @@ private:
     long double df_, T_, p_;
     std::array<Point, kEvaluationCap> points_{};
     int count_ = 0;
+    bool estimating_ = false;  // evaluating the double-precision estimate instead of the library's F
+    NoncentralTEstimate estimate_;
+    int libraryEvaluations_ = 0;
 };
 
 struct TooManyEvaluations : std::exception {};
@@ -80,11 +96,23 @@ struct NotFinite : std::exception {};
 
 RootSearch::Point RootSearch::Evaluate(long double delta) {
     if (count_ == kEvaluationCap) throw TooManyEvaluations();
-    distribution_.SetParameters(df_, delta, 0.0L);
-    const Point point{delta, distribution_.DistributionFunction(T_) - p_};
+    Point point{delta, 0.0L};
+    if (estimating_) {
+        const double F = estimate_.DistributionFunction(static_cast<double>(T_), static_cast<double>(df_),
+                                                        static_cast<double>(delta));
+        point.g = F - p_;
+    } else {
+        distribution_.SetParameters(df_, delta, 0.0L);
+        point.g = distribution_.DistributionFunction(T_) - p_;
+        ++libraryEvaluations_;
+    }
     if (!std::isfinite(point.g)) throw NotFinite();
     points_[count_++] = point;
     return point;
+}
+
+long double RootSearch::Noise(long double delta) const {
+    return (estimating_ ? kEstimateNarrowing : 1.0L) * DistributionFunctionNoise(df_, T_, delta);
 }
 
 // Where the p-quantile of U = Z - T S lies, S = sqrt(V / df), since F(T; df, delta) = P(U <= -delta).
@@ -148,7 +176,7 @@ void RootSearch::Narrow(Point& below, Point& above) {
     while (above.delta - below.delta > 0.0L) {
         const long double width = above.delta - below.delta, middle = below.delta + width / 2.0L;
         const long double slope = (below.g - above.g) / width;
-        const long double tolerance = kGuardMargin / 2.0L * DistributionFunctionNoise(df_, T_, middle) / slope;
+        const long double tolerance = kGuardMargin / 2.0L * Noise(middle) / slope;
         if (!(width > tolerance)) return;
         long double x = latest.delta - latest.g * (latest.delta - previous.delta) / (latest.g - previous.g);
         if (!(x > below.delta && x < above.delta))
@@ -210,33 +238,72 @@ std::optional<long double> RootSearch::LocalSlope(long double root, long double 
 }
 
 std::optional<NoncentralityRoot> RootSearch::Run() {
+    if (df_ <= kEstimateMaxDf) {
+        try {
+            if (std::optional<NoncentralityRoot> root = RunOnEstimate()) return root;
+        } catch (const TooManyEvaluations&) {
+        } catch (const NotFinite&) {  // beyond the estimate's bounds
+        }
+    }
+    estimating_ = false;
+    count_ = 0;
+    return RunOnLibrary();
+}
+
+// The estimate's root, its local slope from the estimate's own points, and a bracket of two library
+// evaluations about it; none when the estimate finds no root in reach or the library disagrees.
+std::optional<NoncentralityRoot> RootSearch::RunOnEstimate() {
+    estimating_ = true;
     Point below{}, above{};
-    NoncentralityRoot root;
+    if (!Bracket(below, above)) return std::nullopt;
+    Narrow(below, above);
+    const long double estimate = (below.delta + above.delta) / 2.0L;
+    const std::optional<long double> slope = LocalSlope(estimate, DistributionFunctionNoise(df_, T_, estimate));
+    if (!slope || !(*slope > 0.0L)) return std::nullopt;
+    estimating_ = false;
+    const long double offset = kCertificationOffset * DistributionFunctionNoise(df_, T_, estimate) / *slope;
+    const Point low = Evaluate(estimate - offset);
+    if (!(low.g > 0.0L)) return std::nullopt;
+    const Point high = Evaluate(estimate + offset);
+    if (!(high.g < 0.0L)) return std::nullopt;
+    return Guarded(low, high, *slope);
+}
+
+std::optional<NoncentralityRoot> RootSearch::RunOnLibrary() {
+    Point below{}, above{};
     if (!Bracket(below, above)) {
         // g keeps its sign over the whole reach: delta* lies beyond it, further than any guard from the
         // deltas the search tries (at most 32768 in size).
+        NoncentralityRoot root;
         root.delta = root.below = root.above = below.g > 0.0L ? 2.0L * kReach : -2.0L * kReach;
-        root.evaluations = count_;
+        root.evaluations = libraryEvaluations_;
         return root;
     }
     Narrow(below, above);
+    const long double middle = (below.delta + above.delta) / 2.0L;
+    const std::optional<long double> slope = LocalSlope(middle, DistributionFunctionNoise(df_, T_, middle));
+    if (!slope || !(*slope > 0.0L)) return std::nullopt;
+    return Guarded(below, above, *slope);
+}
+
+// delta* as the centre of the bracket, and the guard about it.
+std::optional<NoncentralityRoot> RootSearch::Guarded(const Point& below, const Point& above, long double slope) {
+    NoncentralityRoot root;
     root.delta = (below.delta + above.delta) / 2.0L;
     root.below = below.delta;
     root.above = above.delta;
     const long double noise = DistributionFunctionNoise(df_, T_, root.delta);
-    const std::optional<long double> slope = LocalSlope(root.delta, noise);
-    if (!slope || !(*slope > 0.0L)) return std::nullopt;
-    root.noiseScale = noise / *slope;
+    root.noiseScale = noise / slope;
     const long double guard = kGuardMargin * root.noiseScale + (above.delta - below.delta);
     root.guardLow = root.delta - guard;
     root.guardHigh = root.delta + guard;
     // Where F strays by kZeroZoneError near 0, its sign can be trusted only that much further from delta*.
-    const long double zoneReach = kGuardMargin * (kZeroZoneError + noise) / *slope + guard;
+    const long double zoneReach = kGuardMargin * (kZeroZoneError + noise) / slope + guard;
     if (std::fabs(root.delta) - kZeroZone < zoneReach) {
         root.guardLow = std::min(root.guardLow, -kZeroZone - guard);
         root.guardHigh = std::max(root.guardHigh, kZeroZone + guard);
     }
-    root.evaluations = count_;
+    root.evaluations = libraryEvaluations_;
     if (!std::isfinite(root.guardLow) || !std::isfinite(root.guardHigh)) return std::nullopt;
     return root;
 }

@@ -26,4 +26,15 @@ Extended LnGamma(Extended x) {
     return scope.Checked(std::log(kSqrtTwoPi * s) + t);
 }
 
+double LnGammaInDouble(double x) {
+    double y = x - 1.0;
+    const double t = y + 5.5;
+    double s = 1.0;
+    for (const Extended c : kLanczos) {
+        y += 1.0;
+        s += static_cast<double>(c) / y;
+    }
+    return std::log(static_cast<double>(kSqrtTwoPi) * s) + ((x - 0.5) * std::log(t) - t);
+}
+
 }  // namespace distrib

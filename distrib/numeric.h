@@ -27,6 +27,10 @@ std::int32_t FloorToInteger(Extended x);
 // ln Gamma(X) for X > 0 by the six-term Lanczos series; absolute error about 2e-10.
 Extended LnGamma(Extended x);
 
+// The same series in double precision and without the floating-point checks, for an estimate that is to
+// share LnGamma's error at a fraction of its cost; within 1e-15 relative of LnGamma for X >= 1/2.
+double LnGammaInDouble(double x);
+
 // P(A, X) by its power series, at most 101 terms, relative tolerance 5e-12.
 Extended GammaSeries(Extended x, Extended a);
 

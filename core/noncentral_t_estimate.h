@@ -1,0 +1,33 @@
+// The noncentral t distribution function in double precision, for the root search to look with: the
+// library's extended-precision F decides every comparison, this one only says where to look, at a
+// fraction of the cost.
+#pragma once
+
+namespace brindle {
+
+// Within these bounds the estimate follows the library's F to about 5e-11 absolute where F lies between
+// 0.01 and 0.99; beyond them the exponents of the series' starting terms (of size lambda ln(lambda) and
+// ln Gamma(df/2)) lose that to double rounding.
+inline constexpr double kEstimateMaxLambda = 20000.0;  // delta^2 / 2, |delta| up to 200
+inline constexpr double kEstimateMaxDf = 10000.0;
+
+// F(x; df, delta) by the series the library sums (Lenth's AS 243: the halved Poisson(delta^2/2) weights
+// from the largest down to eight standard deviations below and up until the outstanding weight is
+// negligible, the incomplete beta values following by recurrence), with the library's ln Gamma, so that
+// it shares the library's systematic error; NaN outside the bounds. Like the library's, one object asked
+// at one argument for a run of noncentralities computes the incomplete beta values at the start once.
+class NoncentralTEstimate {
+public:
+    double DistributionFunction(double x, double df, double delta);
+
+private:
+    struct ArgumentTerms {
+        bool valid = false;
+        double y = 0.0, b = 0.0;
+        int k = 0;
+        double xodd0 = 0.0, xeven0 = 0.0, godd0 = 0.0, geven0 = 0.0;
+    };
+    ArgumentTerms terms_;
+};
+
+}  // namespace brindle
