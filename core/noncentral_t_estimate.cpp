@@ -110,8 +110,12 @@ double NoncentralTEstimate::DistributionFunction(double x, double df, double del
         result += sigma * p * xodd + q * xeven;
     }
 
+    // The test below passes within about 8 sqrt(lambda) + 40 terms; a sweep that runs on past the cap has
+    // met values the series cannot produce, and says so with NaN.
+    const double passCap = k + 16.0 * std::sqrt(lambda) + 1000.0;
     p = p0, q = q0, xodd = xodd0, xeven = xeven0, godd = godd0, geven = geven0;
     for (double j = k + 1.0;; j += 1.0) {
+        if (j > passCap) return std::numeric_limits<double>::quiet_NaN();
         p *= lambda / j;
         q *= lambda / (j + 0.5);
         s -= p;
