@@ -1,37 +1,120 @@
 // How close to the root delta* of F(T; df, delta) = p the comparison mid < delta* can disagree with the
 // comparison T > Q(p; df, mid) that the search used to make through the quantile: the measurement behind
-// the size of the guard (kGuardMargin) within which the search still asks the quantile.
+// the size of the guard (kGuardMargin) within which the search does not go by delta* alone.
 //
 // For random (df, T, p) the survey probes deltas 2^k noise units (k = -6 to 6) beyond either end of the
 // bracket that holds delta*, and prints the farthest probe, in noise units and absolutely, at which the
 // two comparisons disagree, and the largest share of its guard (measured from delta*) it reached.
-// Usage: guard_survey [CASES] [SEED] [far]. Without "far", cases with |delta*| > 2000 (whose quantiles
-// take up to seconds) are left out; with it, only individuals hundreds to tens of thousands of standard
-// errors from the line in small samples are surveyed.
+//
+// With "direct", it measures instead what lets one F decide a step inside the guard (kDirectMargin): at
+// deltas 2^k noise units (k = -40 to 3) either side of delta*, where F(T; df, delta) is as close to p as
+// the search ever meets it, it compares the sign of F(T) - p with T > Q(p; df, delta), and prints the
+// largest |F(T) - p| at which they disagree, in units of ArgumentNoise. With "zero", the same at
+// delta = 0 (the central t), for T 2^-70 to 1 of itself beside the quantile.
+//
+// Usage: guard_survey [CASES] [SEED] [far|direct|direct-far|zero]. Without "far", cases with
+// |delta*| > 2000 (whose quantiles take up to seconds) are left out; with it, only individuals hundreds
+// to tens of thousands of standard errors from the line in small samples are surveyed.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "core/noncentrality_root.h"
 #include "distrib/noncentral_t_distribution.h"
 
+namespace {
+
+const long double kPs[] = {0.975L, 0.025L, 0.95L, 0.05L};
+
+struct SurveyCase {
+    long double df, T, p;
+};
+
+SurveyCase RandomCase(std::mt19937_64& random, bool far, int i) {
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    const double u = unit(random);
+    const long double df = far || u < 0.6 ? 2 + std::floor((far ? 10 : 40) * unit(random))
+                                          : std::floor(std::pow(10.0, 1 + 8.3 * unit(random)));
+    const long double T =
+        far ? -std::pow(10.0L, 2.5L + 2.2L * unit(random)) : -std::pow(10.0L, -3.0L + 6.0L * unit(random));
+    return {df, T, kPs[i % 4]};
+}
+
+// The sign of F(T) - p against the quantile's comparison, near delta* or at delta = 0.
+void SurveyDirectDecisions(int cases, std::mt19937_64& random, bool far, bool atZero) {
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    long double largest = 0.0L, largestUnits = 0.0L;
+    int probes = 0, disagreements = 0, surveyed = 0;
+    for (int i = 0; i < cases; ++i) {
+        SurveyCase c = RandomCase(random, far, i);
+        distrib::NoncentralTDistribution distribution(c.df, 1.0L);
+        std::vector<long double> deltas;
+        std::vector<long double> Ts;
+        if (atZero) {
+            distribution.SetParameters(c.df, 0.0L, 0.0L);
+            const long double q = distribution.Quantile(c.p);
+            for (int k = -70; k <= 0; ++k)
+                for (const int side : {-1, 1})
+                    Ts.push_back(q + side * std::ldexp(1.0L + std::fabs(q), k) * (1.0L + 0.37L * unit(random)));
+            deltas.assign(Ts.size(), 0.0L);
+        } else {
+            const auto root = brindle::FindNoncentralityRoot(distribution, c.df, c.T, c.p);
+            if (!root || std::fabs(root->delta) > (far ? 32768.0L : 2000.0L)) continue;
+            for (int k = -40; k <= 3; ++k)
+                for (const int side : {-1, 1})
+                    deltas.push_back(root->delta +
+                                     side * std::ldexp(root->noiseScale, k) * (1.0L + 0.37L * unit(random)));
+            Ts.assign(deltas.size(), c.T);
+        }
+        ++surveyed;
+        for (std::size_t j = 0; j < deltas.size(); ++j) {
+            const long double delta = deltas[j], T = Ts[j];
+            if (!atZero && delta == 0.0L) continue;
+            long double g = 0.0L, q = 0.0L;
+            try {
+                distribution.SetParameters(c.df, delta, 0.0L);
+                g = distribution.DistributionFunction(T) - c.p;
+                q = distribution.Quantile(c.p);
+            } catch (const std::exception&) {
+                continue;
+            }
+            ++probes;
+            if (g == 0.0L || (T > q) == (g > 0.0L)) continue;
+            ++disagreements;
+            const long double units = std::fabs(g) / brindle::ArgumentNoise(c.df, T, delta);
+            if (std::fabs(g) > largest) {
+                largest = std::fabs(g);
+                std::printf("df %.0Lf T %.12Lg p %.3Lf delta %.12Lg: F(T) - p = %.3Lg, Q - T = %.3Lg\n", c.df, T, c.p,
+                            delta, g, q - T);
+            }
+            largestUnits = std::max(largestUnits, units);
+        }
+    }
+    std::printf(
+        "%d cases, %d probes, %d disagreements; the largest |F(T) - p| %.3Lg, %.3Lg argument-noise units "
+        "(margin %.0Lf)\n",
+        surveyed, probes, disagreements, largest, largestUnits, brindle::kDirectMargin);
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
     const int cases = argc > 1 ? std::atoi(argv[1]) : 500;
     std::mt19937_64 random(argc > 2 ? std::strtoull(argv[2], nullptr, 10) : 1);
-    const bool far = argc > 3 && std::string(argv[3]) == "far";
-    std::uniform_real_distribution<double> unit(0.0, 1.0);
-    const long double ps[] = {0.975L, 0.025L, 0.95L, 0.05L};
+    const std::string mode = argc > 3 ? argv[3] : "";
+    if (mode == "direct" || mode == "direct-far" || mode == "zero") {
+        SurveyDirectDecisions(cases, random, mode == "direct-far", mode == "zero");
+        return 0;
+    }
+    const bool far = mode == "far";
     double largestUnits = 0.0, largestAbsolute = 0.0, largestGuardShare = 0.0;
     int probes = 0, disagreements = 0, surveyed = 0;
     for (int i = 0; i < cases; ++i) {
-        const double u = unit(random);
-        const long double df = far || u < 0.6 ? 2 + std::floor((far ? 10 : 40) * unit(random))
-                                              : std::floor(std::pow(10.0, 1 + 8.3 * unit(random)));
-        const long double T =
-            far ? -std::pow(10.0L, 2.5L + 2.2L * unit(random)) : -std::pow(10.0L, -3.0L + 6.0L * unit(random));
-        const long double p = ps[i % 4];
+        const auto [df, T, p] = RandomCase(random, far, i);
         distrib::NoncentralTDistribution distribution(df, 1.0L);
         const auto root = brindle::FindNoncentralityRoot(distribution, df, T, p);
         if (!root || std::fabs(root->delta) > (far ? 32768.0L : 2000.0L)) continue;

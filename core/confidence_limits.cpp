@@ -7,11 +7,13 @@
 // full inversion of the distribution function (20 to 90 evaluations). Since F(T; df, delta) falls with
 // delta, that holds exactly when mid lies below the root delta* of F(T; df, delta) = p. So the root is
 // found once from F directly, and the bracket and bisection are then replayed with each decision read off
-// as mid < delta*: the same midpoints, the same result to the last bit. Only a midpoint so close to
-// delta* that the rounding of F or the quantile's tolerance could tip the comparison is decided by the
-// quantile as before, and so are delta = 0, where the distribution changes its formula, and any delta
-// where the quantile raises an error (|delta| >= 65536), so that the same error comes out at the same
-// point.
+// as mid < delta*: the same midpoints, the same result to the last bit. A midpoint so close to delta*
+// that the rounding of F across deltas could tip the comparison (the guard), delta = 0, where the
+// distribution changes its formula, and the zone near 0 where F moves the wrong way are decided at the
+// midpoint itself: at one delta F rises smoothly in its argument, so the sign of F(T; df, mid) - p is the
+// comparison of T with the quantile wherever it clears the rounding of F in the argument by a wide margin,
+// and only where it does not is the quantile inverted as before. So is any delta where the quantile raises
+// an error (|delta| >= 65536), so that the same error comes out at the same point.
 #include "core/confidence_limits.h"
 
 #include <algorithm>

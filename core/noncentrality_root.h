@@ -20,15 +20,17 @@ struct NoncentralityRoot {
     long double guardLow = 0.0L;
     long double guardHigh = 0.0L;
     long double noiseScale = 0.0L;  // the rounding of F over |dF/ddelta|: the unit of the guard
-    int evaluations = 0;            // of the distribution function
+    int evaluations = 0;            // of the library's distribution function
 };
 
 // The largest |delta| the distribution function accepts lies just below 65536 (delta^2 / 2 <= 2^31 - 1).
 inline constexpr long double kReach = 65535.0L;
 
 // Finds delta* in [-kReach, kReach] by a safeguarded secant iteration started from a normal approximation
-// to the noncentral t; none when an evaluation raised an error or the iteration did not settle. The distribution's
-// parameters are changed; its df must be df.
+// to the noncentral t, first on a double-precision estimate of F whose root two evaluations of the
+// library's F then bracket, else on the library's F throughout; none when an evaluation of the library's
+// F raised an error or the iteration did not settle. The distribution's parameters are changed; its df
+// must be df.
 std::optional<NoncentralityRoot> FindNoncentralityRoot(distrib::NoncentralTDistribution& distribution, long double df,
                                                        long double T, long double p);
 
@@ -45,10 +47,11 @@ long double ArgumentNoise(long double df, long double T, long double delta);
 inline constexpr long double kArgumentAccuracy = 1e-11L;
 
 // The multiple of ArgumentNoise beyond which F(T; df, delta) - p decides T against Q(p; df, delta).
-// bench/guard_survey's direct survey found the sign of F(T) - p to disagree with the comparison with the
-// quantile nowhere in 264,000 probes with delta 2^-40 to 8 noise units from delta* (F within 1e-22 of p
-// and more), and at delta = 0 (the central t) only where |F(T) - p| <= 1e-16: a margin of 8 units is
-// 5e5 times that.
+// bench/guard_survey (direct, direct-far, zero) found the sign of F(T) - p and the comparison with the
+// quantile to disagree nowhere in 264,000 probes of 3000 cases at deltas 2^-40 to 8 noise units either
+// side of delta* (F(T) down to within 1e-22 of p), nor in 4,752 probes of 54 cases hundreds to tens of
+// thousands of standard errors from the line; at delta = 0 (the central t) only where |F(T) - p| was at
+// most 1.03e-16, 1e-5 of a unit. A margin of 8 units is 8e5 times that.
 inline constexpr long double kDirectMargin = 8.0L;
 
 // The multiple of noiseScale that makes the guard. bench/guard_survey found the two comparisons to
