@@ -41,28 +41,16 @@ double Percentage(double leverage, long double delta, Messenger& messenger) {
     return std::clamp(100.0 * NormalCdf(z, messenger), 0.0, 100.0);
 }
 
-// The decisions of the search: by the quantile where the root cannot be trusted to give the same
-// answer, by the position of mid relative to delta* everywhere else.
+// The decisions of the search: by the position of mid relative to delta* away from it; near it, by the
+// sign of F(T) - p at mid where that is clear, and by the quantile where it is not or there is no root.
 class Decisions {
 public:
     Decisions(distrib::NoncentralTDistribution& distribution, long double df, long double T, long double p,
               std::optional<NoncentralityRoot> root)
         : distribution_(distribution), df_(df), T_(T), p_(p), root_(root) {}
 
-    // T > Q(p; df, delta)
-    bool Exceeds(long double delta) {
-        if (ByQuantile(delta)) return T_ > Quantile(delta);
-        if (!NearRoot(delta)) return delta < root_->delta;
-        const int side = CompareWithQuantile(delta);
-        return side != 0 ? side > 0 : T_ > Quantile(delta);
-    }
-    // T < Q(p; df, delta)
-    bool FallsShort(long double delta) {
-        if (ByQuantile(delta)) return T_ < Quantile(delta);
-        if (!NearRoot(delta)) return delta > root_->delta;
-        const int side = CompareWithQuantile(delta);
-        return side != 0 ? side < 0 : T_ < Quantile(delta);
-    }
+    bool Exceeds(long double delta) { return Side(delta) > 0; }     // T > Q(p; df, delta)
+    bool FallsShort(long double delta) { return Side(delta) < 0; }  // T < Q(p; df, delta)
 
 private:
     // No root, or a delta the distribution refuses: the quantile, so that its error comes out.
@@ -70,6 +58,15 @@ private:
     // Where the position of delta relative to delta* cannot be trusted to decide.
     bool NearRoot(long double delta) const {
         return std::fabs(delta) < kCentralT || (delta >= root_->guardLow && delta <= root_->guardHigh);
+    }
+    // The sign of T - Q(p; df, delta): 0 when they are equal or Q is not a number.
+    int Side(long double delta) {
+        if (!ByQuantile(delta)) {
+            if (!NearRoot(delta)) return (delta < root_->delta) - (delta > root_->delta);
+            if (const int side = CompareWithQuantile(delta); side != 0) return side;
+        }
+        const long double Q = Quantile(delta);
+        return (T_ > Q) - (T_ < Q);
     }
     // +1 when T > Q(p; df, delta), -1 when T < Q, from the sign of F(T; df, delta) - p; 0 when F(T) lies
     // too close to p (or cannot be had) and only the quantile can tell.

@@ -258,10 +258,11 @@ std::optional<NoncentralityRoot> RootSearch::RunOnEstimate() {
     if (!Bracket(below, above)) return std::nullopt;
     Narrow(below, above);
     const long double estimate = (below.delta + above.delta) / 2.0L;
-    const std::optional<long double> slope = LocalSlope(estimate, DistributionFunctionNoise(df_, T_, estimate));
+    const long double noise = DistributionFunctionNoise(df_, T_, estimate);
+    const std::optional<long double> slope = LocalSlope(estimate, noise);
     if (!slope || !(*slope > 0.0L)) return std::nullopt;
     estimating_ = false;
-    const long double offset = kCertificationOffset * DistributionFunctionNoise(df_, T_, estimate) / *slope;
+    const long double offset = kCertificationOffset * noise / *slope;
     const Point low = Evaluate(estimate - offset);
     if (!(low.g > 0.0L)) return std::nullopt;
     const Point high = Evaluate(estimate + offset);

@@ -19,25 +19,26 @@ fi
 
 # Runs inside the X session: EXEC_LINE, TITLE (a regular expression) and INPUT5 come from the environment.
 cat >"$scratch/session.sh" <<'SESSION'
+# The first window whose title matches $1, waiting up to $2 half-seconds for it; empty if none came.
+wait_for_window() {
+  local found=
+  for i in $(seq 1 "$2"); do
+    found=$(xdotool search --name "$1" 2>/dev/null | head -n 1)
+    [ -n "$found" ] && break
+    sleep 0.5
+  done
+  echo "$found"
+}
+
 $EXEC_LINE & program=$!
-window=
-for i in $(seq 1 40); do
-  window=$(xdotool search --name "$TITLE" 2>/dev/null | head -n 1)
-  [ -n "$window" ] && break
-  sleep 0.5
-done
+window=$(wait_for_window "$TITLE" 40)
 [ -n "$window" ] || { echo "no window titled $TITLE"; kill $program; exit 1; }
 echo "window: $(xdotool getwindowname "$window")"
 xdotool windowfocus --sync "$window"
 sleep 0.5
 for value in 100 15 105 15 "$INPUT5" 40 120 100; do xdotool type --delay 10 "$value"; xdotool key Tab; done
 xdotool mousemove --window "$window" 110 524 click 1  # the Compute button
-results=
-for i in $(seq 1 20); do
-  results=$(xdotool search --name "^Results viewer: " 2>/dev/null | head -n 1)
-  [ -n "$results" ] && break
-  sleep 0.5
-done
+results=$(wait_for_window "^Results viewer: " 20)
 [ -n "$results" ] && echo "after Compute: $(xdotool getwindowname "$results")"
 kill $program 2>/dev/null
 [ -n "$results" ] || { echo "no results window after Compute"; exit 1; }
