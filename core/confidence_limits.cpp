@@ -12,8 +12,9 @@
 // distribution changes its formula, and the zone near 0 where F moves the wrong way are decided at the
 // midpoint itself: at one delta F rises smoothly in its argument, so the sign of F(T; df, mid) - p is the
 // comparison of T with the quantile wherever it clears the rounding of F in the argument by a wide margin,
-// and only where it does not is the quantile inverted as before. So is any delta where the quantile raises
-// an error (|delta| >= 65536), so that the same error comes out at the same point.
+// and only where it does not is the quantile's own search run, as before, but only until its bracket,
+// which always holds the quantile, has passed T. So is any delta where the quantile raises an error
+// (|delta| >= 65536), so that the same error comes out at the same point.
 #include "core/confidence_limits.h"
 
 #include <algorithm>
@@ -65,8 +66,8 @@ private:
             if (!NearRoot(delta)) return (delta < root_->delta) - (delta > root_->delta);
             if (const int side = CompareWithQuantile(delta); side != 0) return side;
         }
-        const long double Q = Quantile(delta);
-        return (T_ > Q) - (T_ < Q);
+        distribution_.SetParameters(df_, delta, 0.0L);
+        return distribution_.CompareWithQuantile(T_, p_);
     }
     // +1 when T > Q(p; df, delta), -1 when T < Q, from the sign of F(T; df, delta) - p; 0 when F(T) lies
     // too close to p (or cannot be had) and only the quantile can tell.
@@ -80,10 +81,6 @@ private:
         } catch (const std::exception&) {
         }
         return 0;
-    }
-    long double Quantile(long double delta) {
-        distribution_.SetParameters(df_, delta, 0.0L);
-        return distribution_.Quantile(p_);
     }
 
     distrib::NoncentralTDistribution& distribution_;

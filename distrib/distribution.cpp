@@ -95,7 +95,24 @@ Extended Distribution::RandomVariate() const {
     return Quantile(u);
 }
 
-Extended ContinuousDistribution::Quantile(const Extended& P) const {
+Extended ContinuousDistribution::Quantile(const Extended& P) const { return *SearchQuantile(P, nullptr); }
+
+int ContinuousDistribution::CompareWithQuantile(const Extended& X, const Extended& P) const {
+    int side = 0;
+    // Inside the search the comparisons are quiet, so that an X that is not a number raises nothing there;
+    // the comparison with the answer is the caller's own, as if it had asked for the quantile.
+    const std::optional<Extended> quantile = SearchQuantile(P, [&](Extended lo, Extended hi) {
+        side = std::isgreater(X, hi) - std::isless(X, lo);
+        return side != 0;
+    });
+    if (!quantile) return side;
+    return (X > *quantile) - (X < *quantile);
+}
+
+// The refinement keeps its iterate inside [lo, hi], and the bracket only narrows: a Newton step is taken
+// only when it moves less than half the bracket, inward from the end just set, and otherwise the bracket
+// is halved. So the answer lies in every bracket the refinement passes through.
+std::optional<Extended> ContinuousDistribution::SearchQuantile(const Extended& P, const BracketTest& settled) const {
     FloatingPointScope scope;
     CheckArgument(1302, P, 0.0L);
     if (NearlyEqual(0.0L, P)) return supportLow_;
@@ -132,10 +149,11 @@ Extended ContinuousDistribution::Quantile(const Extended& P) const {
     Extended x = (lo + hi) / 2.0L;
     for (int pass = 0; pass < kRefinementPassCap; ++pass) {
         const Extended f = DistributionFunction(x) - P;
-        const Extended d = Density(x);
-        const Extended xold = x;
         if (f <= 0.0L) lo = x;
         if (f >= 0.0L) hi = x;
+        if (settled && settled(lo, hi)) return std::nullopt;
+        const Extended d = Density(x);
+        const Extended xold = x;
         if ((hi - lo) * d > std::fabs(2.0L * f))
             x = x - f / d;
         else

@@ -6,6 +6,8 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
+#include <optional>
 
 #include "distrib/argument_error.h"
 
@@ -71,8 +73,20 @@ public:
     // widened geometrically) and refines it by Newton steps guarded by bisection, to 5e-12 absolute.
     Extended Quantile(const Extended& P) const override;
 
+    // The sign of X - Quantile(P): +1 above it, -1 below, 0 equal (or a quantile that is not a number).
+    // The same search as Quantile, with the same values and errors, but ended as soon as X lies outside
+    // its bracket, which always holds the answer: a comparison with X far from the quantile's last
+    // refinements costs only the passes that bring the bracket past X.
+    int CompareWithQuantile(const Extended& X, const Extended& P) const;
+
 protected:
     ContinuousDistribution() = default;
+
+private:
+    // Quantile's search. Each refinement's bracket goes to `settled` before the density is taken; when
+    // it answers true the search ends there with no value.
+    using BracketTest = std::function<bool(Extended lo, Extended hi)>;
+    std::optional<Extended> SearchQuantile(const Extended& P, const BracketTest& settled) const;
 };
 
 }  // namespace distrib

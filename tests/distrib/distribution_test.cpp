@@ -130,6 +130,42 @@ TEST(GenericQuantile, StartsFromTheMomentsItHasAndConvergesFromThere) {
     }
 }
 
+// CompareWithQuantile answers the sign of X - Quantile(P) bit for bit, at the quantile itself and one
+// bit either side included, and stops its search once the bracket has passed X: a far X costs fewer
+// evaluations than the quantile, a near one as many.
+TEST(GenericQuantile, ComparesWithTheQuantileStoppingOnceItsBracketHasPassedX) {
+    const auto sign = [](Extended v) { return (v > 0.0L) - (v < 0.0L); };
+    for (const Extended p : {1e-6L, 0.025L, 0.5L, 0.95L, 0.0L, 1.0L}) {
+        const LogisticProbe probe(5.0L, true, true);
+        const Extended q = probe.Quantile(p);
+        const std::size_t quantileEvaluations = probe.cdfArguments.size();
+        for (const Extended x : {q, std::nextafter(q, -INFINITY), std::nextafter(q, INFINITY), q - 1e-9L, q + 1e-9L,
+                                 q - 3.0L, q + 3.0L, -1e6L, 1e6L}) {
+            const std::string name = "p " + Format(p) + ", x " + Format(x);
+            probe.cdfArguments.clear();
+            EXPECT_EQ(probe.CompareWithQuantile(x, p), sign(x - q)) << name;
+            EXPECT_LE(probe.cdfArguments.size(), quantileEvaluations) << name;
+            if (p != 0.5L && p > 0.0L && p < 1.0L && std::fabs(x - q) >= 3.0L) {  // at 0.5 the start is the answer
+                EXPECT_LT(probe.cdfArguments.size(), quantileEvaluations) << name;
+            }
+        }
+        EXPECT_EQ(probe.CompareWithQuantile(NAN, p), 0) << Format(p);
+    }
+    const distrib::NoncentralTDistribution t(2.0L, -300.0L);
+    for (const Extended p : {0.05L, 0.95L}) {
+        const Extended q = t.Quantile(p);
+        for (const Extended x : {q, std::nextafter(q, -INFINITY), std::nextafter(q, INFINITY), q * (1.0L - 1e-12L),
+                                 q * (1.0L + 1e-12L), q - 100.0L, q + 100.0L}) {
+            EXPECT_EQ(t.CompareWithQuantile(x, p), sign(x - q)) << "p " << Format(p) << ", x " << Format(x);
+        }
+    }
+    const LogisticProbe probe(0.0L, true, true);
+    EXPECT_EQ(MessageOf<distrib::ArgumentError>([&] { probe.CompareWithQuantile(0.0L, -0.1L); }),
+              ArgumentMessage(1302, "0"));
+    EXPECT_EQ(MessageOf<distrib::ArgumentError>([&] { probe.CompareWithQuantile(0.0L, 1.5L); }),
+              ArgumentMessage(1315, "1"));
+}
+
 TEST(GenericIntervalProbability, CombinesTheDistributionFunctionWithThePointMassAtA) {
     const auto F = [](Extended x) { return 1.0L / (1.0L + std::exp(-x)); };
     struct Row {
