@@ -8,6 +8,7 @@
 #include "distrib/noncentral_t_distribution.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 
@@ -27,6 +28,155 @@ constexpr Extended kDensityTolerance = 5e-12L;         // size of the newest eve
 // before the invalid operation it leads to, and CheckFloatingPoint names it first), and a sweep gone
 // non-finite stops at the next reading or at the check on return.
 constexpr std::int32_t kPassesPerFlagCheck = 32;
+
+// The memory all objects together may hold in recorded weights: a delta at the end of the range takes
+// about 30 MB, one tens of thousands of standard errors from the line about 15 MB.
+constexpr std::size_t kWeightBudget = std::size_t{256} << 20;
+std::atomic<std::size_t> weightBytesHeld{0};
+
+using Weight = NoncentralTDistribution::Weight;
+using RecordedWeights = NoncentralTDistribution::RecordedWeights;
+
+// The weights by their recurrences from the largest, p_k and q_k: downward p_j = p_(j+1) (j + 1) / lambda,
+// upward p_j = p_(j-1) lambda / j, the outstanding weight by subtraction from 1/2.
+class WeightRecurrence {
+public:
+    WeightRecurrence(Extended p0, Extended q0, Extended lambda)
+        : p0_(p0), q0_(q0), p_(p0), q_(q0), s_(0.5L - p0), lambda_(lambda) {}
+    Weight Down(Extended jj) {
+        p_ = p_ * (jj + 1.0L) / lambda_;
+        q_ = q_ * (jj + 1.5L) / lambda_;
+        s_ -= p_;
+        return {p_, q_, s_};
+    }
+    void TurnUp() {
+        p_ = p0_;
+        q_ = q0_;
+    }
+    // Past the mode the weights fall faster than the geometric series p lambda / (j + 1 - lambda), which
+    // bounds the true outstanding weight; the smaller of the two is taken.
+    Weight Up(Extended j) {
+        p_ = p_ * lambda_ / j;
+        q_ = q_ * lambda_ / (j + 0.5L);
+        s_ -= p_;
+        return {p_, q_, j + 1.0L > lambda_ ? std::min(s_, p_ * lambda_ / (j + 1.0L - lambda_)) : s_};
+    }
+    Extended Outstanding() const { return s_; }
+    // Carries on upward after `last` (none: from k) with the outstanding weight s.
+    void ResumeUp(const Weight* last, Extended s) {
+        p_ = last != nullptr ? last->p : p0_;
+        q_ = last != nullptr ? last->q : q0_;
+        s_ = s;
+    }
+
+private:
+    Extended p0_, q0_, p_, q_, s_, lambda_;
+};
+
+// The three ways of having the weights: by the recurrences, by the recurrences while recording them, and
+// read back from a record (and by the recurrences past its end).
+class ComputedWeights {
+public:
+    explicit ComputedWeights(WeightRecurrence& recurrence) : recurrence_(recurrence) {}
+    Weight Down(std::size_t, Extended jj) { return recurrence_.Down(jj); }
+    void TurnUp() { recurrence_.TurnUp(); }
+    Weight Up(std::size_t, Extended j) { return recurrence_.Up(j); }
+
+private:
+    WeightRecurrence& recurrence_;
+};
+
+class RecordingWeights {
+public:
+    RecordingWeights(WeightRecurrence& recurrence, RecordedWeights& record) : recurrence_(recurrence), record_(record) {}
+    Weight Down(std::size_t, Extended jj) {
+        const Weight weight = recurrence_.Down(jj);
+        record_.down.push_back(weight);
+        return weight;
+    }
+    void TurnUp() {
+        recurrence_.TurnUp();
+        record_.sAfterUp = recurrence_.Outstanding();
+    }
+    Weight Up(std::size_t, Extended j) {
+        const Weight weight = recurrence_.Up(j);
+        if (record_.up.size() < record_.up.capacity()) {
+            record_.up.push_back(weight);
+            record_.sAfterUp = recurrence_.Outstanding();
+        }
+        return weight;
+    }
+
+private:
+    WeightRecurrence& recurrence_;
+    RecordedWeights& record_;
+};
+
+class ReplayedWeights {
+public:
+    ReplayedWeights(WeightRecurrence& recurrence, const RecordedWeights& record)
+        : recurrence_(recurrence), record_(record) {}
+    Weight Down(std::size_t i, Extended) { return record_.down[i]; }
+    void TurnUp() {}
+    Weight Up(std::size_t i, Extended j) {
+        const std::size_t recorded = record_.up.size();
+        if (i < recorded) return record_.up[i];
+        if (i == recorded) recurrence_.ResumeUp(recorded == 0 ? nullptr : &record_.up.back(), record_.sAfterUp);
+        return recurrence_.Up(j);
+    }
+
+private:
+    WeightRecurrence& recurrence_;
+    const RecordedWeights& record_;
+};
+
+// The values the sweeps start from: the argument's terms at k and the indices.
+struct SweepStart {
+    Extended y, b, sigma, k;
+    std::int32_t kStart, kLow;
+    Extended xodd0, xeven0, godd0, geven0;
+};
+
+// Adds the series' terms below and above k to `result`: downward to kLow (at most 8 sqrt(lambda) + 1
+// terms), then upward until the weight still outstanding times the next odd beta value, I_y(j+3/2, b),
+// is negligible. The outstanding weight s is found by subtraction, and for large lambda it keeps the
+// relative error of the starting weight (LnGamma is good to about 2e-10 absolute): at lambda = 5e8 it
+// levels off near 1e-9 instead of falling to 0, and the sweep would run on for tens of millions of terms
+// into denormal weights. With the geometric bound the test passes within about 8 sqrt(lambda) + 40 terms.
+template <class Weights>
+Extended SumSweeps(const SweepStart& start, Extended result, Weights& weights) {
+    const Extended y = start.y, b = start.b, sigma = start.sigma;
+    Extended xodd = start.xodd0, xeven = start.xeven0, godd = start.godd0, geven = start.geven0;
+    std::size_t i = 0;
+    for (std::int32_t j = start.kStart - 1; j >= start.kLow; --j, ++i) {
+        const Extended jj = j;
+        const Weight weight = weights.Down(i, jj);
+        if (y > 0.0L) {
+            godd = godd * (jj + 1.5L) / ((jj + 0.5L + b) * y);
+            geven = geven * (jj + 2.0L) / ((jj + 1.0L + b) * y);
+        }
+        xodd += godd;
+        xeven += geven;
+        result += sigma * weight.p * xodd + weight.q * xeven;
+    }
+    CheckFloatingPoint();
+
+    weights.TurnUp();
+    xodd = start.xodd0, xeven = start.xeven0, godd = start.godd0, geven = start.geven0;
+    std::int32_t passes = 0;
+    i = 0;
+    for (Extended j = start.k + 1.0L;; j += 1.0L, ++i) {
+        const Weight weight = weights.Up(i, j);
+        xodd -= godd;
+        xeven -= geven;
+        result += sigma * weight.p * xodd + weight.q * xeven;
+        godd = godd * y * (j - 0.5L + b) / (j + 0.5L);
+        geven = geven * y * (j + b) / (j + 1.0L);
+        if (++passes % kPassesPerFlagCheck == 0) CheckFloatingPoint();
+        if (weight.outstanding * (xodd - godd) < kDistributionTolerance) break;
+    }
+    return result;
+}
 
 // exp(logCoefficient) * y^e1 * (1 - y)^e2, formed through logarithms inside (0, 1): for large nu and
 // lambda the gamma-function coefficient alone overflows the extended range (nu = 10000, delta = -256)
@@ -147,7 +297,6 @@ Extended NoncentralTDistribution::DistributionFunction(Extended X) const {
         terms.geven0 = betaTerm(LnGamma(k + 1.0L + b) - LnGamma(k + 2.0L) - lnGammaB, k + 1.0L, b);
     }
     const Extended xodd0 = terms.xodd0, xeven0 = terms.xeven0, godd0 = terms.godd0, geven0 = terms.geven0;
-    Extended s = 0.5L - p0;
     Extended result = normalTerm + sigma * p0 * xodd0 + q0 * xeven0;
     CheckFloatingPoint();
     if (!known) {
@@ -157,46 +306,53 @@ Extended NoncentralTDistribution::DistributionFunction(Extended X) const {
         terms.valid = true;
     }
 
-    // Downward sweep: at most 8 sqrt(lambda) + 1 terms.
-    Extended p = p0, q = q0, xodd = xodd0, xeven = xeven0, godd = godd0, geven = geven0;
-    for (std::int32_t j = start.k - 1; j >= start.kLow; --j) {
-        const Extended jj = j;
-        p = p * (jj + 1.0L) / lambda;
-        q = q * (jj + 1.5L) / lambda;
-        s -= p;
-        if (y > 0.0L) {
-            godd = godd * (jj + 1.5L) / ((jj + 0.5L + b) * y);
-            geven = geven * (jj + 2.0L) / ((jj + 1.0L + b) * y);
+    const SweepStart sweepStart{y, b, sigma, k, start.k, start.kLow, xodd0, xeven0, godd0, geven0};
+    WeightRecurrence recurrence(p0, q0, lambda);
+    RecordedWeights& record = weights_;
+    const bool sameDelta =
+        record.lambda == lambda && record.d == start.d && record.k == start.k && record.kLow == start.kLow;
+    if (sameDelta && record.recorded) {
+        ReplayedWeights weights(recurrence, record);
+        result = SumSweeps(sweepStart, result, weights);
+    } else if (sameDelta && record.budgetHeld == 0 && ReserveWeights(record)) {
+        RecordingWeights weights(recurrence, record);
+        result = SumSweeps(sweepStart, result, weights);
+        record.recorded = true;
+    } else {
+        if (!sameDelta) {
+            record.Release();
+            record.lambda = lambda;
+            record.d = start.d;
+            record.k = start.k;
+            record.kLow = start.kLow;
         }
-        xodd += godd;
-        xeven += geven;
-        result += sigma * p * xodd + q * xeven;
-    }
-    CheckFloatingPoint();
-
-    // Upward sweep, until the weight still outstanding times the next odd beta value, I_y(j+3/2, b), is
-    // negligible. The outstanding weight s is found by subtraction, and for large lambda it keeps the
-    // relative error of the starting weight (LnGamma is good to about 2e-10 absolute): at lambda = 5e8
-    // it levels off near 1e-9 instead of falling to 0, and the sweep would run on for tens of millions
-    // of terms into denormal weights. Past the mode the weights fall faster than the geometric series
-    // p lambda / (j + 1 - lambda), which bounds the true outstanding weight; the smaller of the two is
-    // used, so the test passes within about 8 sqrt(lambda) + 40 terms.
-    p = p0, q = q0, xodd = xodd0, xeven = xeven0, godd = godd0, geven = geven0;
-    std::int32_t passes = 0;
-    for (Extended j = k + 1.0L;; j += 1.0L) {
-        p = p * lambda / j;
-        q = q * lambda / (j + 0.5L);
-        s -= p;
-        xodd -= godd;
-        xeven -= geven;
-        result += sigma * p * xodd + q * xeven;
-        godd = godd * y * (j - 0.5L + b) / (j + 0.5L);
-        geven = geven * y * (j + b) / (j + 1.0L);
-        if (++passes % kPassesPerFlagCheck == 0) CheckFloatingPoint();
-        const Extended outstanding = j + 1.0L > lambda ? std::min(s, p * lambda / (j + 1.0L - lambda)) : s;
-        if (outstanding * (xodd - godd) < kDistributionTolerance) break;
+        ComputedWeights weights(recurrence);
+        result = SumSweeps(sweepStart, result, weights);
     }
     return scope.Checked(start.reflected ? 1.0L - result : result);
+}
+
+void NoncentralTDistribution::RecordedWeights::Release() {
+    down = {};
+    up = {};
+    recorded = false;
+    weightBytesHeld -= budgetHeld;
+    budgetHeld = 0;
+}
+
+// Room for the weights of one delta within the common budget: k - kLow steps down, and up about as many
+// and 40 more; an upward sweep longer than that records only its start.
+bool NoncentralTDistribution::ReserveWeights(RecordedWeights& record) {
+    const std::size_t steps = static_cast<std::size_t>(record.k - record.kLow);
+    const std::size_t bytes = (2 * steps + 64) * sizeof(Weight);
+    std::size_t held = weightBytesHeld.load();
+    do {
+        if (held + bytes > kWeightBudget) return false;
+    } while (!weightBytesHeld.compare_exchange_weak(held, held + bytes));
+    record.budgetHeld = bytes;
+    record.down.reserve(steps);
+    record.up.reserve(steps + 64);
+    return true;
 }
 
 Extended NoncentralTDistribution::Density(Extended X) const {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "distrib/distribution.h"
 #include "distrib/t_distribution.h"
@@ -37,6 +38,33 @@ private:
         Extended xodd0 = 0.0L, xeven0 = 0.0L, godd0 = 0.0L, geven0 = 0.0L;
     };
     mutable ArgumentTerms argumentTerms_;
+
+public:
+    // One step of the halved Poisson weights p_j, q_j and, upward, the weight still outstanding.
+    struct Weight {
+        Extended p, q, outstanding;
+    };
+    // The weights of the series at one delta, which do not depend on the argument: a quantile evaluates
+    // F at many arguments with one delta, so the second evaluation at a delta records them and later
+    // ones read them back, the same bits. The memory all objects hold in them has a common budget.
+    struct RecordedWeights {
+        Extended lambda = -1.0L, d = 0.0L;  // the delta they belong to; lambda -1 before the first
+        std::int32_t k = 0, kLow = 0;
+        bool recorded = false;
+        std::vector<Weight> down;  // j = k - 1 down to kLow
+        std::vector<Weight> up;    // j = k + 1 upward, as far as the budget reached
+        Extended sAfterUp = 0.0L;  // the outstanding weight by subtraction after the last of `up`
+        std::size_t budgetHeld = 0;
+        RecordedWeights() = default;
+        RecordedWeights(const RecordedWeights&) = delete;
+        RecordedWeights& operator=(const RecordedWeights&) = delete;
+        ~RecordedWeights() { Release(); }
+        void Release();
+    };
+
+private:
+    static bool ReserveWeights(RecordedWeights& record);
+    mutable RecordedWeights weights_;
 
     Extended df_ = 0.0L;
     Extended delta_ = 0.0L;

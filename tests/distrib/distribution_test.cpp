@@ -483,6 +483,10 @@ TEST(NonCentralT, AnswersARunOfNoncentralitiesAsFreshObjectsDo) {
         {12.0L, -7.280001L, 3.0L},  {12.0L, 0.5L, 3.0L},        {12.0L, 0.5L, 2.9L},    {2.0L, -900.0L, -880.0L},
         {2.0L, -900.001L, -880.0L}, {2.0L, -899.999L, -880.0L}, {2.0L, 1e-3L, -880.0L}, {2.0L, 3.0L, -880.0L},
         {2.0L, 1.5L, 2.0L},         {8.0L, 1.5L, 4.0L},  // the same y = 2/3 with another nu
+        // A run of arguments at one |delta|, as a quantile asks: the second records the weights (with a
+        // short upward sweep), later ones read them back and carry on past them, also after a reflection.
+        {5.0L, -300.0L, 0.01L},     {5.0L, -300.0L, 0.01L},     {5.0L, -300.0L, -400.0L}, {5.0L, -300.0L, 300.0L},
+        {5.0L, 300.0L, 280.0L},     {5.0L, -300.0000001L, -280.0L}, {5.0L, -300.0L, -280.0L}, {7.0L, -300.0L, -280.0L},
     };
     distrib::NoncentralTDistribution reused(1.0L, 1.0L);
     for (const Step& step : steps) {
