@@ -74,9 +74,9 @@ public:
     Extended Quantile(const Extended& P) const override;
 
     // The sign of X - Quantile(P): +1 above it, -1 below, 0 equal (or a quantile that is not a number).
-    // The same search as Quantile, with the same values and errors, but ended as soon as X lies outside
-    // its bracket, which always holds the answer: a comparison with X far from the quantile's last
-    // refinements costs only the passes that bring the bracket past X.
+    // The same search as Quantile, with the same values and the same errors on the way, but ended as soon
+    // as X lies outside its bracket, which always holds the answer: a comparison with X far from the
+    // quantile's last refinements costs only the passes that bring the bracket past X.
     int CompareWithQuantile(const Extended& X, const Extended& P) const;
 
 protected:

@@ -34,16 +34,13 @@ constexpr std::int32_t kPassesPerFlagCheck = 32;
 constexpr std::size_t kWeightBudget = std::size_t{256} << 20;
 std::atomic<std::size_t> weightBytesHeld{0};
 
-using Weight = NoncentralTDistribution::Weight;
-using RecordedWeights = NoncentralTDistribution::RecordedWeights;
-
 // The weights by their recurrences from the largest, p_k and q_k: downward p_j = p_(j+1) (j + 1) / lambda,
 // upward p_j = p_(j-1) lambda / j, the outstanding weight by subtraction from 1/2.
 class WeightRecurrence {
 public:
     WeightRecurrence(Extended p0, Extended q0, Extended lambda)
         : p0_(p0), q0_(q0), p_(p0), q_(q0), s_(0.5L - p0), lambda_(lambda) {}
-    Weight Down(Extended jj) {
+    SeriesWeight Down(Extended jj) {
         p_ = p_ * (jj + 1.0L) / lambda_;
         q_ = q_ * (jj + 1.5L) / lambda_;
         s_ -= p_;
@@ -55,7 +52,7 @@ public:
     }
     // Past the mode the weights fall faster than the geometric series p lambda / (j + 1 - lambda), which
     // bounds the true outstanding weight; the smaller of the two is taken.
-    Weight Up(Extended j) {
+    SeriesWeight Up(Extended j) {
         p_ = p_ * lambda_ / j;
         q_ = q_ * lambda_ / (j + 0.5L);
         s_ -= p_;
@@ -63,7 +60,7 @@ public:
     }
     Extended Outstanding() const { return s_; }
     // Carries on upward after `last` (none: from k) with the outstanding weight s.
-    void ResumeUp(const Weight* last, Extended s) {
+    void ResumeUp(const SeriesWeight* last, Extended s) {
         p_ = last != nullptr ? last->p : p0_;
         q_ = last != nullptr ? last->q : q0_;
         s_ = s;
@@ -78,9 +75,9 @@ private:
 class ComputedWeights {
 public:
     explicit ComputedWeights(WeightRecurrence& recurrence) : recurrence_(recurrence) {}
-    Weight Down(std::size_t, Extended jj) { return recurrence_.Down(jj); }
+    SeriesWeight Down(std::size_t, Extended jj) { return recurrence_.Down(jj); }
     void TurnUp() { recurrence_.TurnUp(); }
-    Weight Up(std::size_t, Extended j) { return recurrence_.Up(j); }
+    SeriesWeight Up(std::size_t, Extended j) { return recurrence_.Up(j); }
 
 private:
     WeightRecurrence& recurrence_;
@@ -88,9 +85,10 @@ private:
 
 class RecordingWeights {
 public:
-    RecordingWeights(WeightRecurrence& recurrence, RecordedWeights& record) : recurrence_(recurrence), record_(record) {}
-    Weight Down(std::size_t, Extended jj) {
-        const Weight weight = recurrence_.Down(jj);
+    RecordingWeights(WeightRecurrence& recurrence, SeriesWeightRecord& record)
+        : recurrence_(recurrence), record_(record) {}
+    SeriesWeight Down(std::size_t, Extended jj) {
+        const SeriesWeight weight = recurrence_.Down(jj);
         record_.down.push_back(weight);
         return weight;
     }
@@ -98,8 +96,8 @@ public:
         recurrence_.TurnUp();
         record_.sAfterUp = recurrence_.Outstanding();
     }
-    Weight Up(std::size_t, Extended j) {
-        const Weight weight = recurrence_.Up(j);
+    SeriesWeight Up(std::size_t, Extended j) {
+        const SeriesWeight weight = recurrence_.Up(j);
         if (record_.up.size() < record_.up.capacity()) {
             record_.up.push_back(weight);
             record_.sAfterUp = recurrence_.Outstanding();
@@ -109,16 +107,16 @@ public:
 
 private:
     WeightRecurrence& recurrence_;
-    RecordedWeights& record_;
+    SeriesWeightRecord& record_;
 };
 
 class ReplayedWeights {
 public:
-    ReplayedWeights(WeightRecurrence& recurrence, const RecordedWeights& record)
+    ReplayedWeights(WeightRecurrence& recurrence, const SeriesWeightRecord& record)
         : recurrence_(recurrence), record_(record) {}
-    Weight Down(std::size_t i, Extended) { return record_.down[i]; }
+    SeriesWeight Down(std::size_t i, Extended) { return record_.down[i]; }
     void TurnUp() {}
-    Weight Up(std::size_t i, Extended j) {
+    SeriesWeight Up(std::size_t i, Extended j) {
         const std::size_t recorded = record_.up.size();
         if (i < recorded) return record_.up[i];
         if (i == recorded) recurrence_.ResumeUp(recorded == 0 ? nullptr : &record_.up.back(), record_.sAfterUp);
@@ -127,7 +125,7 @@ public:
 
 private:
     WeightRecurrence& recurrence_;
-    const RecordedWeights& record_;
+    const SeriesWeightRecord& record_;
 };
 
 // The values the sweeps start from: the argument's terms at k and the indices.
@@ -150,7 +148,7 @@ Extended SumSweeps(const SweepStart& start, Extended result, Weights& weights) {
     std::size_t i = 0;
     for (std::int32_t j = start.kStart - 1; j >= start.kLow; --j, ++i) {
         const Extended jj = j;
-        const Weight weight = weights.Down(i, jj);
+        const SeriesWeight weight = weights.Down(i, jj);
         if (y > 0.0L) {
             godd = godd * (jj + 1.5L) / ((jj + 0.5L + b) * y);
             geven = geven * (jj + 2.0L) / ((jj + 1.0L + b) * y);
@@ -166,7 +164,7 @@ Extended SumSweeps(const SweepStart& start, Extended result, Weights& weights) {
     std::int32_t passes = 0;
     i = 0;
     for (Extended j = start.k + 1.0L;; j += 1.0L, ++i) {
-        const Weight weight = weights.Up(i, j);
+        const SeriesWeight weight = weights.Up(i, j);
         xodd -= godd;
         xeven -= geven;
         result += sigma * weight.p * xodd + weight.q * xeven;
@@ -308,13 +306,13 @@ Extended NoncentralTDistribution::DistributionFunction(Extended X) const {
 
     const SweepStart sweepStart{y, b, sigma, k, start.k, start.kLow, xodd0, xeven0, godd0, geven0};
     WeightRecurrence recurrence(p0, q0, lambda);
-    RecordedWeights& record = weights_;
+    SeriesWeightRecord& record = weights_;
     const bool sameDelta =
         record.lambda == lambda && record.d == start.d && record.k == start.k && record.kLow == start.kLow;
     if (sameDelta && record.recorded) {
         ReplayedWeights weights(recurrence, record);
         result = SumSweeps(sweepStart, result, weights);
-    } else if (sameDelta && record.budgetHeld == 0 && ReserveWeights(record)) {
+    } else if (sameDelta && record.budgetHeld == 0 && record.Reserve()) {
         RecordingWeights weights(recurrence, record);
         result = SumSweeps(sweepStart, result, weights);
         record.recorded = true;
@@ -332,27 +330,25 @@ Extended NoncentralTDistribution::DistributionFunction(Extended X) const {
     return scope.Checked(start.reflected ? 1.0L - result : result);
 }
 
-void NoncentralTDistribution::RecordedWeights::Release() {
+bool SeriesWeightRecord::Reserve() {
+    const std::size_t steps = static_cast<std::size_t>(k - kLow);
+    const std::size_t bytes = (2 * steps + 64) * sizeof(SeriesWeight);
+    std::size_t held = weightBytesHeld.load();
+    do {
+        if (held + bytes > kWeightBudget) return false;
+    } while (!weightBytesHeld.compare_exchange_weak(held, held + bytes));
+    budgetHeld = bytes;
+    down.reserve(steps);
+    up.reserve(steps + 64);
+    return true;
+}
+
+void SeriesWeightRecord::Release() {
     down = {};
     up = {};
     recorded = false;
     weightBytesHeld -= budgetHeld;
     budgetHeld = 0;
-}
-
-// Room for the weights of one delta within the common budget: k - kLow steps down, and up about as many
-// and 40 more; an upward sweep longer than that records only its start.
-bool NoncentralTDistribution::ReserveWeights(RecordedWeights& record) {
-    const std::size_t steps = static_cast<std::size_t>(record.k - record.kLow);
-    const std::size_t bytes = (2 * steps + 64) * sizeof(Weight);
-    std::size_t held = weightBytesHeld.load();
-    do {
-        if (held + bytes > kWeightBudget) return false;
-    } while (!weightBytesHeld.compare_exchange_weak(held, held + bytes));
-    record.budgetHeld = bytes;
-    record.down.reserve(steps);
-    record.up.reserve(steps + 64);
-    return true;
 }
 
 Extended NoncentralTDistribution::Density(Extended X) const {

@@ -9,8 +9,38 @@
 
 namespace distrib {
 
+// One step of the halved Poisson weights p_j, q_j of the noncentral t series and, upward, the weight
+// still outstanding.
+struct SeriesWeight {
+    Extended p, q, outstanding;
+};
+
+// The weights of the noncentral t series at one delta, which do not depend on the argument: a quantile
+// evaluates F at many arguments with one delta, so the second evaluation at a delta records them and later
+// ones read them back, the same bits. The memory all records hold has a common budget.
+struct SeriesWeightRecord {
+    Extended lambda = -1.0L, d = 0.0L;  // the delta they belong to; lambda -1 before the first
+    std::int32_t k = 0, kLow = 0;
+    bool recorded = false;
+    std::vector<SeriesWeight> down;  // j = k - 1 down to kLow
+    std::vector<SeriesWeight> up;    // j = k + 1 upward, as far as the room reserved reached
+    Extended sAfterUp = 0.0L;        // the outstanding weight by subtraction after the last of `up`
+    std::size_t budgetHeld = 0;
+
+    SeriesWeightRecord() = default;
+    SeriesWeightRecord(const SeriesWeightRecord&) = delete;
+    SeriesWeightRecord& operator=(const SeriesWeightRecord&) = delete;
+    ~SeriesWeightRecord() { Release(); }
+    // Room within the common budget for k - kLow steps down and as many and 64 more up; false when the
+    // budget has none.
+    bool Reserve();
+    void Release();
+};
+
 // The noncentral t distribution: the law of (Z + delta) / sqrt(V / nu), Z standard normal, V chi-square
 // with nu degrees of freedom independent of Z. Needs delta^2 / 2 <= 2147483647 (|delta| below ~65536).
+// An object keeps parts of its last series between calls (mutable), so it must not be used from two
+// threads at once; the values are those a fresh object gives.
 class NoncentralTDistribution : public ContinuousDistribution {
 public:
     NoncentralTDistribution(Extended Df, Extended Delta);
@@ -39,32 +69,8 @@ private:
     };
     mutable ArgumentTerms argumentTerms_;
 
-public:
-    // One step of the halved Poisson weights p_j, q_j and, upward, the weight still outstanding.
-    struct Weight {
-        Extended p, q, outstanding;
-    };
-    // The weights of the series at one delta, which do not depend on the argument: a quantile evaluates
-    // F at many arguments with one delta, so the second evaluation at a delta records them and later
-    // ones read them back, the same bits. The memory all objects hold in them has a common budget.
-    struct RecordedWeights {
-        Extended lambda = -1.0L, d = 0.0L;  // the delta they belong to; lambda -1 before the first
-        std::int32_t k = 0, kLow = 0;
-        bool recorded = false;
-        std::vector<Weight> down;  // j = k - 1 down to kLow
-        std::vector<Weight> up;    // j = k + 1 upward, as far as the budget reached
-        Extended sAfterUp = 0.0L;  // the outstanding weight by subtraction after the last of `up`
-        std::size_t budgetHeld = 0;
-        RecordedWeights() = default;
-        RecordedWeights(const RecordedWeights&) = delete;
-        RecordedWeights& operator=(const RecordedWeights&) = delete;
-        ~RecordedWeights() { Release(); }
-        void Release();
-    };
-
-private:
-    static bool ReserveWeights(RecordedWeights& record);
-    mutable RecordedWeights weights_;
+    // The weights of the series at the last delta, recorded once a second evaluation asks for them.
+    mutable SeriesWeightRecord weights_;
 
     Extended df_ = 0.0L;
     Extended delta_ = 0.0L;

@@ -478,15 +478,34 @@ TEST(NonCentralT, AnswersARunOfNoncentralitiesAsFreshObjectsDo) {
         Extended nu, delta, x;
     };
     const Step steps[] = {
-        {38.0L, 7.2L, -3.0L},       {38.0L, 7.2000001L, -3.0L}, {38.0L, 7.27L, -3.0L},  {38.0L, 7.29L, -3.0L},
-        {38.0L, 7.28L, -3.0L},      {38.0L, 7.28L, 3.0L},       {38.0L, -7.28L, 3.0L},  {12.0L, -7.28L, 3.0L},
-        {12.0L, -7.280001L, 3.0L},  {12.0L, 0.5L, 3.0L},        {12.0L, 0.5L, 2.9L},    {2.0L, -900.0L, -880.0L},
-        {2.0L, -900.001L, -880.0L}, {2.0L, -899.999L, -880.0L}, {2.0L, 1e-3L, -880.0L}, {2.0L, 3.0L, -880.0L},
-        {2.0L, 1.5L, 2.0L},         {8.0L, 1.5L, 4.0L},  // the same y = 2/3 with another nu
+        {38.0L, 7.2L, -3.0L},
+        {38.0L, 7.2000001L, -3.0L},
+        {38.0L, 7.27L, -3.0L},
+        {38.0L, 7.29L, -3.0L},
+        {38.0L, 7.28L, -3.0L},
+        {38.0L, 7.28L, 3.0L},
+        {38.0L, -7.28L, 3.0L},
+        {12.0L, -7.28L, 3.0L},
+        {12.0L, -7.280001L, 3.0L},
+        {12.0L, 0.5L, 3.0L},
+        {12.0L, 0.5L, 2.9L},
+        {2.0L, -900.0L, -880.0L},
+        {2.0L, -900.001L, -880.0L},
+        {2.0L, -899.999L, -880.0L},
+        {2.0L, 1e-3L, -880.0L},
+        {2.0L, 3.0L, -880.0L},
+        {2.0L, 1.5L, 2.0L},
+        {8.0L, 1.5L, 4.0L},  // the same y = 2/3 with another nu
         // A run of arguments at one |delta|, as a quantile asks: the second records the weights (with a
         // short upward sweep), later ones read them back and carry on past them, also after a reflection.
-        {5.0L, -300.0L, 0.01L},     {5.0L, -300.0L, 0.01L},     {5.0L, -300.0L, -400.0L}, {5.0L, -300.0L, 300.0L},
-        {5.0L, 300.0L, 280.0L},     {5.0L, -300.0000001L, -280.0L}, {5.0L, -300.0L, -280.0L}, {7.0L, -300.0L, -280.0L},
+        {5.0L, -300.0L, 0.01L},
+        {5.0L, -300.0L, 0.01L},
+        {5.0L, -300.0L, -400.0L},
+        {5.0L, -300.0L, 300.0L},
+        {5.0L, 300.0L, 280.0L},
+        {5.0L, -300.0000001L, -280.0L},
+        {5.0L, -300.0L, -280.0L},
+        {7.0L, -300.0L, -280.0L},
     };
     distrib::NoncentralTDistribution reused(1.0L, 1.0L);
     for (const Step& step : steps) {
