@@ -64,14 +64,14 @@ private:
     int Side(long double delta) {
         if (!ByQuantile(delta)) {
             if (!NearRoot(delta)) return (delta < root_->delta) - (delta > root_->delta);
-            if (const int side = CompareWithQuantile(delta); side != 0) return side;
+            if (const int side = SideFromDistributionFunction(delta); side != 0) return side;
         }
         distribution_.SetParameters(df_, delta, 0.0L);
         return distribution_.CompareWithQuantile(T_, p_);
     }
     // +1 when T > Q(p; df, delta), -1 when T < Q, from the sign of F(T; df, delta) - p; 0 when F(T) lies
     // too close to p (or cannot be had) and only the quantile can tell.
-    int CompareWithQuantile(long double delta) {
+    int SideFromDistributionFunction(long double delta) {
         try {
             distribution_.SetParameters(df_, delta, 0.0L);
             const long double g = distribution_.DistributionFunction(T_) - p_;

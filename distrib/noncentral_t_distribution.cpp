@@ -307,22 +307,18 @@ Extended NoncentralTDistribution::DistributionFunction(Extended X) const {
     const SweepStart sweepStart{y, b, sigma, k, start.k, start.kLow, xodd0, xeven0, godd0, geven0};
     WeightRecurrence recurrence(p0, q0, lambda);
     SeriesWeightRecord& record = weights_;
-    const bool sameDelta =
-        record.lambda == lambda && record.d == start.d && record.k == start.k && record.kLow == start.kLow;
+    const bool sameDelta = record.d == start.d;
     if (sameDelta && record.recorded) {
         ReplayedWeights weights(recurrence, record);
         result = SumSweeps(sweepStart, result, weights);
-    } else if (sameDelta && record.budgetHeld == 0 && record.Reserve()) {
+    } else if (sameDelta && record.budgetHeld == 0 && record.Reserve(static_cast<std::size_t>(start.k - start.kLow))) {
         RecordingWeights weights(recurrence, record);
         result = SumSweeps(sweepStart, result, weights);
         record.recorded = true;
     } else {
         if (!sameDelta) {
             record.Release();
-            record.lambda = lambda;
             record.d = start.d;
-            record.k = start.k;
-            record.kLow = start.kLow;
         }
         ComputedWeights weights(recurrence);
         result = SumSweeps(sweepStart, result, weights);
@@ -330,8 +326,7 @@ Extended NoncentralTDistribution::DistributionFunction(Extended X) const {
     return scope.Checked(start.reflected ? 1.0L - result : result);
 }
 
-bool SeriesWeightRecord::Reserve() {
-    const std::size_t steps = static_cast<std::size_t>(k - kLow);
+bool SeriesWeightRecord::Reserve(std::size_t steps) {
     const std::size_t bytes = (2 * steps + 64) * sizeof(SeriesWeight);
     std::size_t held = weightBytesHeld.load();
     do {

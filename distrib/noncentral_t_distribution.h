@@ -19,8 +19,7 @@ struct SeriesWeight {
 // evaluates F at many arguments with one delta, so the second evaluation at a delta records them and later
 // ones read them back, the same bits. The memory all records hold has a common budget.
 struct SeriesWeightRecord {
-    Extended lambda = -1.0L, d = 0.0L;  // the delta they belong to; lambda -1 before the first
-    std::int32_t k = 0, kLow = 0;
+    Extended d = -1.0L;  // the |delta| they belong to (-1: none yet); lambda, k and kLow follow from it
     bool recorded = false;
     std::vector<SeriesWeight> down;  // j = k - 1 down to kLow
     std::vector<SeriesWeight> up;    // j = k + 1 upward, as far as the room reserved reached
@@ -31,9 +30,9 @@ struct SeriesWeightRecord {
     SeriesWeightRecord(const SeriesWeightRecord&) = delete;
     SeriesWeightRecord& operator=(const SeriesWeightRecord&) = delete;
     ~SeriesWeightRecord() { Release(); }
-    // Room within the common budget for k - kLow steps down and as many and 64 more up; false when the
-    // budget has none.
-    bool Reserve();
+    // Room within the common budget for `steps` (k - kLow) steps down and as many and 64 more up; false
+    // when the budget has none.
+    bool Reserve(std::size_t steps);
     void Release();
 };
 
