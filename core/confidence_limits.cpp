@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <vector>
 
 #include "core/noncentrality_root.h"
 #include "distrib/noncentral_t_distribution.h"
@@ -42,13 +43,54 @@ double Percentage(double leverage, long double delta, Messenger& messenger) {
     return std::clamp(100.0 * NormalCdf(z, messenger), 0.0, 100.0);
 }
 
+// The evaluations of F made by the quantiles' widening of their first bracket, kept through one search,
+// and the signs of F(x) - p they make certain at nearby (x, delta). The midpoints of the guard lie within
+// its width of each other, and the widening's points (the mean plus multiples of the spread) move little
+// with delta, while F is mostly far from p there. F(x; df, delta) = E[Phi(x sqrt(V / df) - delta)]
+// with V chi-square: its slopes in delta and in x are at most 1/sqrt(2 pi) in size (in x because
+// E[sqrt(V / df)] <= 1), so |F(x, delta) - F(x0, delta0)| <= kSlopeBound (|x - x0| + |delta - delta0|).
+// The computed values may stray from F by the growing roundings of DistributionFunctionNoise, allowed for
+// 64 times over on a floor of 1e-6, tens of thousands of times the library's accuracy.
+class NeighbouringExpansions : public distrib::ExpansionHints {
+public:
+    NeighbouringExpansions(long double df, long double p) : df_(df), p_(p) {}
+    void SetDelta(long double delta) { delta_ = delta; }
+    int KnownSide(distrib::Extended x) const override {
+        if (!std::isless(std::fabs(x), kLargestX)) return 0;  // quietly, for an x that is not a number
+        for (const Evaluation& e : evaluations_) {
+            const long double reach = kSlopeBound * (std::fabs(x - e.x) + std::fabs(delta_ - e.delta)) + Allowance(x) +
+                                      Allowance(e.x);
+            if (e.F - p_ > reach) return 1;
+            if (p_ - e.F > reach) return -1;
+        }
+        return 0;
+    }
+    void Evaluated(distrib::Extended x, distrib::Extended F) override {
+        if (std::isless(std::fabs(x), kLargestX) && std::isfinite(F)) evaluations_.push_back({delta_, x, F});
+    }
+
+private:
+    static constexpr long double kSlopeBound = 0.3989422804014327L;  // 1 / sqrt(2 pi)
+    static constexpr long double kAllowanceFloor = 1e-6L;
+    static constexpr long double kAllowanceFactor = 64.0L;
+    static constexpr long double kLargestX = 1e100L;  // beyond, the noise's x^2 would near overflow
+    long double Allowance(long double x) const {
+        return kAllowanceFloor + kAllowanceFactor * DistributionFunctionNoise(df_, x, delta_);
+    }
+    struct Evaluation {
+        long double delta, x, F;
+    };
+    long double df_, p_, delta_ = 0.0L;
+    std::vector<Evaluation> evaluations_;
+};
+
 // The decisions of the search: by the position of mid relative to delta* away from it; near it, by the
 // sign of F(T) - p at mid where that is clear, and by the quantile where it is not or there is no root.
 class Decisions {
 public:
     Decisions(distrib::NoncentralTDistribution& distribution, long double df, long double T, long double p,
               std::optional<NoncentralityRoot> root)
-        : distribution_(distribution), df_(df), T_(T), p_(p), root_(root) {}
+        : distribution_(distribution), df_(df), T_(T), p_(p), root_(root), expansions_(df, p) {}
 
     bool Exceeds(long double delta) { return Side(delta) > 0; }     // T > Q(p; df, delta)
     bool FallsShort(long double delta) { return Side(delta) < 0; }  // T < Q(p; df, delta)
@@ -67,7 +109,9 @@ private:
             if (const int side = SideFromDistributionFunction(delta); side != 0) return side;
         }
         distribution_.SetParameters(df_, delta, 0.0L);
-        return distribution_.CompareWithQuantile(T_, p_);
+        if (ByQuantile(delta)) return distribution_.CompareWithQuantile(T_, p_);
+        expansions_.SetDelta(delta);
+        return distribution_.CompareWithQuantile(T_, p_, &expansions_);
     }
     // +1 when T > Q(p; df, delta), -1 when T < Q, from the sign of F(T; df, delta) - p; 0 when F(T) lies
     // too close to p (or cannot be had) and only the quantile can tell.
@@ -86,6 +130,7 @@ private:
     distrib::NoncentralTDistribution& distribution_;
     long double df_, T_, p_;
     std::optional<NoncentralityRoot> root_;
+    NeighbouringExpansions expansions_;
 };
 
 // The upward doubling ends once Q(p; df, hi) reaches T, which it does since T <= 0 and Q grows without

@@ -55,10 +55,6 @@ long double GrowingNoise(long double df, long double T, long double delta) {
     return 0x1p-62L * (weightExponent + betaExponent);
 }
 
-// How far the computed F may stray from a smooth function of delta near (T, delta).
-long double DistributionFunctionNoise(long double df, long double T, long double delta) {
-    return kFAccuracy + GrowingNoise(df, T, delta);
-}
 
 class RootSearch {
 public:
@@ -310,6 +306,10 @@ std::optional<NoncentralityRoot> RootSearch::Guarded(const Point& below, const P
 }
 
 }  // namespace
+
+long double DistributionFunctionNoise(long double df, long double x, long double delta) {
+    return kFAccuracy + GrowingNoise(df, x, delta);
+}
 
 long double ArgumentNoise(long double df, long double T, long double delta) {
     return kArgumentAccuracy + GrowingNoise(df, T, delta);

@@ -95,16 +95,16 @@ Extended Distribution::RandomVariate() const {
     return Quantile(u);
 }
 
-Extended ContinuousDistribution::Quantile(const Extended& P) const { return *SearchQuantile(P, nullptr); }
+Extended ContinuousDistribution::Quantile(const Extended& P) const { return *SearchQuantile(P, nullptr, nullptr); }
 
-int ContinuousDistribution::CompareWithQuantile(const Extended& X, const Extended& P) const {
+int ContinuousDistribution::CompareWithQuantile(const Extended& X, const Extended& P, ExpansionHints* hints) const {
     int side = 0;
     // Inside the search the comparisons are quiet, so that an X that is not a number raises nothing there;
     // the comparison with the answer is the caller's own, as if it had asked for the quantile.
     const std::optional<Extended> quantile = SearchQuantile(P, [&](Extended lo, Extended hi) {
         side = std::isgreater(X, hi) - std::isless(X, lo);
         return side != 0;
-    });
+    }, hints);
     if (!quantile) return side;
     return (X > *quantile) - (X < *quantile);
 }
@@ -112,7 +112,17 @@ int ContinuousDistribution::CompareWithQuantile(const Extended& X, const Extende
 // The refinement keeps its iterate inside [lo, hi], and the bracket only narrows: a Newton step is taken
 // only when it moves less than half the bracket, inward from the end just set, and otherwise the bracket
 // is halved. So the answer lies in every bracket the refinement passes through.
-std::optional<Extended> ContinuousDistribution::SearchQuantile(const Extended& P, const BracketTest& settled) const {
+int ContinuousDistribution::ExpansionSide(Extended x, const Extended& P, ExpansionHints* hints) const {
+    if (hints != nullptr) {
+        if (const int side = hints->KnownSide(x); side != 0) return side;
+    }
+    const Extended F = DistributionFunction(x);
+    if (hints != nullptr) hints->Evaluated(x, F);
+    return (F > P) - (F < P);
+}
+
+std::optional<Extended> ContinuousDistribution::SearchQuantile(const Extended& P, const BracketTest& settled,
+                                                               ExpansionHints* hints) const {
     FloatingPointScope scope;
     CheckArgument(1302, P, 0.0L);
     if (NearlyEqual(0.0L, P)) return supportLow_;
@@ -131,14 +141,14 @@ std::optional<Extended> ContinuousDistribution::SearchQuantile(const Extended& P
     // the end is reached within log8(support / s) passes, unless the distance cannot grow: a spread lost
     // in the rounding of the centre (a normal with mean 1e9 and variance 1e-40 looped here for ever), or
     // one that underflowed to 0. An end that did not move goes straight to the end of the support.
-    while (DistributionFunction(hi) < P && hi < supportHigh_) {
+    while (ExpansionSide(hi, P, hints) < 0 && hi < supportHigh_) {
         lo = hi;
         hi = c + (hi - c) * kExpansionFactor;
         if (!(hi > lo) || hi > supportHigh_) hi = supportHigh_;
         CheckFloatingPoint();
     }
     if (NearlyEqual(hi - lo, 2.0L * s)) {  // the bracket still has its starting width
-        while (DistributionFunction(lo) > P && lo > supportLow_) {
+        while (ExpansionSide(lo, P, hints) > 0 && lo > supportLow_) {
             hi = lo;
             lo = c + (lo - c) * kExpansionFactor;
             if (!(lo < hi) || lo < supportLow_) lo = supportLow_;

@@ -67,6 +67,18 @@ private:
     void ValidateParameter(int i) const;
 };
 
+// What a caller knows of F(x) - P at the points where the quantile search widens its first bracket:
+// there only the sign of F(x) - P steers the search, so a caller that can bound F(x) from evaluations
+// nearby may spare those evaluations, and it is told of the ones the search does make.
+class ExpansionHints {
+public:
+    virtual ~ExpansionHints() = default;
+    // +1 or -1 when the sign of F(x) - P is certain, 0 when F(x) must be evaluated.
+    virtual int KnownSide(Extended x) const = 0;
+    // The expansion evaluated F(x).
+    virtual void Evaluated(Extended x, Extended F) = 0;
+};
+
 class ContinuousDistribution : public Distribution {
 public:
     // The inverse distribution function: brackets the answer about the mean (two standard deviations,
@@ -77,7 +89,9 @@ public:
     // The same search as Quantile, with the same values and the same errors on the way, but ended as soon
     // as X lies outside its bracket, which always holds the answer: a comparison with X far from the
     // quantile's last refinements costs only the passes that bring the bracket past X.
-    int CompareWithQuantile(const Extended& X, const Extended& P) const;
+    // With hints, the widening of the first bracket asks them before evaluating F; the answer is the same
+    // wherever the signs they give are those F would give.
+    int CompareWithQuantile(const Extended& X, const Extended& P, ExpansionHints* hints = nullptr) const;
 
 protected:
     ContinuousDistribution() = default;
@@ -86,7 +100,9 @@ private:
     // Quantile's search. Each refinement's bracket goes to `settled` before the density is taken; when
     // it answers true the search ends there with no value.
     using BracketTest = std::function<bool(Extended lo, Extended hi)>;
-    std::optional<Extended> SearchQuantile(const Extended& P, const BracketTest& settled) const;
+    std::optional<Extended> SearchQuantile(const Extended& P, const BracketTest& settled, ExpansionHints* hints) const;
+    // The sign of F(x) - P for the widening of the first bracket: from the hints, else by evaluating F.
+    int ExpansionSide(Extended x, const Extended& P, ExpansionHints* hints) const;
 };
 
 }  // namespace distrib

@@ -22,6 +22,7 @@ constexpr Extended kLn2 = 0.693147180559945309417232121458176568L;
 constexpr Extended kMaxLambda = 2147483647.0L;         // the series index is a 32-bit integer
 constexpr Extended kDistributionTolerance = 2.5e-12L;  // outstanding weight times next beta value
 constexpr Extended kDensityTolerance = 5e-12L;         // size of the newest even density term
+constexpr Extended kDensityRelativeTolerance = 1e-7L;  // ... and against the largest even term of the sweep
 
 // The flags are read every this many passes of a long sweep rather than every pass: reading the x87
 // status word stalls the pipeline. The error named is the same (a division by zero or an overflow comes
@@ -311,15 +312,12 @@ Extended NoncentralTDistribution::DistributionFunction(Extended X) const {
     if (sameDelta && record.recorded) {
         ReplayedWeights weights(recurrence, record);
         result = SumSweeps(sweepStart, result, weights);
-    } else if (sameDelta && record.budgetHeld == 0 && record.Reserve(static_cast<std::size_t>(start.k - start.kLow))) {
+    } else if (sameDelta && record.Reserve(static_cast<std::size_t>(start.k - start.kLow))) {
         RecordingWeights weights(recurrence, record);
         result = SumSweeps(sweepStart, result, weights);
         record.recorded = true;
     } else {
-        if (!sameDelta) {
-            record.Release();
-            record.d = start.d;
-        }
+        if (!sameDelta) record.Forget(start.d);
         ComputedWeights weights(recurrence);
         result = SumSweeps(sweepStart, result, weights);
     }
@@ -327,24 +325,34 @@ Extended NoncentralTDistribution::DistributionFunction(Extended X) const {
 }
 
 bool SeriesWeightRecord::Reserve(std::size_t steps) {
+    // A recording that an error ended may have left part of itself.
+    down.clear();
+    up.clear();
+    if (down.capacity() >= steps && up.capacity() >= steps + 64) return true;
+    // A little more than asked for, so that the next delta of a search, whose series is a few steps
+    // longer, still fits.
+    steps += steps / 64;
     const std::size_t bytes = (2 * steps + 64) * sizeof(SeriesWeight);
     std::size_t held = weightBytesHeld.load();
     do {
-        if (held + bytes > kWeightBudget) return false;
-    } while (!weightBytesHeld.compare_exchange_weak(held, held + bytes));
+        if (held - budgetHeld + bytes > kWeightBudget) return false;
+    } while (!weightBytesHeld.compare_exchange_weak(held, held - budgetHeld + bytes));
     budgetHeld = bytes;
+    down = {};
+    up = {};
     down.reserve(steps);
     up.reserve(steps + 64);
     return true;
 }
 
-void SeriesWeightRecord::Release() {
-    down = {};
-    up = {};
+void SeriesWeightRecord::Forget(Extended newD) {
+    down.clear();
+    up.clear();
     recorded = false;
-    weightBytesHeld -= budgetHeld;
-    budgetHeld = 0;
+    d = newD;
 }
+
+SeriesWeightRecord::~SeriesWeightRecord() { weightBytesHeld -= budgetHeld; }
 
 Extended NoncentralTDistribution::Density(Extended X) const {
     FloatingPointScope scope;
@@ -393,8 +401,17 @@ Extended NoncentralTDistribution::Density(Extended X) const {
     // sweep; it is not its cost: where the quantile looks (X near delta) the ratio is about 1 at
     // j = lambda and the terms fall off like the Poisson weights, within a few sqrt(lambda). At X = 0 the
     // term is 0 after the first pass; a term gone non-finite raises its error.
+    // The newest term must also be small against the largest even term of the sweep. Far from the line the
+    // density is spread over tens of thousands of terms that are each below the absolute tolerance from
+    // the start: at nu 2, delta -32700, x -144384 the absolute test alone stopped before the terms had
+    // peaked and gave a density 29% low, and the quantile's Newton steps then overshot and converged only
+    // linearly. The terms rise to one peak and fall off at least like a normal curve past it, so what is
+    // left when the newest is 1e-7 of the peak is about 1e-8 of the density. Wherever the peak term is
+    // above 5e-5, the relative test holds whenever the absolute one does. (A test against the sum would
+    // fail where the sum is a small difference of the odd and even terms, for X < 0.)
     p = p0, qd = qd0, a = a0, bb = b0;
     std::int32_t passes = 0;
+    Extended largestEven = std::fabs(qd0 * b0);
     for (Extended j = k + 1.0L;; j += 1.0L) {
         p = p * lambda / j;
         qd = qd * lambda / (j + 0.5L);
@@ -402,7 +419,9 @@ Extended NoncentralTDistribution::Density(Extended X) const {
         bb = bb * (x2 / (x2 + nu)) * (j + b) / j;
         result += sigma * p * a + qd * bb;
         if (++passes % kPassesPerFlagCheck == 0) CheckFloatingPoint();
-        if (std::fabs(qd * bb) < kDensityTolerance) break;
+        const Extended newest = std::fabs(qd * bb);
+        largestEven = std::max(largestEven, newest);
+        if (newest < kDensityTolerance && newest <= kDensityRelativeTolerance * largestEven) break;
     }
     return scope.Checked(result);
 }

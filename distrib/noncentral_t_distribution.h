@@ -17,7 +17,8 @@ struct SeriesWeight {
 
 // The weights of the noncentral t series at one delta, which do not depend on the argument: a quantile
 // evaluates F at many arguments with one delta, so the second evaluation at a delta records them and later
-// ones read them back, the same bits. The memory all records hold has a common budget.
+// ones read them back, the same bits. A record keeps its memory from one delta to the next, so that its
+// pages are not mapped afresh at every delta of a search; the memory all records hold has a common budget.
 struct SeriesWeightRecord {
     Extended d = -1.0L;  // the |delta| they belong to (-1: none yet); lambda, k and kLow follow from it
     bool recorded = false;
@@ -29,11 +30,12 @@ struct SeriesWeightRecord {
     SeriesWeightRecord() = default;
     SeriesWeightRecord(const SeriesWeightRecord&) = delete;
     SeriesWeightRecord& operator=(const SeriesWeightRecord&) = delete;
-    ~SeriesWeightRecord() { Release(); }
-    // Room within the common budget for `steps` (k - kLow) steps down and as many and 64 more up; false
-    // when the budget has none.
+    ~SeriesWeightRecord();
+    // Room for `steps` (k - kLow) steps down and as many and 64 more up, kept from an earlier delta or
+    // taken within the common budget; false when the budget has none.
     bool Reserve(std::size_t steps);
-    void Release();
+    // Empties the record, keeping its memory, for the delta with |delta| = newD.
+    void Forget(Extended newD);
 };
 
 // The noncentral t distribution: the law of (Z + delta) / sqrt(V / nu), Z standard normal, V chi-square

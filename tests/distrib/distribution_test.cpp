@@ -166,6 +166,52 @@ TEST(GenericQuantile, ComparesWithTheQuantileStoppingOnceItsBracketHasPassedX) {
               ArgumentMessage(1315, "1"));
 }
 
+// Hints that know the sign of F(x) - P from a twin of the distribution at every point but those listed
+// as unknown, and record what the search evaluated.
+class TwinHints : public distrib::ExpansionHints {
+public:
+    TwinHints(Extended mu, Extended p, bool know) : twin_(mu, true, true), p_(p), know_(know) {}
+    int KnownSide(Extended x) const override {
+        if (!know_) return 0;
+        const Extended F = twin_.DistributionFunction(x);
+        return (F > p_) - (F < p_);
+    }
+    void Evaluated(Extended x, Extended F) override { evaluated.emplace_back(x, F); }
+    std::vector<std::pair<Extended, Extended>> evaluated;
+
+private:
+    LogisticProbe twin_;
+    Extended p_;
+    bool know_;
+};
+
+TEST(GenericQuantile, TakesTheSignsOfTheWideningFromHints) {
+    const auto sign = [](Extended v) { return (v > 0.0L) - (v < 0.0L); };
+    // Far in the tails, so that the first bracket widens several times on either side.
+    for (const Extended p : {1e-9L, 1e-6L, 0.3L, 1.0L - 1e-6L, 1.0L - 1e-9L}) {
+        const LogisticProbe probe(5.0L, true, true);
+        const Extended q = probe.Quantile(p);
+        for (const Extended x : {q, std::nextafter(q, INFINITY), q - 1e-9L, q + 30.0L}) {
+            const std::string name = "p " + Format(p) + ", x " + Format(x);
+            probe.cdfArguments.clear();
+            TwinHints evaluating(5.0L, p, false);
+            EXPECT_EQ(probe.CompareWithQuantile(x, p, &evaluating), sign(x - q)) << name;
+            const std::size_t unhinted = probe.cdfArguments.size();
+            // The widening's own evaluations are reported, with their values, and nothing else.
+            for (const auto& [at, F] : evaluating.evaluated) {
+                EXPECT_EQ(F, probe.DistributionFunction(at)) << name;
+            }
+            EXPECT_LT(evaluating.evaluated.size(), unhinted) << name;
+
+            probe.cdfArguments.clear();
+            TwinHints knowing(5.0L, p, true);
+            EXPECT_EQ(probe.CompareWithQuantile(x, p, &knowing), sign(x - q)) << name;
+            EXPECT_TRUE(knowing.evaluated.empty()) << name;
+            EXPECT_EQ(probe.cdfArguments.size() + evaluating.evaluated.size(), unhinted) << name;
+        }
+    }
+}
+
 TEST(GenericIntervalProbability, CombinesTheDistributionFunctionWithThePointMassAtA) {
     const auto F = [](Extended x) { return 1.0L / (1.0L + std::exp(-x)); };
     struct Row {

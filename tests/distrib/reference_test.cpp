@@ -233,6 +233,43 @@ TEST(NonCentralTIdentities, DensityIsTheSlopeOfTheDistributionFunction) {
         }
 }
 
+// Far from delta's centre the density is spread over tens of thousands of series terms, each below the
+// absolute size at which the sum used to stop. With nu = 2, V/2 is a standard exponential E, so
+// f(x) = E[sqrt(E) phi(x sqrt(E) - delta)] = integral over u > 0 of 2 u^2 exp(-u^2) phi(x u - delta) du,
+// which Simpson's rule gives to far better than 1e-9 over the few widths of phi about u = delta / x.
+Extended DensityAtTwoDegreesByQuadrature(Extended x, Extended delta) {
+    const Extended centre = delta / x, halfWidth = 40.0L / std::fabs(x);
+    const Extended a = std::fmax(0.0L, centre - halfWidth), b = centre + halfWidth;
+    const int intervals = 20000;
+    const Extended h = (b - a) / intervals;
+    Extended sum = 0.0L;
+    for (int i = 0; i <= intervals; ++i) {
+        const Extended u = a + i * h, z = x * u - delta;
+        const Extended g = 2.0L * u * u * std::exp(-u * u - z * z / 2.0L) / std::sqrt(2.0L * kPi);
+        sum += (i == 0 || i == intervals ? 1.0L : (i % 2 == 1 ? 4.0L : 2.0L)) * g;
+    }
+    return sum * h / 3.0L;
+}
+
+TEST(NonCentralTReference, DensityFarFromTheCentreMatchesQuadrature) {
+    struct Case {
+        Extended delta, x;
+    };
+    // Near the 5% and 95% points of noncentralities the confidence limits reach thousands of standard
+    // errors from the line; the first was 29% low, the second 0.5%.
+    for (const Case& c : std::vector<Case>{{-32700.078L, -144383.8L},
+                                           {-7000.0L, -30000.0L},
+                                           {-700.0L, -3000.0L},
+                                           {-32633.36L, -18854.3L},
+                                           {-3.0L, -5.0L},
+                                           {40.0L, 60.0L}}) {
+        const distrib::NoncentralTDistribution d(2.0L, c.delta);
+        const Extended expected = DensityAtTwoDegreesByQuadrature(c.x, c.delta);
+        EXPECT_TRUE(Agrees("f(" + Format(c.x) + "; 2, " + Format(c.delta) + ")", expected, d.Density(c.x),
+                           {1e-18L, 2e-8L}));
+    }
+}
+
 // F(Quantile(p)) = p, within 1e-11 plus what the quantile's stopping rule (a step below 5e-12 in x)
 // leaves, 5e-12 times the density. Where the answer lies beyond the support (heavy tails at p near 0
 // or 1), the quantile stops at the support's end, and F there must still fall short of p.
