@@ -118,6 +118,7 @@ private:
     int SideFromDistributionFunction(long double delta) {
         try {
             distribution_.SetParameters(df_, delta, 0.0L);
+            distribution_.ExpectManyArguments();  // should the quantile be needed after all
             const long double g = distribution_.DistributionFunction(T_) - p_;
             const long double margin = kDirectMargin * ArgumentNoise(df_, T_, delta);
             if (g > margin) return 1;

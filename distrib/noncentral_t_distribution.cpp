@@ -90,7 +90,7 @@ public:
         : recurrence_(recurrence), record_(record) {}
     SeriesWeight Down(std::size_t, Extended jj) {
         const SeriesWeight weight = recurrence_.Down(jj);
-        record_.down.push_back(weight);
+        record_.down[record_.downCount++] = weight;
         return weight;
     }
     void TurnUp() {
@@ -99,8 +99,8 @@ public:
     }
     SeriesWeight Up(std::size_t, Extended j) {
         const SeriesWeight weight = recurrence_.Up(j);
-        if (record_.up.size() < record_.up.capacity()) {
-            record_.up.push_back(weight);
+        if (record_.upCount < record_.up.size()) {
+            record_.up[record_.upCount++] = weight;
             record_.sAfterUp = recurrence_.Outstanding();
         }
         return weight;
@@ -115,18 +115,20 @@ class ReplayedWeights {
 public:
     ReplayedWeights(WeightRecurrence& recurrence, const SeriesWeightRecord& record)
         : recurrence_(recurrence), record_(record) {}
-    SeriesWeight Down(std::size_t i, Extended) { return record_.down[i]; }
+    const SeriesWeight& Down(std::size_t i, Extended) const { return record_.down[i]; }
     void TurnUp() {}
-    SeriesWeight Up(std::size_t i, Extended j) {
-        const std::size_t recorded = record_.up.size();
+    const SeriesWeight& Up(std::size_t i, Extended j) {
+        const std::size_t recorded = record_.upCount;
         if (i < recorded) return record_.up[i];
-        if (i == recorded) recurrence_.ResumeUp(recorded == 0 ? nullptr : &record_.up.back(), record_.sAfterUp);
-        return recurrence_.Up(j);
+        if (i == recorded) recurrence_.ResumeUp(recorded == 0 ? nullptr : &record_.up[recorded - 1], record_.sAfterUp);
+        beyond_ = recurrence_.Up(j);
+        return beyond_;
     }
 
 private:
     WeightRecurrence& recurrence_;
     const SeriesWeightRecord& record_;
+    SeriesWeight beyond_{};  // the weight past the end of the record
 };
 
 // The values the sweeps start from: the argument's terms at k and the indices.
@@ -143,13 +145,13 @@ struct SweepStart {
 // levels off near 1e-9 instead of falling to 0, and the sweep would run on for tens of millions of terms
 // into denormal weights. With the geometric bound the test passes within about 8 sqrt(lambda) + 40 terms.
 template <class Weights>
-Extended SumSweeps(const SweepStart& start, Extended result, Weights& weights) {
+[[gnu::noinline]] Extended SumSweeps(const SweepStart& start, Extended result, Weights& weights) {
     const Extended y = start.y, b = start.b, sigma = start.sigma;
     Extended xodd = start.xodd0, xeven = start.xeven0, godd = start.godd0, geven = start.geven0;
     std::size_t i = 0;
     for (std::int32_t j = start.kStart - 1; j >= start.kLow; --j, ++i) {
         const Extended jj = j;
-        const SeriesWeight weight = weights.Down(i, jj);
+        const auto& weight = weights.Down(i, jj);  // read in place from a record
         if (y > 0.0L) {
             godd = godd * (jj + 1.5L) / ((jj + 0.5L + b) * y);
             geven = geven * (jj + 2.0L) / ((jj + 1.0L + b) * y);
@@ -165,7 +167,7 @@ Extended SumSweeps(const SweepStart& start, Extended result, Weights& weights) {
     std::int32_t passes = 0;
     i = 0;
     for (Extended j = start.k + 1.0L;; j += 1.0L, ++i) {
-        const SeriesWeight weight = weights.Up(i, j);
+        const auto& weight = weights.Up(i, j);
         xodd -= godd;
         xeven -= geven;
         result += sigma * weight.p * xodd + weight.q * xeven;
@@ -175,6 +177,57 @@ Extended SumSweeps(const SweepStart& start, Extended result, Weights& weights) {
         if (weight.outstanding * (xodd - godd) < kDistributionTolerance) break;
     }
     return result;
+}
+
+// SumSweeps with the weights read back from a record, written out as two plain loops over the record's
+// arrays: with the weights behind the Weights interface the compiler kept the sum and the weights in
+// memory between passes, and a pass took about 17 ns instead of 10. The same operations in the same order,
+// so the same bits and the same errors; past the end of the record the upward sweep carries on through
+// ReplayedWeights.
+[[gnu::noinline]] Extended SumRecordedSweeps(const SweepStart& start, Extended result, WeightRecurrence& recurrence,
+                           const SeriesWeightRecord& record) {
+    const Extended y = start.y, b = start.b, sigma = start.sigma;
+    Extended xodd = start.xodd0, xeven = start.xeven0, godd = start.godd0, geven = start.geven0;
+    const SeriesWeight* down = record.down.data();
+    for (std::int32_t j = start.kStart - 1; j >= start.kLow; --j, ++down) {
+        const Extended jj = j;
+        if (y > 0.0L) {
+            godd = godd * (jj + 1.5L) / ((jj + 0.5L + b) * y);
+            geven = geven * (jj + 2.0L) / ((jj + 1.0L + b) * y);
+        }
+        xodd += godd;
+        xeven += geven;
+        result += sigma * down->p * xodd + down->q * xeven;
+    }
+    CheckFloatingPoint();
+
+    xodd = start.xodd0, xeven = start.xeven0, godd = start.godd0, geven = start.geven0;
+    const SeriesWeight* up = record.up.data();
+    const std::size_t recorded = record.upCount;
+    std::size_t i = 0;
+    std::int32_t passes = 0;
+    Extended j = start.k + 1.0L;
+    for (; i < recorded; j += 1.0L, ++i) {
+        const SeriesWeight& weight = up[i];
+        xodd -= godd;
+        xeven -= geven;
+        result += sigma * weight.p * xodd + weight.q * xeven;
+        godd = godd * y * (j - 0.5L + b) / (j + 0.5L);
+        geven = geven * y * (j + b) / (j + 1.0L);
+        if (++passes % kPassesPerFlagCheck == 0) CheckFloatingPoint();
+        if (weight.outstanding * (xodd - godd) < kDistributionTolerance) return result;
+    }
+    ReplayedWeights weights(recurrence, record);
+    for (;; j += 1.0L, ++i) {
+        const SeriesWeight weight = weights.Up(i, j);
+        xodd -= godd;
+        xeven -= geven;
+        result += sigma * weight.p * xodd + weight.q * xeven;
+        godd = godd * y * (j - 0.5L + b) / (j + 0.5L);
+        geven = geven * y * (j + b) / (j + 1.0L);
+        if (++passes % kPassesPerFlagCheck == 0) CheckFloatingPoint();
+        if (weight.outstanding * (xodd - godd) < kDistributionTolerance) return result;
+    }
 }
 
 // exp(logCoefficient) * y^e1 * (1 - y)^e2, formed through logarithms inside (0, 1): for large nu and
@@ -198,6 +251,93 @@ private:
     Extended y_, logY_ = 0.0L, logOneMinusY_ = 0.0L;
     bool inside_;
 };
+// The values the density's sweeps start from.
+struct DensityStart {
+    Extended qd0, a0, b0;  // the even weight and the beta terms at k
+    Extended x2, nu, b, sigma, k;
+    std::int32_t kStart, kLow;
+    bool xNonZero;
+};
+
+// The density's Poisson weights p_j and Qd_j, by their recurrences from those at k.
+struct DensityWeight {
+    Extended p, qd;
+};
+
+class DensityWeights {
+public:
+    DensityWeights(Extended p0, Extended qd0, Extended lambda) : p0_(p0), qd0_(qd0), p_(p0), qd_(qd0), lambda_(lambda) {}
+    DensityWeight Down(Extended jj) {
+        p_ = p_ * (jj + 1.0L) / lambda_;
+        qd_ = qd_ * (jj + 1.5L) / lambda_;
+        return {p_, qd_};
+    }
+    void TurnUp() {
+        p_ = p0_;
+        qd_ = qd0_;
+    }
+    DensityWeight Up(Extended j) {
+        p_ = p_ * lambda_ / j;
+        qd_ = qd_ * lambda_ / (j + 0.5L);
+        return {p_, qd_};
+    }
+
+private:
+    Extended p0_, qd0_, p_, qd_, lambda_;
+};
+
+// Adds the density's terms below k (to kLow) and above k to `result`. Kept out of line, like the
+// distribution function's sweeps: inlined into the caller, its sum and beta terms went to memory on
+// every pass.
+[[gnu::noinline]] Extended SumDensitySweeps(const DensityStart& start, Extended result, DensityWeights weights) {
+    const Extended x2 = start.x2, nu = start.nu, b = start.b, sigma = start.sigma;
+    Extended a = start.a0, bb = start.b0;
+    // The ratios 1/y and y, taken once rather than at every pass (the same values); 1/y only where the
+    // downward sweep has a term to take it for, as before.
+    const bool down = start.kStart - 1 >= start.kLow;
+    const Extended widen = down && start.xNonZero ? (x2 + nu) / x2 : 0.0L;
+    for (std::int32_t j = start.kStart - 1; j >= start.kLow; --j) {
+        const Extended jj = j;
+        const DensityWeight weight = weights.Down(jj);
+        if (start.xNonZero) {
+            a = a * widen * (jj + 0.5L) / (jj + 0.5L + b);
+            bb = bb * widen * (jj + 1.0L) / (jj + 1.0L + b);
+        }
+        result += sigma * weight.p * a + weight.qd * bb;
+    }
+    CheckFloatingPoint();
+
+    // Successive even terms have the ratio lambda y (j + b) / (j (j + 1/2)), below 1/2 once j passes
+    // 2 lambda y + sqrt(2 lambda y b), after which the test passes within about 40 terms. That bounds the
+    // sweep; it is not its cost: where the quantile looks (X near delta) the ratio is about 1 at
+    // j = lambda and the terms fall off like the Poisson weights, within a few sqrt(lambda). At X = 0 the
+    // term is 0 after the first pass; a term gone non-finite raises its error.
+    // The newest term must also be small against the largest even term of the sweep. Far from the line the
+    // density is spread over tens of thousands of terms that are each below the absolute tolerance from
+    // the start: at nu 2, delta -32700, x -144384 the absolute test alone stopped before the terms had
+    // peaked and gave a density 29% low, and the quantile's Newton steps then overshot and converged only
+    // linearly. The terms rise to one peak and fall off at least like a normal curve past it, so what is
+    // left when the newest is 1e-7 of the peak is about 1e-8 of the density. Wherever the peak term is
+    // above 5e-5, the relative test holds whenever the absolute one does. (A test against the sum would
+    // fail where the sum is a small difference of the odd and even terms, for X < 0.)
+    weights.TurnUp();
+    a = start.a0, bb = start.b0;
+    std::int32_t passes = 0;
+    Extended largestEven = std::fabs(start.qd0 * start.b0);
+    const Extended narrow = x2 / (x2 + nu);
+    for (Extended j = start.k + 1.0L;; j += 1.0L) {
+        const DensityWeight weight = weights.Up(j);
+        a = a * narrow * (j - 0.5L + b) / (j - 0.5L);
+        bb = bb * narrow * (j + b) / j;
+        result += sigma * weight.p * a + weight.qd * bb;
+        if (++passes % kPassesPerFlagCheck == 0) CheckFloatingPoint();
+        const Extended newest = std::fabs(weight.qd * bb);
+        largestEven = std::max(largestEven, newest);
+        if (newest < kDensityTolerance && newest <= kDensityRelativeTolerance * largestEven) break;
+    }
+    return result;
+}
+
 // sqrt(nu/2) Gamma((nu-1)/2) / Gamma(nu/2), the mean per unit of delta (about 1 + 3/(4 nu)). The variance
 // (1 + delta^2) nu/(nu - 2) - mean^2 cancels all but about delta^2/(2 nu) of its two terms, so this factor
 // must be good to far better than 1/nu. The difference of the two LnGamma values (each about x ln x) loses
@@ -310,8 +450,7 @@ Extended NoncentralTDistribution::DistributionFunction(Extended X) const {
     SeriesWeightRecord& record = weights_;
     const bool sameDelta = record.d == start.d;
     if (sameDelta && record.recorded) {
-        ReplayedWeights weights(recurrence, record);
-        result = SumSweeps(sweepStart, result, weights);
+        result = SumRecordedSweeps(sweepStart, result, recurrence, record);
     } else if (sameDelta && record.Reserve(static_cast<std::size_t>(start.k - start.kLow))) {
         RecordingWeights weights(recurrence, record);
         result = SumSweeps(sweepStart, result, weights);
@@ -326,9 +465,9 @@ Extended NoncentralTDistribution::DistributionFunction(Extended X) const {
 
 bool SeriesWeightRecord::Reserve(std::size_t steps) {
     // A recording that an error ended may have left part of itself.
-    down.clear();
-    up.clear();
-    if (down.capacity() >= steps && up.capacity() >= steps + 64) return true;
+    downCount = 0;
+    upCount = 0;
+    if (down.size() >= steps && up.size() >= steps + 64) return true;
     // A little more than asked for, so that the next delta of a search, whose series is a few steps
     // longer, still fits.
     steps += steps / 64;
@@ -338,16 +477,14 @@ bool SeriesWeightRecord::Reserve(std::size_t steps) {
         if (held - budgetHeld + bytes > kWeightBudget) return false;
     } while (!weightBytesHeld.compare_exchange_weak(held, held - budgetHeld + bytes));
     budgetHeld = bytes;
-    down = {};
-    up = {};
-    down.reserve(steps);
-    up.reserve(steps + 64);
+    down = std::vector<SeriesWeight>(steps);
+    up = std::vector<SeriesWeight>(steps + 64);
     return true;
 }
 
 void SeriesWeightRecord::Forget(Extended newD) {
-    down.clear();
-    up.clear();
+    downCount = 0;
+    upCount = 0;
     recorded = false;
     d = newD;
 }
@@ -383,47 +520,14 @@ Extended NoncentralTDistribution::Density(Extended X) const {
     Extended result = sigma * p0 * a0 + qd0 * b0;
     CheckFloatingPoint();
 
-    Extended p = p0, qd = qd0, a = a0, bb = b0;
-    for (std::int32_t j = start.k - 1; j >= start.kLow; --j) {
-        const Extended jj = j;
-        p = p * (jj + 1.0L) / lambda;
-        qd = qd * (jj + 1.5L) / lambda;
-        if (start.x != 0.0L) {
-            a = a * ((x2 + nu) / x2) * (jj + 0.5L) / (jj + 0.5L + b);
-            bb = bb * ((x2 + nu) / x2) * (jj + 1.0L) / (jj + 1.0L + b);
-        }
-        result += sigma * p * a + qd * bb;
-    }
-    CheckFloatingPoint();
-
-    // Successive even terms have the ratio lambda y (j + b) / (j (j + 1/2)), below 1/2 once j passes
-    // 2 lambda y + sqrt(2 lambda y b), after which the test passes within about 40 terms. That bounds the
-    // sweep; it is not its cost: where the quantile looks (X near delta) the ratio is about 1 at
-    // j = lambda and the terms fall off like the Poisson weights, within a few sqrt(lambda). At X = 0 the
-    // term is 0 after the first pass; a term gone non-finite raises its error.
-    // The newest term must also be small against the largest even term of the sweep. Far from the line the
-    // density is spread over tens of thousands of terms that are each below the absolute tolerance from
-    // the start: at nu 2, delta -32700, x -144384 the absolute test alone stopped before the terms had
-    // peaked and gave a density 29% low, and the quantile's Newton steps then overshot and converged only
-    // linearly. The terms rise to one peak and fall off at least like a normal curve past it, so what is
-    // left when the newest is 1e-7 of the peak is about 1e-8 of the density. Wherever the peak term is
-    // above 5e-5, the relative test holds whenever the absolute one does. (A test against the sum would
-    // fail where the sum is a small difference of the odd and even terms, for X < 0.)
-    p = p0, qd = qd0, a = a0, bb = b0;
-    std::int32_t passes = 0;
-    Extended largestEven = std::fabs(qd0 * b0);
-    for (Extended j = k + 1.0L;; j += 1.0L) {
-        p = p * lambda / j;
-        qd = qd * lambda / (j + 0.5L);
-        a = a * (x2 / (x2 + nu)) * (j - 0.5L + b) / (j - 0.5L);
-        bb = bb * (x2 / (x2 + nu)) * (j + b) / j;
-        result += sigma * p * a + qd * bb;
-        if (++passes % kPassesPerFlagCheck == 0) CheckFloatingPoint();
-        const Extended newest = std::fabs(qd * bb);
-        largestEven = std::max(largestEven, newest);
-        if (newest < kDensityTolerance && newest <= kDensityRelativeTolerance * largestEven) break;
-    }
+    const DensityStart densityStart{qd0, a0, b0, x2, nu, b, sigma, k, start.k, start.kLow, start.x != 0.0L};
+    result = SumDensitySweeps(densityStart, result, DensityWeights(p0, qd0, lambda));
     return scope.Checked(result);
+}
+
+void NoncentralTDistribution::ExpectManyArguments() const {
+    const Extended d = std::fabs(delta_);
+    if (weights_.d != d) weights_.Forget(d);
 }
 
 bool NoncentralTDistribution::HasMean() const { return df_ > 1.0L; }

@@ -22,9 +22,12 @@ struct SeriesWeight {
 struct SeriesWeightRecord {
     Extended d = -1.0L;  // the |delta| they belong to (-1: none yet); lambda, k and kLow follow from it
     bool recorded = false;
+    // The room reserved, and how much of it holds weights. The room is made once and written in place:
+    // a call to grow a vector at every step made the compiler keep the sweep's values in memory.
     std::vector<SeriesWeight> down;  // j = k - 1 down to kLow
-    std::vector<SeriesWeight> up;    // j = k + 1 upward, as far as the room reserved reached
-    Extended sAfterUp = 0.0L;        // the outstanding weight by subtraction after the last of `up`
+    std::vector<SeriesWeight> up;    // j = k + 1 upward, as far as the room reserved reaches
+    std::size_t downCount = 0, upCount = 0;
+    Extended sAfterUp = 0.0L;  // the outstanding weight by subtraction after the last of `up`
     std::size_t budgetHeld = 0;
 
     SeriesWeightRecord() = default;
@@ -53,6 +56,10 @@ public:
     bool HasVariance() const override;
     Extended Mean() const override;
     Extended Variance() const override;
+
+    // The caller means to evaluate the distribution function at many arguments with the present delta
+    // (a quantile, say): the next evaluation records the series' weights at once, not the second.
+    void ExpectManyArguments() const;
 
 private:
     struct SeriesStart;

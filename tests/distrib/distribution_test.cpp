@@ -522,6 +522,7 @@ TEST(NonCentralT, HandsNearlyZeroNoncentralityToTheCentralT) {
 TEST(NonCentralT, AnswersARunOfNoncentralitiesAsFreshObjectsDo) {
     struct Step {
         Extended nu, delta, x;
+        bool expectMany = false;  // ExpectManyArguments before: the first evaluation records
     };
     const Step steps[] = {
         {38.0L, 7.2L, -3.0L},
@@ -552,11 +553,18 @@ TEST(NonCentralT, AnswersARunOfNoncentralitiesAsFreshObjectsDo) {
         {5.0L, -300.0000001L, -280.0L},
         {5.0L, -300.0L, -280.0L},
         {7.0L, -300.0L, -280.0L},
+        // Recorded at the first evaluation, in the room kept from -300 and then in more room.
+        {7.0L, 200.0L, 190.0L, true},
+        {7.0L, 200.0L, 210.0L},
+        {7.0L, -400.0L, -390.0L, true},
+        {7.0L, -400.0L, -410.0L, true},
+        {7.0L, -400.0L, -405.0L},
     };
     distrib::NoncentralTDistribution reused(1.0L, 1.0L);
     for (const Step& step : steps) {
         const std::string at = "nu " + Format(step.nu) + ", delta " + Format(step.delta) + ", x " + Format(step.x);
         reused.SetParameters(step.nu, step.delta, 0.0L);
+        if (step.expectMany) reused.ExpectManyArguments();
         const distrib::NoncentralTDistribution fresh(step.nu, step.delta);
         EXPECT_EQ(reused.DistributionFunction(step.x), fresh.DistributionFunction(step.x)) << at;
         EXPECT_EQ(reused.Density(step.x), fresh.Density(step.x)) << at;
