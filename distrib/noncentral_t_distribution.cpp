@@ -71,66 +71,6 @@ private:
     Extended p0_, q0_, p_, q_, s_, lambda_;
 };
 
-// The three ways of having the weights: by the recurrences, by the recurrences while recording them, and
-// read back from a record (and by the recurrences past its end).
-class ComputedWeights {
-public:
-    explicit ComputedWeights(WeightRecurrence& recurrence) : recurrence_(recurrence) {}
-    SeriesWeight Down(std::size_t, Extended jj) { return recurrence_.Down(jj); }
-    void TurnUp() { recurrence_.TurnUp(); }
-    SeriesWeight Up(std::size_t, Extended j) { return recurrence_.Up(j); }
-
-private:
-    WeightRecurrence& recurrence_;
-};
-
-class RecordingWeights {
-public:
-    RecordingWeights(WeightRecurrence& recurrence, SeriesWeightRecord& record)
-        : recurrence_(recurrence), record_(record) {}
-    SeriesWeight Down(std::size_t, Extended jj) {
-        const SeriesWeight weight = recurrence_.Down(jj);
-        record_.down[record_.downCount++] = weight;
-        return weight;
-    }
-    void TurnUp() {
-        recurrence_.TurnUp();
-        record_.sAfterUp = recurrence_.Outstanding();
-    }
-    SeriesWeight Up(std::size_t, Extended j) {
-        const SeriesWeight weight = recurrence_.Up(j);
-        if (record_.upCount < record_.up.size()) {
-            record_.up[record_.upCount++] = weight;
-            record_.sAfterUp = recurrence_.Outstanding();
-        }
-        return weight;
-    }
-
-private:
-    WeightRecurrence& recurrence_;
-    SeriesWeightRecord& record_;
-};
-
-class ReplayedWeights {
-public:
-    ReplayedWeights(WeightRecurrence& recurrence, const SeriesWeightRecord& record)
-        : recurrence_(recurrence), record_(record) {}
-    const SeriesWeight& Down(std::size_t i, Extended) const { return record_.down[i]; }
-    void TurnUp() {}
-    const SeriesWeight& Up(std::size_t i, Extended j) {
-        const std::size_t recorded = record_.upCount;
-        if (i < recorded) return record_.up[i];
-        if (i == recorded) recurrence_.ResumeUp(recorded == 0 ? nullptr : &record_.up[recorded - 1], record_.sAfterUp);
-        beyond_ = recurrence_.Up(j);
-        return beyond_;
-    }
-
-private:
-    WeightRecurrence& recurrence_;
-    const SeriesWeightRecord& record_;
-    SeriesWeight beyond_{};  // the weight past the end of the record
-};
-
 // The values the sweeps start from: the argument's terms at k and the indices.
 struct SweepStart {
     Extended y, b, sigma, k;
@@ -144,14 +84,14 @@ struct SweepStart {
 // relative error of the starting weight (LnGamma is good to about 2e-10 absolute): at lambda = 5e8 it
 // levels off near 1e-9 instead of falling to 0, and the sweep would run on for tens of millions of terms
 // into denormal weights. With the geometric bound the test passes within about 8 sqrt(lambda) + 40 terms.
-template <class Weights>
-[[gnu::noinline]] Extended SumSweeps(const SweepStart& start, Extended result, Weights& weights) {
+// The sweeps are kept out of line: inlined into their caller, they kept the sum and the beta increments
+// in memory, storing and reloading 80-bit values at every pass (about 17 ns a term instead of 10).
+[[gnu::noinline]] Extended SumSweeps(const SweepStart& start, Extended result, WeightRecurrence& weights) {
     const Extended y = start.y, b = start.b, sigma = start.sigma;
     Extended xodd = start.xodd0, xeven = start.xeven0, godd = start.godd0, geven = start.geven0;
-    std::size_t i = 0;
-    for (std::int32_t j = start.kStart - 1; j >= start.kLow; --j, ++i) {
+    for (std::int32_t j = start.kStart - 1; j >= start.kLow; --j) {
         const Extended jj = j;
-        const auto& weight = weights.Down(i, jj);  // read in place from a record
+        const SeriesWeight weight = weights.Down(jj);
         if (y > 0.0L) {
             godd = godd * (jj + 1.5L) / ((jj + 0.5L + b) * y);
             geven = geven * (jj + 2.0L) / ((jj + 1.0L + b) * y);
@@ -165,9 +105,8 @@ template <class Weights>
     weights.TurnUp();
     xodd = start.xodd0, xeven = start.xeven0, godd = start.godd0, geven = start.geven0;
     std::int32_t passes = 0;
-    i = 0;
-    for (Extended j = start.k + 1.0L;; j += 1.0L, ++i) {
-        const auto& weight = weights.Up(i, j);
+    for (Extended j = start.k + 1.0L;; j += 1.0L) {
+        const SeriesWeight weight = weights.Up(j);
         xodd -= godd;
         xeven -= geven;
         result += sigma * weight.p * xodd + weight.q * xeven;
@@ -179,13 +118,30 @@ template <class Weights>
     return result;
 }
 
-// SumSweeps with the weights read back from a record, written out as two plain loops over the record's
-// arrays: with the weights behind the Weights interface the compiler kept the sum and the weights in
-// memory between passes, and a pass took about 17 ns instead of 10. The same operations in the same order,
-// so the same bits and the same errors; past the end of the record the upward sweep carries on through
-// ReplayedWeights.
+// Fills the record with the weights of the series, by the same recurrences in the same order: the k - kLow
+// steps down, and upward as many steps as it has room for (more than the sweep needs, unless it runs on
+// far past the mode). A pass of its own, since with the weights and the beta terms in one loop the
+// compiler kept most of them in memory. The weights raise no floating-point error: they only fall, from
+// at most 1/2.
+[[gnu::noinline]] void RecordWeights(WeightRecurrence weights, const SweepStart& start, SeriesWeightRecord& record) {
+    SeriesWeight* down = record.down.data();
+    for (std::int32_t j = start.kStart - 1; j >= start.kLow; --j) *down++ = weights.Down(j);
+    record.downCount = static_cast<std::size_t>(down - record.down.data());
+    weights.TurnUp();
+    Extended j = start.k + 1.0L;
+    for (SeriesWeight& up : record.up) {
+        up = weights.Up(j);
+        j += 1.0L;
+    }
+    record.upCount = record.up.size();
+    record.sAfterUp = weights.Outstanding();
+}
+
+// SumSweeps with the weights read back from the record, the same operations in the same order, so the
+// same bits and the same errors; past the end of the record the upward weights carry on by their
+// recurrences.
 [[gnu::noinline]] Extended SumRecordedSweeps(const SweepStart& start, Extended result, WeightRecurrence& recurrence,
-                           const SeriesWeightRecord& record) {
+                                             const SeriesWeightRecord& record) {
     const Extended y = start.y, b = start.b, sigma = start.sigma;
     Extended xodd = start.xodd0, xeven = start.xeven0, godd = start.godd0, geven = start.geven0;
     const SeriesWeight* down = record.down.data();
@@ -202,31 +158,24 @@ template <class Weights>
     CheckFloatingPoint();
 
     xodd = start.xodd0, xeven = start.xeven0, godd = start.godd0, geven = start.geven0;
-    const SeriesWeight* up = record.up.data();
-    const std::size_t recorded = record.upCount;
-    std::size_t i = 0;
     std::int32_t passes = 0;
+    // One upward pass; true when the sweep ends with it.
+    const auto upward = [&](Extended j, const SeriesWeight& weight) {
+        xodd -= godd;
+        xeven -= geven;
+        result += sigma * weight.p * xodd + weight.q * xeven;
+        godd = godd * y * (j - 0.5L + b) / (j + 0.5L);
+        geven = geven * y * (j + b) / (j + 1.0L);
+        if (++passes % kPassesPerFlagCheck == 0) CheckFloatingPoint();
+        return weight.outstanding * (xodd - godd) < kDistributionTolerance;
+    };
     Extended j = start.k + 1.0L;
-    for (; i < recorded; j += 1.0L, ++i) {
-        const SeriesWeight& weight = up[i];
-        xodd -= godd;
-        xeven -= geven;
-        result += sigma * weight.p * xodd + weight.q * xeven;
-        godd = godd * y * (j - 0.5L + b) / (j + 0.5L);
-        geven = geven * y * (j + b) / (j + 1.0L);
-        if (++passes % kPassesPerFlagCheck == 0) CheckFloatingPoint();
-        if (weight.outstanding * (xodd - godd) < kDistributionTolerance) return result;
+    for (std::size_t i = 0; i < record.upCount; ++i, j += 1.0L) {
+        if (upward(j, record.up[i])) return result;
     }
-    ReplayedWeights weights(recurrence, record);
-    for (;; j += 1.0L, ++i) {
-        const SeriesWeight weight = weights.Up(i, j);
-        xodd -= godd;
-        xeven -= geven;
-        result += sigma * weight.p * xodd + weight.q * xeven;
-        godd = godd * y * (j - 0.5L + b) / (j + 0.5L);
-        geven = geven * y * (j + b) / (j + 1.0L);
-        if (++passes % kPassesPerFlagCheck == 0) CheckFloatingPoint();
-        if (weight.outstanding * (xodd - godd) < kDistributionTolerance) return result;
+    recurrence.ResumeUp(record.upCount == 0 ? nullptr : &record.up[record.upCount - 1], record.sAfterUp);
+    for (;; j += 1.0L) {
+        if (upward(j, recurrence.Up(j))) return result;
     }
 }
 
@@ -410,6 +359,17 @@ Extended NoncentralTDistribution::DistributionFunction(Extended X) const {
     if (NearlyEqual(delta_, 0.0L)) return scope.Checked(centralT_.DistributionFunction(X));
     if (!InSupport(X)) return scope.Checked(ContinuousDistribution::DistributionFunction(X));
 
+    // F depends on X only through the sign of the reflected argument and y = x^2 / (nu + x^2). Near a
+    // large |X| a step of X far smaller than X leaves y unchanged to the last bit, and a quantile's Newton
+    // steps, each f/d with f at the size of F's own rounding, can creep through such a stretch for dozens
+    // of passes: the value already computed answers them.
+    const Extended reflectedX = delta_ < 0.0L ? -X : X;
+    const Extended sign = reflectedX < 0.0L ? -1.0L : 1.0L;
+    const Extended y0 = reflectedX * reflectedX / (df_ + reflectedX * reflectedX);
+    LastValue& last = lastDistributionFunction_;
+    if (last.valid && last.df == df_ && last.delta == delta_ && last.sigma == sign && last.y == y0)
+        return scope.Checked(last.value);
+
     // The normal term first: its range check refuses a lambda too large for the 32-bit series index.
     const Extended lambda = delta_ * delta_ / 2.0L;
     const Extended normalTerm = (1.0L - IncompleteGammaP(lambda, 0.5L)) / 2.0L;
@@ -449,18 +409,19 @@ Extended NoncentralTDistribution::DistributionFunction(Extended X) const {
     WeightRecurrence recurrence(p0, q0, lambda);
     SeriesWeightRecord& record = weights_;
     const bool sameDelta = record.d == start.d;
+    if (sameDelta && !record.recorded && record.Reserve(static_cast<std::size_t>(start.k - start.kLow))) {
+        RecordWeights(recurrence, sweepStart, record);
+        record.recorded = true;
+    }
     if (sameDelta && record.recorded) {
         result = SumRecordedSweeps(sweepStart, result, recurrence, record);
-    } else if (sameDelta && record.Reserve(static_cast<std::size_t>(start.k - start.kLow))) {
-        RecordingWeights weights(recurrence, record);
-        result = SumSweeps(sweepStart, result, weights);
-        record.recorded = true;
     } else {
         if (!sameDelta) record.Forget(start.d);
-        ComputedWeights weights(recurrence);
-        result = SumSweeps(sweepStart, result, weights);
+        result = SumSweeps(sweepStart, result, recurrence);
     }
-    return scope.Checked(start.reflected ? 1.0L - result : result);
+    const Extended value = scope.Checked(start.reflected ? 1.0L - result : result);
+    last = {true, df_, delta_, sign, y0, value};
+    return value;
 }
 
 bool SeriesWeightRecord::Reserve(std::size_t steps) {

@@ -77,6 +77,13 @@ private:
     };
     mutable ArgumentTerms argumentTerms_;
 
+    // The last value of the distribution function, with what it depends on.
+    struct LastValue {
+        bool valid = false;
+        Extended df = 0.0L, delta = 0.0L, sigma = 0.0L, y = 0.0L, value = 0.0L;
+    };
+    mutable LastValue lastDistributionFunction_;
+
     // The weights of the series at the last delta, recorded once a second evaluation asks for them.
     mutable SeriesWeightRecord weights_;
 
