@@ -9,7 +9,9 @@
 // With "direct", it measures instead what lets one F decide a step inside the guard (kDirectMargin): at
 // deltas 2^k noise units (k = -40 to 3) either side of delta*, where F(T; df, delta) is as close to p as
 // the search ever meets it, it compares the sign of F(T) - p with T > Q(p; df, delta), and prints the
-// largest |F(T) - p| at which they disagree, in units of ArgumentNoise. With "zero", the same at
+// largest |F(T) - p| at which they disagree, in units of ArgumentNoise and of ArgumentStep (the density
+// at T taken at the probe), and how many probes the steps decide that ArgumentNoise leaves to the
+// quantile. With "zero", the same at
 // delta = 0 (the central t), for T 2^-70 to 1 of itself beside the quantile.
 //
 // Usage: guard_survey [CASES] [SEED] [far|direct|direct-far|zero]. Without "far", cases with
@@ -47,8 +49,8 @@ SurveyCase RandomCase(std::mt19937_64& random, bool far, int i) {
 // The sign of F(T) - p against the quantile's comparison, near delta* or at delta = 0.
 void SurveyDirectDecisions(int cases, std::mt19937_64& random, bool far, bool atZero) {
     std::uniform_real_distribution<double> unit(0.0, 1.0);
-    long double largest = 0.0L, largestUnits = 0.0L;
-    int probes = 0, disagreements = 0, surveyed = 0;
+    long double largest = 0.0L, largestUnits = 0.0L, largestSteps = 0.0L;
+    int probes = 0, disagreements = 0, surveyed = 0, withoutStep = 0, decidedCloser = 0;
     for (int i = 0; i < cases; ++i) {
         SurveyCase c = RandomCase(random, far, i);
         distrib::NoncentralTDistribution distribution(c.df, 1.0L);
@@ -74,15 +76,20 @@ void SurveyDirectDecisions(int cases, std::mt19937_64& random, bool far, bool at
         for (std::size_t j = 0; j < deltas.size(); ++j) {
             const long double delta = deltas[j], T = Ts[j];
             if (!atZero && delta == 0.0L) continue;
-            long double g = 0.0L, q = 0.0L;
+            long double g = 0.0L, q = 0.0L, step = 0.0L;
             try {
                 distribution.SetParameters(c.df, delta, 0.0L);
                 g = distribution.DistributionFunction(T) - c.p;
+                // At delta = 0 the central t answers, and the search keeps to ArgumentNoise there.
+                step = std::fabs(delta) >= 5e-12L ? brindle::ArgumentStep(c.df, T, distribution.Density(T)) : NAN;
                 q = distribution.Quantile(c.p);
             } catch (const std::exception&) {
                 continue;
             }
             ++probes;
+            const bool closer = std::isgreater(std::fabs(g), brindle::kDirectMargin * step) &&
+                                std::fabs(g) <= brindle::kDirectMargin * brindle::ArgumentNoise(c.df, T, delta);
+            if (closer) ++decidedCloser;
             if (g == 0.0L || (T > q) == (g > 0.0L)) continue;
             ++disagreements;
             const long double units = std::fabs(g) / brindle::ArgumentNoise(c.df, T, delta);
@@ -92,12 +99,15 @@ void SurveyDirectDecisions(int cases, std::mt19937_64& random, bool far, bool at
                             delta, g, q - T);
             }
             largestUnits = std::max(largestUnits, units);
+            if (std::isnan(step)) ++withoutStep;
+            else largestSteps = std::max(largestSteps, std::fabs(g) / step);
         }
     }
     std::printf(
         "%d cases, %d probes, %d disagreements; the largest |F(T) - p| %.3Lg, %.3Lg argument-noise units "
-        "(margin %.0Lf)\n",
-        surveyed, probes, disagreements, largest, largestUnits, brindle::kDirectMargin);
+        "(margin %.0Lf), %.3Lg argument steps (%d without a step); %d probes decided by the steps alone\n",
+        surveyed, probes, disagreements, largest, largestUnits, brindle::kDirectMargin, largestSteps, withoutStep,
+        decidedCloser);
 }
 
 }  // namespace

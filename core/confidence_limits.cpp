@@ -11,8 +11,9 @@
 // that the rounding of F across deltas could tip the comparison (the guard), delta = 0, where the
 // distribution changes its formula, and the zone near 0 where F moves the wrong way are decided at the
 // midpoint itself: at one delta F rises smoothly in its argument, so the sign of F(T; df, mid) - p is the
-// comparison of T with the quantile wherever it clears the rounding of F in the argument by a wide margin,
-// and only where it does not is the quantile's own search run, as before, but only until its bracket,
+// comparison of T with the quantile wherever it clears the rounding of F in the argument by a wide margin
+// (bounded first without the density at T, then, closer, with it), and only where it does not is the
+// quantile's own search run, as before, but only until its bracket,
 // which always holds the quantile, has passed T. So is any delta where the quantile raises an error
 // (|delta| >= 65536), so that the same error comes out at the same point.
 #include "core/confidence_limits.h"
@@ -123,6 +124,13 @@ private:
             const long double margin = kDirectMargin * ArgumentNoise(df_, T_, delta);
             if (g > margin) return 1;
             if (g < -margin) return -1;
+            // Closer, from the steps of the series in x at this delta, which take the density at T. (At
+            // delta = 0 the central t answers, through a variable of its own.)
+            if (std::fabs(delta) >= kCentralT) {
+                const long double closer = kDirectMargin * ArgumentStep(df_, T_, distribution_.Density(T_));
+                if (g > closer) return 1;
+                if (g < -closer) return -1;
+            }
         } catch (const std::exception&) {
         }
         return 0;
