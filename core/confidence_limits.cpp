@@ -38,6 +38,7 @@ constexpr long double kSmallestP = 1e-9L;          // the quantile answers the e
 // the normal: F jumps there by up to 1e-4, so delta* says nothing about the decision at delta = 0 (the
 // first midpoint whenever [-1, 1] brackets the root).
 constexpr long double kCentralT = 5e-12L;
+constexpr long double kRecordingDelta = 1024.0L;  // a series of about 11,000 terms
 
 double Percentage(double leverage, long double delta, Messenger& messenger) {
     const double z = std::sqrt(leverage) * static_cast<double>(delta);
@@ -119,7 +120,9 @@ private:
     int SideFromDistributionFunction(long double delta) {
         try {
             distribution_.SetParameters(df_, delta, 0.0L);
-            distribution_.ExpectManyArguments();  // should the quantile be needed after all
+            // Should the quantile be needed after all, its evaluations read the weights back; a short series
+            // costs less to sum again than to record for a quantile that mostly does not follow.
+            if (std::fabs(delta) >= kRecordingDelta) distribution_.ExpectManyArguments();
             const long double g = distribution_.DistributionFunction(T_) - p_;
             const long double margin = kDirectMargin * ArgumentNoise(df_, T_, delta);
             if (g > margin) return 1;
