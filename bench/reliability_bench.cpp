@@ -52,7 +52,8 @@ BENCHMARK(BM_ComputeLargestSampleOneSDOff)->Unit(benchmark::kMillisecond)->Itera
 
 // The slowest Compute found: N = 4 (df 2), where a quantile of the noncentral t takes the most
 // refinements, and an obtained Y so far above the line (T = -144394) that the one-sided upper search
-// bisects in [-32768, -16384], each halving a quantile over some 360,000-term series.
+// bisects in [-32768, -16384], where each distribution function sums some 360,000 terms and the halvings
+// closest to the root still run quantiles.
 void BM_ComputeSmallestSampleFarthestOff(benchmark::State& state) {
     Compute(state, {"100", "15", "105", "15", "0.8", "4", "100", "795855"}, brindle::LimitChoice::OneSidedUpper);
 }

@@ -109,9 +109,6 @@ int ContinuousDistribution::CompareWithQuantile(const Extended& X, const Extende
     return (X > *quantile) - (X < *quantile);
 }
 
-// The refinement keeps its iterate inside [lo, hi], and the bracket only narrows: a Newton step is taken
-// only when it moves less than half the bracket, inward from the end just set, and otherwise the bracket
-// is halved. So the answer lies in every bracket the refinement passes through.
 int ContinuousDistribution::ExpansionSide(Extended x, const Extended& P, ExpansionHints* hints) const {
     if (hints != nullptr) {
         if (const int side = hints->KnownSide(x); side != 0) return side;
@@ -121,6 +118,9 @@ int ContinuousDistribution::ExpansionSide(Extended x, const Extended& P, Expansi
     return (F > P) - (F < P);
 }
 
+// The refinement keeps its iterate inside [lo, hi], and the bracket only narrows: a Newton step is taken
+// only when it moves less than half the bracket, inward from the end just set, and otherwise the bracket
+// is halved. So the answer lies in every bracket the refinement passes through.
 std::optional<Extended> ContinuousDistribution::SearchQuantile(const Extended& P, const BracketTest& settled,
                                                                ExpansionHints* hints) const {
     FloatingPointScope scope;

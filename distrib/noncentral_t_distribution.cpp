@@ -126,14 +126,13 @@ struct SweepStart {
 [[gnu::noinline]] void RecordWeights(WeightRecurrence weights, const SweepStart& start, SeriesWeightRecord& record) {
     SeriesWeight* down = record.down.data();
     for (std::int32_t j = start.kStart - 1; j >= start.kLow; --j) *down++ = weights.Down(j);
-    record.downCount = static_cast<std::size_t>(down - record.down.data());
     weights.TurnUp();
+    // The upward sweep takes about as many steps as the downward one and 40 more; room kept from a larger
+    // delta is not filled beyond that.
+    const std::size_t steps = static_cast<std::size_t>(down - record.down.data());
+    record.upCount = std::min(record.up.size(), steps + steps / 64 + 64);
     Extended j = start.k + 1.0L;
-    for (SeriesWeight& up : record.up) {
-        up = weights.Up(j);
-        j += 1.0L;
-    }
-    record.upCount = record.up.size();
+    for (std::size_t i = 0; i < record.upCount; ++i, j += 1.0L) record.up[i] = weights.Up(j);
     record.sAfterUp = weights.Outstanding();
 }
 
@@ -425,8 +424,6 @@ Extended NoncentralTDistribution::DistributionFunction(Extended X) const {
 }
 
 bool SeriesWeightRecord::Reserve(std::size_t steps) {
-    // A recording that an error ended may have left part of itself.
-    downCount = 0;
     upCount = 0;
     if (down.size() >= steps && up.size() >= steps + 64) return true;
     // A little more than asked for, so that the next delta of a search, whose series is a few steps
@@ -444,7 +441,6 @@ bool SeriesWeightRecord::Reserve(std::size_t steps) {
 }
 
 void SeriesWeightRecord::Forget(Extended newD) {
-    downCount = 0;
     upCount = 0;
     recorded = false;
     d = newD;

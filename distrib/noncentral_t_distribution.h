@@ -16,18 +16,18 @@ struct SeriesWeight {
 };
 
 // The weights of the noncentral t series at one delta, which do not depend on the argument: a quantile
-// evaluates F at many arguments with one delta, so the second evaluation at a delta records them and later
-// ones read them back, the same bits. A record keeps its memory from one delta to the next, so that its
-// pages are not mapped afresh at every delta of a search; the memory all records hold has a common budget.
+// evaluates F at many arguments with one delta, so the second evaluation at a delta (or the first, when
+// asked) records them and later ones read them back, the same bits. A record keeps its memory from one
+// delta to the next, so that its pages are not mapped afresh at every delta of a search; the memory all
+// records hold has a common budget.
 struct SeriesWeightRecord {
     Extended d = -1.0L;  // the |delta| they belong to (-1: none yet); lambda, k and kLow follow from it
     bool recorded = false;
-    // The room reserved, and how much of it holds weights. The room is made once and written in place:
-    // a call to grow a vector at every step made the compiler keep the sweep's values in memory.
+    // The room reserved, filled in place by a pass of its own.
     std::vector<SeriesWeight> down;  // j = k - 1 down to kLow
     std::vector<SeriesWeight> up;    // j = k + 1 upward, as far as the room reserved reaches
-    std::size_t downCount = 0, upCount = 0;
-    Extended sAfterUp = 0.0L;  // the outstanding weight by subtraction after the last of `up`
+    std::size_t upCount = 0;         // how much of `up` holds weights
+    Extended sAfterUp = 0.0L;        // the outstanding weight by subtraction after the last of `up`
     std::size_t budgetHeld = 0;
 
     SeriesWeightRecord() = default;
@@ -84,7 +84,8 @@ private:
     };
     mutable LastValue lastDistributionFunction_;
 
-    // The weights of the series at the last delta, recorded once a second evaluation asks for them.
+    // The weights of the series at the last delta, recorded once a second evaluation asks for them (or
+    // the first, after ExpectManyArguments).
     mutable SeriesWeightRecord weights_;
 
     Extended df_ = 0.0L;
