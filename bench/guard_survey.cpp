@@ -9,7 +9,7 @@
 // With "direct", it measures instead what lets one F decide a step inside the guard (kDirectMargin): at
 // deltas 2^k noise units (k = -40 to 3) either side of delta*, where F(T; df, delta) is as close to p as
 // the search ever meets it, it compares the sign of F(T) - p with T > Q(p; df, delta), and prints the
-// largest |F(T) - p| at which they disagree, in units of ArgumentNoise and of ArgumentStep (the density
+// largest |F(T) - p| at which they disagree, in units of ArgumentNoise and of ArgumentRounding (the density
 // at T taken at the probe), and how many probes the steps decide that ArgumentNoise leaves to the
 // quantile. With "zero", the same at
 // delta = 0 (the central t), for T 2^-70 to 1 of itself beside the quantile.
@@ -80,8 +80,8 @@ void SurveyDirectDecisions(int cases, std::mt19937_64& random, bool far, bool at
             try {
                 distribution.SetParameters(c.df, delta, 0.0L);
                 g = distribution.DistributionFunction(T) - c.p;
-                // At delta = 0 the central t answers, and the search keeps to ArgumentNoise there.
-                step = std::fabs(delta) >= 5e-12L ? brindle::ArgumentStep(c.df, T, distribution.Density(T)) : NAN;
+                // NaN at delta = 0, where the central t answers and the search keeps to ArgumentNoise.
+                step = distribution.ArgumentRounding(T, distribution.Density(T));
                 q = distribution.Quantile(c.p);
             } catch (const std::exception&) {
                 continue;
@@ -105,7 +105,7 @@ void SurveyDirectDecisions(int cases, std::mt19937_64& random, bool far, bool at
     }
     std::printf(
         "%d cases, %d probes, %d disagreements; the largest |F(T) - p| %.3Lg, %.3Lg argument-noise units "
-        "(margin %.0Lf), %.3Lg argument steps (%d without a step); %d probes decided by the steps alone\n",
+        "(margin %.0Lf), %.3Lg argument roundings (%d without one); %d probes decided by the roundings alone\n",
         surveyed, probes, disagreements, largest, largestUnits, brindle::kDirectMargin, largestSteps, withoutStep,
         decidedCloser);
 }

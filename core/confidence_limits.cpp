@@ -130,9 +130,10 @@ private:
             // Closer, from the steps of the series in x at this delta, which take the density at T. (At
             // delta = 0 the central t answers, through a variable of its own.)
             if (std::fabs(delta) >= kCentralT) {
-                const long double closer = kDirectMargin * ArgumentStep(df_, T_, distribution_.Density(T_));
-                if (g > closer) return 1;
-                if (g < -closer) return -1;
+                const long double closer =
+                    kDirectMargin * distribution_.ArgumentRounding(T_, distribution_.Density(T_));
+                if (std::isgreater(g, closer)) return 1;
+                if (std::isless(g, -closer)) return -1;
             }
         } catch (const std::exception&) {
         }

@@ -25,7 +25,6 @@ constexpr int kEvaluationCap = 120;  // far more than a search ever takes; a noi
 // the starting index k = round(lambda) steps, F jumps by up to 7e-11 (the ln Gamma errors at k and k + 1
 // differ; found at df 38, lambda 26.5).
 constexpr long double kFAccuracy = 1e-10L;
-constexpr long double kQuantileStepTolerance = 5e-12L;  // the quantile's last step in x is below this
 constexpr long double kRobust = 64.0L;  // |g| this many noise units above 0 has a sure sign
 // The estimate follows the library's F to about 5e-11 where F is between 0.01 and 0.99 (its ln Gamma is the
 // library's): its root lies within half a noise unit of the library's, so the library's F two units either
@@ -314,14 +313,6 @@ long double DistributionFunctionNoise(long double df, long double x, long double
 
 long double ArgumentNoise(long double df, long double T, long double delta) {
     return kArgumentAccuracy + GrowingNoise(df, T, delta);
-}
-
-long double ArgumentStep(long double df, long double T, long double density) {
-    const long double x2 = T * T, y = x2 / (df + x2);
-    const long double slope = 2.0L * df * std::fabs(T) / ((df + x2) * (df + x2));  // dy/dx
-    const long double ulp = (std::nextafter(y, 2.0L) - std::nextafter(y, 0.0L)) / 2.0L;  // either side of y
-    if (!(slope > 0.0L) || !std::isfinite(slope) || !std::isfinite(density)) return NAN;
-    return kArgumentAccuracy + std::fabs(density) * (ulp / slope + kQuantileStepTolerance);
 }
 
 std::optional<NoncentralityRoot> FindNoncentralityRoot(distrib::NoncentralTDistribution& distribution, long double df,

@@ -50,24 +50,16 @@ long double ArgumentNoise(long double df, long double T, long double delta);
 long double DistributionFunctionNoise(long double df, long double x, long double delta);
 inline constexpr long double kArgumentAccuracy = 1e-11L;
 
-// A closer bound than ArgumentNoise, for one delta where the density f at T is known. The computed F
-// depends on x only through y = x^2 / (df + x^2) as rounded, so as x passes T it moves in steps: one unit
-// in the last place of y, f ulp(y) / (dy/dx) in F (about 3e-11 at df 2 and T -144384, where the old bound
-// is 4.7e-9). Added to it: the quantile's stopping tolerance in x (5e-12 f) and the floor of
-// kArgumentAccuracy for the rest, the incomplete beta's continued fraction above all. NaN where dy/dx
-// vanishes or the step is not a number.
-long double ArgumentStep(long double df, long double T, long double density);
-
-// The multiple of ArgumentNoise, or of ArgumentStep, beyond which F(T; df, delta) - p decides T against
-// Q(p; df, delta). bench/guard_survey (direct, direct-far, zero) found the sign of F(T) - p and the
-// comparison with the quantile to disagree nowhere in 264,000 probes of 3000 cases at deltas 2^-40 to 8
-// noise units either side of delta* (F(T) down to within 1e-22 of p), nor in 4,752 probes of 54 cases
-// hundreds to tens of thousands of standard errors from the line; at delta = 0 (the central t) only where
-// |F(T) - p| was at most 1.03e-16, 1e-5 of a unit. A margin of 8 units is 8e5 times that. In units of
-// ArgumentStep, the density at T taken at each probe: 7 disagreements in 264,000 probes of another 3000
-// cases, the largest 0.236 units (|F(T) - p| 2.5e-12 at df 1.1e9), and none in 16,280 probes of 185
-// cases far from the line; the steps decided 13% of the first probes and 55% of the far ones that
-// ArgumentNoise left to the quantile.
+// The multiple of ArgumentNoise, or of the distribution's ArgumentRounding, beyond which F(T; df, delta) - p
+// decides T against Q(p; df, delta). bench/guard_survey (direct, direct-far, zero) found the sign of
+// F(T) - p and the comparison with the quantile to disagree nowhere in 264,000 probes of 3000 cases at
+// deltas 2^-40 to 8 noise units either side of delta* (F(T) down to within 1e-22 of p), nor in 4,752
+// probes of 54 cases hundreds to tens of thousands of standard errors from the line; at delta = 0 (the
+// central t) only where |F(T) - p| was at most 1.03e-16, 1e-5 of a unit. A margin of 8 units is 8e5 times
+// that. In units of ArgumentRounding (the density at T taken at each probe): 7 disagreements in 264,000
+// probes of another 3000 cases, the largest 0.059 units (|F(T) - p| 2.5e-12 at df 1.1e9), and none in
+// 12,232 probes of 139 cases far from the line; the rounding decided 10% of the first probes and 54% of
+// the far ones that ArgumentNoise left to the quantile.
 inline constexpr long double kDirectMargin = 8.0L;
 
 // The multiple of noiseScale that makes the guard. bench/guard_survey found the two comparisons to

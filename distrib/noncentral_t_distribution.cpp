@@ -482,6 +482,39 @@ Extended NoncentralTDistribution::Density(Extended X) const {
     return scope.Checked(result);
 }
 
+// F depends on X only through the reflected sign and y = x^2 / (nu + x^2) as rounded, so as X moves, F
+// moves in steps, one unit in the last place of y (or of 1 - y, which the beta values take), each about
+// f ulp / (dy/dx). Between steps, and from one step to the next, F strays by its own roundings that
+// change with y. Most of them are below the floor of 1e-11 (the incomplete beta's continued fraction
+// stops within 5e-12 of itself, the sums carry 64 bits). One is not: the starting beta values
+// I_y(a, b), a = k + 1/2 and k + 1, are formed as bt CF / a, or 1 - bt CF / b, with
+// ln bt = ln Gamma(a + b) + a ln y + b ln(1 - y) - ln Gamma(a) - ln Gamma(b) summed in that order, so the
+// terms that move with y are rounded at the size of ln Gamma(a + b), up to (a + b)(1 + ln(1 + a + b)),
+// and 1 - y itself is rounded when y < 1/2, which b ln(1 - y) turns into b ulps. That relative error
+// reaches I_y, or 1 - I_y, whichever bt CF / a or / b makes, and F through weights that add up to at
+// most 1/2 each. Four times all that, and the quantile's stopping tolerance (5e-12 in x) times f.
+Extended NoncentralTDistribution::ArgumentRounding(Extended X, Extended density) const {
+    FloatingPointScope scope;
+    if (NearlyEqual(delta_, 0.0L) || !InSupport(X) || !std::isfinite(density)) return NAN;
+    const SeriesStart start = Prepare(X);
+    const Extended b = df_ / 2.0L, y = start.y, k = start.k;
+    const Extended dydx = 2.0L * df_ * std::fabs(start.x) / ((df_ + start.x * start.x) * (df_ + start.x * start.x));
+    if (!(dydx > 0.0L) || !(y > 0.0L) || !(y < 1.0L)) return NAN;
+    const Extended ulpY = std::nextafter(y, 2.0L) - std::nextafter(y, 0.0L);
+    const Extended oneMinusY = 1.0L - y;
+    const Extended ulpOneMinusY = std::nextafter(oneMinusY, 2.0L) - std::nextafter(oneMinusY, 0.0L);
+    const Extended steps = std::fabs(density) * (std::max(ulpY, ulpOneMinusY) / dydx + 5e-12L);
+    Extended beta = 0.0L;
+    for (const Extended a : {k + 0.5L, k + 1.0L}) {
+        const Extended I = IncompleteBeta(y, a, b);
+        const Extended made = y < (a + 1.0L) / (a + b + 2.0L) ? I : 1.0L - I;  // as IncompleteBeta forms it
+        const Extended exponent = (a + b) * (1.0L + std::log1p(a + b)) + (y < 0.5L ? b : 0.0L);
+        beta = std::max(beta, 0x1p-62L * exponent * std::fabs(made));
+    }
+    const Extended rounding = 1e-11L + beta + steps;
+    return scope.Checked(rounding);
+}
+
 void NoncentralTDistribution::ExpectManyArguments() const {
     const Extended d = std::fabs(delta_);
     if (weights_.d != d) weights_.Forget(d);

@@ -57,6 +57,12 @@ public:
     Extended Mean() const override;
     Extended Variance() const override;
 
+    // How far, at most, the computed distribution function strays near X (at this delta) from a
+    // non-decreasing function of X, given the density there: what a comparison of F(X) with a probability
+    // must clear to say on which side of that probability's quantile X lies. NaN where delta is nearly 0
+    // (the central t answers) or X is outside the support.
+    Extended ArgumentRounding(Extended X, Extended density) const;
+
     // The caller means to evaluate the distribution function at many arguments with the present delta
     // (a quantile, say): the next evaluation records the series' weights at once, not the second.
     void ExpectManyArguments() const;

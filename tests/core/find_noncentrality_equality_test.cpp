@@ -94,11 +94,13 @@ TEST(FindNoncentralityEquality, ComputesOfBothVariantsAndAllThreeLimitChoices) {
 // or one step of the last bit either side of it: the decision at m is then a tie or as close to one as T
 // can come, and must be taken as the quantile takes it.
 TEST(FindNoncentralityEquality, StatisticsAtTheQuantileOfAVisitedDelta) {
-    const long double visited[] = {0.0L,  0.5L, -0.375L, 0x1.ffffep-1L,           -0x1p-20L, 1.0L, -1.0L, 2.0L, -2.0L,
-                                   -8.0L, 3.5L, -5.25L,  -11.3987951278686523438L};
+    const long double visited[] = {0.0L, 0.5L,   -0.375L, 0x1.ffffep-1L, -0x1p-20L, -0x1p-5L,
+                                   1.0L, -1.0L,  2.0L,    -2.0L,         -8.0L,     3.5L,
+                                   -5.25L, -11.3987951278686523438L};
     int searches = 0;
     // Above 1000 degrees of freedom the distribution answers delta = 0 with the normal in place of the t.
-    for (const long double df : {2.0L, 3.0L, 38.0L, 250.0L, 4098.0L, 1e6L}) {
+    // At two billion the incomplete beta values' roundings leave F(Q) as much as 5e-10 from p.
+    for (const long double df : {2.0L, 3.0L, 38.0L, 250.0L, 4098.0L, 1e6L, 2147418115.0L}) {
         for (const long double p : {0.975L, 0.025L, 0.95L, 0.05L}) {
             for (const long double m : visited) {
                 const long double T = distrib::NoncentralTDistribution(df, m).Quantile(p);
@@ -109,7 +111,7 @@ TEST(FindNoncentralityEquality, StatisticsAtTheQuantileOfAVisitedDelta) {
             }
         }
     }
-    EXPECT_EQ(searches, 6 * 4 * 13 * 3);
+    EXPECT_EQ(searches, 7 * 4 * 14 * 3);
 }
 
 // Arguments the distribution refuses, a probability outside (0, 1), and a statistic beyond the search's
