@@ -35,40 +35,70 @@ constexpr std::int32_t kPassesPerFlagCheck = 32;
 constexpr std::size_t kWeightBudget = std::size_t{256} << 20;
 std::atomic<std::size_t> weightBytesHeld{0};
 
-// The weights by their recurrences from the largest, p_k and q_k: downward p_j = p_(j+1) (j + 1) / lambda,
-// upward p_j = p_(j-1) lambda / j, the outstanding weight by subtraction from 1/2.
-class WeightRecurrence {
+// Poisson weights p_j and q_j by their recurrences from those at k (the largest): downward
+// p_j = p_(j+1) (j + 1) / lambda, upward p_j = p_(j-1) lambda / j, and q_j alike with j + 1/2. The
+// distribution function's weights are halved, the density's are not; the recurrences are the same.
+class WeightSteps {
 public:
-    WeightRecurrence(Extended p0, Extended q0, Extended lambda)
-        : p0_(p0), q0_(q0), p_(p0), q_(q0), s_(0.5L - p0), lambda_(lambda) {}
-    SeriesWeight Down(Extended jj) {
+    WeightSteps(Extended p0, Extended q0, Extended lambda) : p0_(p0), q0_(q0), p_(p0), q_(q0), lambda_(lambda) {}
+    void Down(Extended jj) {
         p_ = p_ * (jj + 1.0L) / lambda_;
         q_ = q_ * (jj + 1.5L) / lambda_;
-        s_ -= p_;
-        return {p_, q_, s_};
     }
     void TurnUp() {
         p_ = p0_;
         q_ = q0_;
     }
+    void Up(Extended j) {
+        p_ = p_ * lambda_ / j;
+        q_ = q_ * lambda_ / (j + 0.5L);
+    }
+    // Carries on from the weights p and q.
+    void Resume(Extended p, Extended q) {
+        p_ = p;
+        q_ = q;
+    }
+    Extended p() const { return p_; }
+    Extended q() const { return q_; }
+    Extended p0() const { return p0_; }
+    Extended q0() const { return q0_; }
+    Extended lambda() const { return lambda_; }
+
+private:
+    Extended p0_, q0_, p_, q_, lambda_;
+};
+
+// The distribution function's weights, and the outstanding weight by subtraction from 1/2.
+class WeightRecurrence {
+public:
+    WeightRecurrence(Extended p0, Extended q0, Extended lambda) : steps_(p0, q0, lambda), s_(0.5L - p0) {}
+    SeriesWeight Down(Extended jj) {
+        steps_.Down(jj);
+        s_ -= steps_.p();
+        return {steps_.p(), steps_.q(), s_};
+    }
+    void TurnUp() { steps_.TurnUp(); }
     // Past the mode the weights fall faster than the geometric series p lambda / (j + 1 - lambda), which
     // bounds the true outstanding weight; the smaller of the two is taken.
     SeriesWeight Up(Extended j) {
-        p_ = p_ * lambda_ / j;
-        q_ = q_ * lambda_ / (j + 0.5L);
-        s_ -= p_;
-        return {p_, q_, j + 1.0L > lambda_ ? std::min(s_, p_ * lambda_ / (j + 1.0L - lambda_)) : s_};
+        steps_.Up(j);
+        s_ -= steps_.p();
+        const Extended p = steps_.p(), lambda = steps_.lambda();
+        return {p, steps_.q(), j + 1.0L > lambda ? std::min(s_, p * lambda / (j + 1.0L - lambda)) : s_};
     }
     Extended Outstanding() const { return s_; }
     // Carries on upward after `last` (none: from k) with the outstanding weight s.
     void ResumeUp(const SeriesWeight* last, Extended s) {
-        p_ = last != nullptr ? last->p : p0_;
-        q_ = last != nullptr ? last->q : q0_;
+        if (last != nullptr)
+            steps_.Resume(last->p, last->q);
+        else
+            steps_.Resume(steps_.p0(), steps_.q0());
         s_ = s;
     }
 
 private:
-    Extended p0_, q0_, p_, q_, s_, lambda_;
+    WeightSteps steps_;
+    Extended s_;
 };
 
 // The values the sweeps start from: the argument's terms at k and the indices.
@@ -76,6 +106,46 @@ struct SweepStart {
     Extended y, b, sigma, k;
     std::int32_t kStart, kLow;
     Extended xodd0, xeven0, godd0, geven0;
+};
+
+// The incomplete beta values of the series and their increments, a step at a time from k: downward
+// I_y(j + 1/2, b) = I_y(j + 3/2, b) + g_j, upward the other way, and alike for j + 1; each step gives the
+// term sigma p_j I_y(j + 1/2, b) + q_j I_y(j + 1, b).
+class BetaSteps {
+public:
+    explicit BetaSteps(const SweepStart& start) : y_(start.y), b_(start.b), sigma_(start.sigma) { TurnUp(start); }
+    // Back to the values at k, for the upward sweep.
+    void TurnUp(const SweepStart& start) {
+        xodd_ = start.xodd0;
+        xeven_ = start.xeven0;
+        godd_ = start.godd0;
+        geven_ = start.geven0;
+    }
+    Extended Down(Extended jj, const SeriesWeight& weight) {
+        if (y_ > 0.0L) {
+            godd_ = godd_ * (jj + 1.5L) / ((jj + 0.5L + b_) * y_);
+            geven_ = geven_ * (jj + 2.0L) / ((jj + 1.0L + b_) * y_);
+        }
+        xodd_ += godd_;
+        xeven_ += geven_;
+        return sigma_ * weight.p * xodd_ + weight.q * xeven_;
+    }
+    Extended Up(Extended j, const SeriesWeight& weight) {
+        xodd_ -= godd_;
+        xeven_ -= geven_;
+        const Extended term = sigma_ * weight.p * xodd_ + weight.q * xeven_;
+        godd_ = godd_ * y_ * (j - 0.5L + b_) / (j + 0.5L);
+        geven_ = geven_ * y_ * (j + b_) / (j + 1.0L);
+        return term;
+    }
+    // The weight still outstanding times the next odd beta value, I_y(j + 3/2, b), is negligible.
+    bool Negligible(const SeriesWeight& weight) const {
+        return weight.outstanding * (xodd_ - godd_) < kDistributionTolerance;
+    }
+
+private:
+    Extended y_, b_, sigma_;
+    Extended xodd_ = 0.0L, xeven_ = 0.0L, godd_ = 0.0L, geven_ = 0.0L;
 };
 
 // Adds the series' terms below and above k to `result`: downward to kLow (at most 8 sqrt(lambda) + 1
@@ -87,33 +157,22 @@ struct SweepStart {
 // The sweeps are kept out of line: inlined into their caller, they kept the sum and the beta increments
 // in memory, storing and reloading 80-bit values at every pass (about 17 ns a term instead of 10).
 [[gnu::noinline]] Extended SumSweeps(const SweepStart& start, Extended result, WeightRecurrence& weights) {
-    const Extended y = start.y, b = start.b, sigma = start.sigma;
-    Extended xodd = start.xodd0, xeven = start.xeven0, godd = start.godd0, geven = start.geven0;
+    BetaSteps beta(start);
     for (std::int32_t j = start.kStart - 1; j >= start.kLow; --j) {
         const Extended jj = j;
         const SeriesWeight weight = weights.Down(jj);
-        if (y > 0.0L) {
-            godd = godd * (jj + 1.5L) / ((jj + 0.5L + b) * y);
-            geven = geven * (jj + 2.0L) / ((jj + 1.0L + b) * y);
-        }
-        xodd += godd;
-        xeven += geven;
-        result += sigma * weight.p * xodd + weight.q * xeven;
+        result += beta.Down(jj, weight);
     }
     CheckFloatingPoint();
 
     weights.TurnUp();
-    xodd = start.xodd0, xeven = start.xeven0, godd = start.godd0, geven = start.geven0;
+    beta.TurnUp(start);
     std::int32_t passes = 0;
     for (Extended j = start.k + 1.0L;; j += 1.0L) {
         const SeriesWeight weight = weights.Up(j);
-        xodd -= godd;
-        xeven -= geven;
-        result += sigma * weight.p * xodd + weight.q * xeven;
-        godd = godd * y * (j - 0.5L + b) / (j + 0.5L);
-        geven = geven * y * (j + b) / (j + 1.0L);
+        result += beta.Up(j, weight);
         if (++passes % kPassesPerFlagCheck == 0) CheckFloatingPoint();
-        if (weight.outstanding * (xodd - godd) < kDistributionTolerance) break;
+        if (beta.Negligible(weight)) break;
     }
     return result;
 }
@@ -141,40 +200,29 @@ struct SweepStart {
 // recurrences.
 [[gnu::noinline]] Extended SumRecordedSweeps(const SweepStart& start, Extended result, WeightRecurrence& recurrence,
                                              const SeriesWeightRecord& record) {
-    const Extended y = start.y, b = start.b, sigma = start.sigma;
-    Extended xodd = start.xodd0, xeven = start.xeven0, godd = start.godd0, geven = start.geven0;
+    BetaSteps beta(start);
     const SeriesWeight* down = record.down.data();
     for (std::int32_t j = start.kStart - 1; j >= start.kLow; --j, ++down) {
         const Extended jj = j;
-        if (y > 0.0L) {
-            godd = godd * (jj + 1.5L) / ((jj + 0.5L + b) * y);
-            geven = geven * (jj + 2.0L) / ((jj + 1.0L + b) * y);
-        }
-        xodd += godd;
-        xeven += geven;
-        result += sigma * down->p * xodd + down->q * xeven;
+        result += beta.Down(jj, *down);
     }
     CheckFloatingPoint();
 
-    xodd = start.xodd0, xeven = start.xeven0, godd = start.godd0, geven = start.geven0;
+    beta.TurnUp(start);
     std::int32_t passes = 0;
-    // One upward pass; true when the sweep ends with it.
-    const auto upward = [&](Extended j, const SeriesWeight& weight) {
-        xodd -= godd;
-        xeven -= geven;
-        result += sigma * weight.p * xodd + weight.q * xeven;
-        godd = godd * y * (j - 0.5L + b) / (j + 0.5L);
-        geven = geven * y * (j + b) / (j + 1.0L);
-        if (++passes % kPassesPerFlagCheck == 0) CheckFloatingPoint();
-        return weight.outstanding * (xodd - godd) < kDistributionTolerance;
-    };
     Extended j = start.k + 1.0L;
     for (std::size_t i = 0; i < record.upCount; ++i, j += 1.0L) {
-        if (upward(j, record.up[i])) return result;
+        const SeriesWeight& weight = record.up[i];
+        result += beta.Up(j, weight);
+        if (++passes % kPassesPerFlagCheck == 0) CheckFloatingPoint();
+        if (beta.Negligible(weight)) return result;
     }
     recurrence.ResumeUp(record.upCount == 0 ? nullptr : &record.up[record.upCount - 1], record.sAfterUp);
     for (;; j += 1.0L) {
-        if (upward(j, recurrence.Up(j))) return result;
+        const SeriesWeight weight = recurrence.Up(j);
+        result += beta.Up(j, weight);
+        if (++passes % kPassesPerFlagCheck == 0) CheckFloatingPoint();
+        if (beta.Negligible(weight)) return result;
     }
 }
 
@@ -207,37 +255,10 @@ struct DensityStart {
     bool xNonZero;
 };
 
-// The density's Poisson weights p_j and Qd_j, by their recurrences from those at k.
-struct DensityWeight {
-    Extended p, qd;
-};
-
-class DensityWeights {
-public:
-    DensityWeights(Extended p0, Extended qd0, Extended lambda) : p0_(p0), qd0_(qd0), p_(p0), qd_(qd0), lambda_(lambda) {}
-    DensityWeight Down(Extended jj) {
-        p_ = p_ * (jj + 1.0L) / lambda_;
-        qd_ = qd_ * (jj + 1.5L) / lambda_;
-        return {p_, qd_};
-    }
-    void TurnUp() {
-        p_ = p0_;
-        qd_ = qd0_;
-    }
-    DensityWeight Up(Extended j) {
-        p_ = p_ * lambda_ / j;
-        qd_ = qd_ * lambda_ / (j + 0.5L);
-        return {p_, qd_};
-    }
-
-private:
-    Extended p0_, qd0_, p_, qd_, lambda_;
-};
-
 // Adds the density's terms below k (to kLow) and above k to `result`. Kept out of line, like the
 // distribution function's sweeps: inlined into the caller, its sum and beta terms went to memory on
 // every pass.
-[[gnu::noinline]] Extended SumDensitySweeps(const DensityStart& start, Extended result, DensityWeights weights) {
+[[gnu::noinline]] Extended SumDensitySweeps(const DensityStart& start, Extended result, WeightSteps weights) {
     const Extended x2 = start.x2, nu = start.nu, b = start.b, sigma = start.sigma;
     Extended a = start.a0, bb = start.b0;
     // The ratios 1/y and y, taken once rather than at every pass (the same values); 1/y only where the
@@ -246,12 +267,12 @@ private:
     const Extended widen = down && start.xNonZero ? (x2 + nu) / x2 : 0.0L;
     for (std::int32_t j = start.kStart - 1; j >= start.kLow; --j) {
         const Extended jj = j;
-        const DensityWeight weight = weights.Down(jj);
+        weights.Down(jj);
         if (start.xNonZero) {
             a = a * widen * (jj + 0.5L) / (jj + 0.5L + b);
             bb = bb * widen * (jj + 1.0L) / (jj + 1.0L + b);
         }
-        result += sigma * weight.p * a + weight.qd * bb;
+        result += sigma * weights.p() * a + weights.q() * bb;
     }
     CheckFloatingPoint();
 
@@ -274,12 +295,12 @@ private:
     Extended largestEven = std::fabs(start.qd0 * start.b0);
     const Extended narrow = x2 / (x2 + nu);
     for (Extended j = start.k + 1.0L;; j += 1.0L) {
-        const DensityWeight weight = weights.Up(j);
+        weights.Up(j);
         a = a * narrow * (j - 0.5L + b) / (j - 0.5L);
         bb = bb * narrow * (j + b) / j;
-        result += sigma * weight.p * a + weight.qd * bb;
+        result += sigma * weights.p() * a + weights.q() * bb;
         if (++passes % kPassesPerFlagCheck == 0) CheckFloatingPoint();
-        const Extended newest = std::fabs(weight.qd * bb);
+        const Extended newest = std::fabs(weights.q() * bb);
         largestEven = std::max(largestEven, newest);
         if (newest < kDensityTolerance && newest <= kDensityRelativeTolerance * largestEven) break;
     }
@@ -478,7 +499,7 @@ Extended NoncentralTDistribution::Density(Extended X) const {
     CheckFloatingPoint();
 
     const DensityStart densityStart{qd0, a0, b0, x2, nu, b, sigma, k, start.k, start.kLow, start.x != 0.0L};
-    result = SumDensitySweeps(densityStart, result, DensityWeights(p0, qd0, lambda));
+    result = SumDensitySweeps(densityStart, result, WeightSteps(p0, qd0, lambda));
     return scope.Checked(result);
 }
 
