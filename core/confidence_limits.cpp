@@ -13,9 +13,9 @@
 // midpoint itself: at one delta F rises smoothly in its argument, so the sign of F(T; df, mid) - p is the
 // comparison of T with the quantile wherever it clears the rounding of F in the argument by a wide margin
 // (bounded first without the density at T, then, closer, with it), and only where it does not is the
-// quantile's own search run, as before, but only until its bracket,
-// which always holds the quantile, has passed T. So is any delta where the quantile raises an error
-// (|delta| >= 65536), so that the same error comes out at the same point.
+// quantile's own search run, as before, but only until its bracket, which always holds the quantile, has
+// passed T. So is any delta where the quantile raises an error (|delta| >= 65536), so that the same error
+// comes out at the same point.
 #include "core/confidence_limits.h"
 
 #include <algorithm>
@@ -111,9 +111,8 @@ private:
             if (const int side = SideFromDistributionFunction(delta); side != 0) return side;
         }
         distribution_.SetParameters(df_, delta, 0.0L);
-        if (ByQuantile(delta)) return distribution_.CompareWithQuantile(T_, p_);
         expansions_.SetDelta(delta);
-        return distribution_.CompareWithQuantile(T_, p_, &expansions_);
+        return distribution_.CompareWithQuantile(T_, p_, ByQuantile(delta) ? nullptr : &expansions_);
     }
     // +1 when T > Q(p; df, delta), -1 when T < Q, from the sign of F(T; df, delta) - p; 0 when F(T) lies
     // too close to p (or cannot be had) and only the quantile can tell.
@@ -127,14 +126,11 @@ private:
             const long double margin = kDirectMargin * ArgumentNoise(df_, T_, delta);
             if (g > margin) return 1;
             if (g < -margin) return -1;
-            // Closer, from the steps of the series in x at this delta, which take the density at T. (At
-            // delta = 0 the central t answers, through a variable of its own.)
-            if (std::fabs(delta) >= kCentralT) {
-                const long double closer =
-                    kDirectMargin * distribution_.ArgumentRounding(T_, distribution_.Density(T_));
-                if (std::isgreater(g, closer)) return 1;
-                if (std::isless(g, -closer)) return -1;
-            }
+            // Closer, from the rounding of the series in x at this delta, which takes the density at T (none
+            // at delta = 0, where the central t answers through a variable of its own).
+            const long double closer = kDirectMargin * distribution_.ArgumentRounding(T_, distribution_.Density(T_));
+            if (std::isgreater(g, closer)) return 1;
+            if (std::isless(g, -closer)) return -1;
         } catch (const std::exception&) {
         }
         return 0;

@@ -55,7 +55,6 @@ long double GrowingNoise(long double df, long double T, long double delta) {
     return 0x1p-62L * (weightExponent + betaExponent);
 }
 
-
 class RootSearch {
 public:
     RootSearch(distrib::NoncentralTDistribution& distribution, long double df, long double T, long double p)

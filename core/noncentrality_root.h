@@ -44,11 +44,11 @@ std::optional<NoncentralityRoot> FindNoncentralityRoot(distrib::NoncentralTDistr
 // comparison of T with the p-quantile at delta has the same answer, and one F decides the step that the
 // guard (or delta = 0, or the zone near 0) would leave to a whole quantile.
 long double ArgumentNoise(long double df, long double T, long double delta);
+inline constexpr long double kArgumentAccuracy = 1e-11L;
 
 // How far the computed F(x; df, delta) may stray from a smooth function of delta near (x, delta): the
 // noise of the root and its guard.
 long double DistributionFunctionNoise(long double df, long double x, long double delta);
-inline constexpr long double kArgumentAccuracy = 1e-11L;
 
 // The multiple of ArgumentNoise, or of the distribution's ArgumentRounding, beyond which F(T; df, delta) - p
 // decides T against Q(p; df, delta). bench/guard_survey (direct, direct-far, zero) found the sign of

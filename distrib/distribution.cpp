@@ -8,7 +8,6 @@
 namespace distrib {
 
 namespace {
-constexpr Extended kQuantileTolerance = 5e-12L;  // absolute change of X that ends the refinement
 constexpr Extended kExpansionFactor = 8.0L;      // geometric widening of the bracket about the centre
 // The refinement keeps X inside a shrinking bracket, halving it whenever a Newton step would not stay
 // well inside; from any bracket within the support, 64-bit mantissas exhaust it in well under 200

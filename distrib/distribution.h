@@ -15,6 +15,7 @@ namespace distrib {
 
 // Bounds of parameters and support: the largest 32-bit integer stands for "unbounded".
 inline constexpr Extended kUnbounded = 2147483647.0L;
+inline constexpr Extended kQuantileTolerance = 5e-12L;  // the change of X that ends Quantile's refinement
 
 struct DistributionParameter {
     Extended value = 0.0L;

@@ -23,6 +23,7 @@ constexpr Extended kMaxLambda = 2147483647.0L;         // the series index is a 
 constexpr Extended kDistributionTolerance = 2.5e-12L;  // outstanding weight times next beta value
 constexpr Extended kDensityTolerance = 5e-12L;         // size of the newest even density term
 constexpr Extended kDensityRelativeTolerance = 1e-7L;  // ... and against the largest even term of the sweep
+constexpr Extended kRoundingFloor = 1e-11L;            // what ArgumentRounding allows for beyond its terms
 
 // The flags are read every this many passes of a long sweep rather than every pass: reading the x87
 // status word stalls the pipeline. The error named is the same (a division by zero or an overflow comes
@@ -524,7 +525,7 @@ Extended NoncentralTDistribution::ArgumentRounding(Extended X, Extended density)
     const Extended ulpY = std::nextafter(y, 2.0L) - std::nextafter(y, 0.0L);
     const Extended oneMinusY = 1.0L - y;
     const Extended ulpOneMinusY = std::nextafter(oneMinusY, 2.0L) - std::nextafter(oneMinusY, 0.0L);
-    const Extended steps = std::fabs(density) * (std::max(ulpY, ulpOneMinusY) / dydx + 5e-12L);
+    const Extended steps = std::fabs(density) * (std::max(ulpY, ulpOneMinusY) / dydx + kQuantileTolerance);
     Extended beta = 0.0L;
     for (const Extended a : {k + 0.5L, k + 1.0L}) {
         const Extended I = IncompleteBeta(y, a, b);
@@ -532,8 +533,7 @@ Extended NoncentralTDistribution::ArgumentRounding(Extended X, Extended density)
         const Extended exponent = (a + b) * (1.0L + std::log1p(a + b)) + (y < 0.5L ? b : 0.0L);
         beta = std::max(beta, 0x1p-62L * exponent * std::fabs(made));
     }
-    const Extended rounding = 1e-11L + beta + steps;
-    return scope.Checked(rounding);
+    return scope.Checked(kRoundingFloor + beta + steps);
 }
 
 void NoncentralTDistribution::ExpectManyArguments() const {
