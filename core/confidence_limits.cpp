@@ -45,27 +45,31 @@ double Percentage(double leverage, long double delta, Messenger& messenger) {
     return std::clamp(100.0 * NormalCdf(z, messenger), 0.0, 100.0);
 }
 
-// The evaluations of F made by the quantiles' widening of their first bracket, kept through one search,
-// and the signs of F(x) - p they make certain at nearby (x, delta). The midpoints of the guard lie within
-// its width of each other, and the widening's points (the mean plus multiples of the spread) move little
-// with delta, while F is mostly far from p there. F(x; df, delta) = E[Phi(x sqrt(V / df) - delta)]
-// with V chi-square: its slopes in delta and in x are at most 1/sqrt(2 pi) in size (in x because
-// E[sqrt(V / df)] <= 1), so |F(x, delta) - F(x0, delta0)| <= kSlopeBound (|x - x0| + |delta - delta0|).
-// The computed values may stray from F by the growing roundings of DistributionFunctionNoise, allowed for
-// 64 times over on a floor of 1e-6, tens of thousands of times the library's accuracy.
-class NeighbouringExpansions : public distrib::ExpansionHints {
+// The evaluations of F made by the quantiles of one search, and the signs of F(x) - p they make certain at
+// nearby (x, delta). The midpoints of the guard lie within its width of each other, and the quantiles there
+// pass through almost the same points (the widening's are the mean plus multiples of the spread, which
+// move little with delta, and the halvings that follow), while F is mostly far from p at them.
+// F(x; df, delta) = E[Phi(x sqrt(V / df) - delta)] with V chi-square: its slopes in delta and in x are at
+// most 1/sqrt(2 pi) in size (in x because E[sqrt(V / df)] <= 1), so
+// |F(x, delta) - F(x0, delta0)| <= kSlopeBound (|x - x0| + |delta - delta0|). The computed values may stray
+// from F by the growing roundings of DistributionFunctionNoise, allowed for 64 times over on a floor of
+// 1e-6, tens of thousands of times the library's accuracy.
+// A refinement pass far out in a tail, where the density is tiny, halves its bracket: there the
+// distribution's bound on the density, taken kDensityFactor times over and with kDensityFloor for the
+// rounding of the computed series, settles that the Newton step would leave the bracket.
+class NeighbouringEvaluations : public distrib::QuantileHints {
 public:
-    NeighbouringExpansions(long double df, long double p) : df_(df), p_(p) {}
+    NeighbouringEvaluations(const distrib::NoncentralTDistribution& distribution, long double df, long double p)
+        : distribution_(distribution), df_(df), p_(p) {}
     void SetDelta(long double delta) { delta_ = delta; }
-    int KnownSide(distrib::Extended x) const override {
-        if (!std::isless(std::fabs(x), kLargestX)) return 0;  // quietly, for an x that is not a number
-        for (const Evaluation& e : evaluations_) {
-            const long double reach = kSlopeBound * (std::fabs(x - e.x) + std::fabs(delta_ - e.delta)) + Allowance(x) +
-                                      Allowance(e.x);
-            if (e.F - p_ > reach) return 1;
-            if (p_ - e.F > reach) return -1;
-        }
-        return 0;
+    int KnownSide(distrib::Extended x) const override { return Known(x).side; }
+    int HalvingSide(distrib::Extended x, distrib::Extended lo, distrib::Extended hi) const override {
+        const long double density = distribution_.DensityBound(x);
+        if (!std::isfinite(density)) return 0;  // the bulk
+        const Knowledge known = Known(x);
+        const long double width = known.side > 0 ? x - lo : hi - x;
+        const bool halves = width * (kDensityFactor * density + kDensityFloor) < 2.0L * known.clearance;
+        return halves ? known.side : 0;
     }
     void Evaluated(distrib::Extended x, distrib::Extended F) override {
         if (std::isless(std::fabs(x), kLargestX) && std::isfinite(F)) evaluations_.push_back({delta_, x, F});
@@ -76,12 +80,30 @@ private:
     static constexpr long double kAllowanceFloor = 1e-6L;
     static constexpr long double kAllowanceFactor = 64.0L;
     static constexpr long double kLargestX = 1e100L;  // beyond, the noise's x^2 would near overflow
+    static constexpr long double kDensityFactor = 4.0L;
+    static constexpr long double kDensityFloor = 1e-9L;
+    // The sign of F(x) - p where it is certain, and how far F(x) is certainly from p (0 when not).
+    struct Knowledge {
+        int side = 0;
+        long double clearance = 0.0L;
+    };
+    Knowledge Known(distrib::Extended x) const {
+        if (!std::isless(std::fabs(x), kLargestX)) return {};  // quietly, for an x that is not a number
+        for (const Evaluation& e : evaluations_) {
+            const long double reach = kSlopeBound * (std::fabs(x - e.x) + std::fabs(delta_ - e.delta)) + Allowance(x) +
+                                      Allowance(e.x);
+            if (e.F - p_ > reach) return {1, e.F - p_ - reach};
+            if (p_ - e.F > reach) return {-1, p_ - e.F - reach};
+        }
+        return {};
+    }
     long double Allowance(long double x) const {
         return kAllowanceFloor + kAllowanceFactor * DistributionFunctionNoise(df_, x, delta_);
     }
     struct Evaluation {
         long double delta, x, F;
     };
+    const distrib::NoncentralTDistribution& distribution_;
     long double df_, p_, delta_ = 0.0L;
     std::vector<Evaluation> evaluations_;
 };
@@ -92,7 +114,7 @@ class Decisions {
 public:
     Decisions(distrib::NoncentralTDistribution& distribution, long double df, long double T, long double p,
               std::optional<NoncentralityRoot> root)
-        : distribution_(distribution), df_(df), T_(T), p_(p), root_(root), expansions_(df, p) {}
+        : distribution_(distribution), df_(df), T_(T), p_(p), root_(root), evaluations_(distribution, df, p) {}
 
     bool Exceeds(long double delta) { return Side(delta) > 0; }     // T > Q(p; df, delta)
     bool FallsShort(long double delta) { return Side(delta) < 0; }  // T < Q(p; df, delta)
@@ -111,8 +133,8 @@ private:
             if (const int side = SideFromDistributionFunction(delta); side != 0) return side;
         }
         distribution_.SetParameters(df_, delta, 0.0L);
-        expansions_.SetDelta(delta);
-        return distribution_.CompareWithQuantile(T_, p_, ByQuantile(delta) ? nullptr : &expansions_);
+        evaluations_.SetDelta(delta);
+        return distribution_.CompareWithQuantile(T_, p_, ByQuantile(delta) ? nullptr : &evaluations_);
     }
     // +1 when T > Q(p; df, delta), -1 when T < Q, from the sign of F(T; df, delta) - p; 0 when F(T) lies
     // too close to p (or cannot be had) and only the quantile can tell.
@@ -139,7 +161,7 @@ private:
     distrib::NoncentralTDistribution& distribution_;
     long double df_, T_, p_;
     std::optional<NoncentralityRoot> root_;
-    NeighbouringExpansions expansions_;
+    NeighbouringEvaluations evaluations_;
 };
 
 // The upward doubling ends once Q(p; df, hi) reaches T, which it does since T <= 0 and Q grows without

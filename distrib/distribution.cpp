@@ -96,7 +96,7 @@ Extended Distribution::RandomVariate() const {
 
 Extended ContinuousDistribution::Quantile(const Extended& P) const { return *SearchQuantile(P, nullptr, nullptr); }
 
-int ContinuousDistribution::CompareWithQuantile(const Extended& X, const Extended& P, ExpansionHints* hints) const {
+int ContinuousDistribution::CompareWithQuantile(const Extended& X, const Extended& P, QuantileHints* hints) const {
     int side = 0;
     // Inside the search the comparisons are quiet, so that an X that is not a number raises nothing there;
     // the comparison with the answer is the caller's own, as if it had asked for the quantile.
@@ -108,7 +108,7 @@ int ContinuousDistribution::CompareWithQuantile(const Extended& X, const Extende
     return (X > *quantile) - (X < *quantile);
 }
 
-int ContinuousDistribution::ExpansionSide(Extended x, const Extended& P, ExpansionHints* hints) const {
+int ContinuousDistribution::ExpansionSide(Extended x, const Extended& P, QuantileHints* hints) const {
     if (hints != nullptr) {
         if (const int side = hints->KnownSide(x); side != 0) return side;
     }
@@ -121,7 +121,7 @@ int ContinuousDistribution::ExpansionSide(Extended x, const Extended& P, Expansi
 // only when it moves less than half the bracket, inward from the end just set, and otherwise the bracket
 // is halved. So the answer lies in every bracket the refinement passes through.
 std::optional<Extended> ContinuousDistribution::SearchQuantile(const Extended& P, const BracketTest& settled,
-                                                               ExpansionHints* hints) const {
+                                                               QuantileHints* hints) const {
     FloatingPointScope scope;
     CheckArgument(1302, P, 0.0L);
     if (NearlyEqual(0.0L, P)) return supportLow_;
@@ -157,16 +157,24 @@ std::optional<Extended> ContinuousDistribution::SearchQuantile(const Extended& P
 
     Extended x = (lo + hi) / 2.0L;
     for (int pass = 0; pass < kRefinementPassCap; ++pass) {
-        const Extended f = DistributionFunction(x) - P;
-        if (f <= 0.0L) lo = x;
-        if (f >= 0.0L) hi = x;
-        if (settled && settled(lo, hi)) return std::nullopt;
-        const Extended d = Density(x);
         const Extended xold = x;
-        if ((hi - lo) * d > std::fabs(2.0L * f))
-            x = x - f / d;
-        else
+        if (const int side = hints != nullptr ? hints->HalvingSide(x, lo, hi) : 0; side != 0) {
+            (side > 0 ? hi : lo) = x;
+            if (settled && settled(lo, hi)) return std::nullopt;
             x = (lo + hi) / 2.0L;
+        } else {
+            const Extended F = DistributionFunction(x);
+            if (hints != nullptr) hints->Evaluated(x, F);
+            const Extended f = F - P;
+            if (f <= 0.0L) lo = x;
+            if (f >= 0.0L) hi = x;
+            if (settled && settled(lo, hi)) return std::nullopt;
+            const Extended d = Density(x);
+            if ((hi - lo) * d > std::fabs(2.0L * f))
+                x = x - f / d;
+            else
+                x = (lo + hi) / 2.0L;
+        }
         CheckFloatingPoint();
         if (std::fabs(x - xold) < kQuantileTolerance) break;
     }

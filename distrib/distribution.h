@@ -68,15 +68,20 @@ private:
     void ValidateParameter(int i) const;
 };
 
-// What a caller knows of F(x) - P at the points where the quantile search widens its first bracket:
-// there only the sign of F(x) - P steers the search, so a caller that can bound F(x) from evaluations
-// nearby may spare those evaluations, and it is told of the ones the search does make.
-class ExpansionHints {
+// What a caller knows of F(x) - P at the points where the quantile search steers by little more than its
+// sign: the widening of the first bracket, which goes by the sign alone, and a refinement pass whose Newton
+// step would leave the bracket, which halves it instead. A caller that can bound F(x), and the density, from
+// evaluations nearby may spare those evaluations; it is told of every evaluation the search makes.
+class QuantileHints {
 public:
-    virtual ~ExpansionHints() = default;
+    virtual ~QuantileHints() = default;
     // +1 or -1 when the sign of F(x) - P is certain, 0 when F(x) must be evaluated.
     virtual int KnownSide(Extended x) const = 0;
-    // The expansion evaluated F(x).
+    // +1 or -1 when the sign of F(x) - P is certain and the density at x certainly so small that the
+    // refinement pass at x halves its bracket: the density times the width of [lo, hi] narrowed by x is at
+    // most 2 |F(x) - P|. 0 when F(x) and the density must be evaluated.
+    virtual int HalvingSide(Extended x, Extended lo, Extended hi) const = 0;
+    // The search evaluated F(x).
     virtual void Evaluated(Extended x, Extended F) = 0;
 };
 
@@ -90,9 +95,9 @@ public:
     // The same search as Quantile, with the same values and the same errors on the way, but ended as soon
     // as X lies outside its bracket, which always holds the answer: a comparison with X far from the
     // quantile's last refinements costs only the passes that bring the bracket past X.
-    // With hints, the widening of the first bracket asks them before evaluating F; the answer is the same
-    // wherever the signs they give are those F would give.
-    int CompareWithQuantile(const Extended& X, const Extended& P, ExpansionHints* hints = nullptr) const;
+    // With hints, the widening of the first bracket and each refinement pass ask them before evaluating F;
+    // the answer is the same wherever what they say is what F and the density would say.
+    int CompareWithQuantile(const Extended& X, const Extended& P, QuantileHints* hints = nullptr) const;
 
 protected:
     ContinuousDistribution() = default;
@@ -101,9 +106,9 @@ private:
     // Quantile's search. Each refinement's bracket goes to `settled` before the density is taken; when
     // it answers true the search ends there with no value.
     using BracketTest = std::function<bool(Extended lo, Extended hi)>;
-    std::optional<Extended> SearchQuantile(const Extended& P, const BracketTest& settled, ExpansionHints* hints) const;
+    std::optional<Extended> SearchQuantile(const Extended& P, const BracketTest& settled, QuantileHints* hints) const;
     // The sign of F(x) - P for the widening of the first bracket: from the hints, else by evaluating F.
-    int ExpansionSide(Extended x, const Extended& P, ExpansionHints* hints) const;
+    int ExpansionSide(Extended x, const Extended& P, QuantileHints* hints) const;
 };
 
 }  // namespace distrib

@@ -536,6 +536,31 @@ Extended NoncentralTDistribution::ArgumentRounding(Extended X, Extended density)
     return scope.Checked(kRoundingFloor + beta + steps);
 }
 
+// The density is E[s phi(X s - delta)], s = sqrt(V / nu). Where X and delta differ in sign,
+// |X s - delta| >= |delta| for every s, and E[s] <= 1. Otherwise, where |X s - delta| >= a, phi is at most
+// phi(a); the rest, s within a / |X| of delta / X, adds at most sup(s h(s)) / |X| there (the integral of
+// phi(X s - delta) over s is 1 / |X|), h the density of s. And s h(s) = 2 (v/2)^(nu/2) e^(-v/2) / Gamma(nu/2)
+// with v = nu s^2 rises up to s = 1 and falls after, so its supremum over that stretch is at the end
+// nearer 1, unless the stretch holds 1 (the bulk).
+Extended NoncentralTDistribution::DensityBound(Extended X) const {
+    FloatingPointScope scope;
+    constexpr Extended a = 40.0L;  // phi(a) is about 1e-348
+    constexpr Extended kInvSqrt2Pi = 0.398942280401432677939946059934381868L;
+    constexpr Extended kSmallestX = 1e-300L, kLargestS = 1e10L;  // beyond, s / t and s^2 near overflow
+    const Extended t = std::fabs(X), d = std::fabs(delta_);
+    if (!(t <= kUnbounded)) return INFINITY;
+    if (X * delta_ <= 0.0L) return scope.Checked(kInvSqrt2Pi * std::exp(-d * d / 2.0L));
+    if (t < kSmallestX) return INFINITY;
+    const Extended s1 = (d - a) / t, s2 = (d + a) / t;
+    if (s1 < 1.0L && s2 > 1.0L) return INFINITY;
+    const Extended s = s1 >= 1.0L ? std::min(s1, kLargestS) : s2;  // s h(s) falls beyond 1
+    const Extended phiA = kInvSqrt2Pi * std::exp(-a * a / 2.0L);
+    const Extended halfNu = df_ / 2.0L, halfV = halfNu * s * s;
+    if (!(halfV > 0.0L)) return INFINITY;
+    const Extended sh = 2.0L * std::exp(halfNu * std::log(halfV) - halfV - LnGamma(halfNu));
+    return scope.Checked(phiA + sh / t);
+}
+
 void NoncentralTDistribution::ExpectManyArguments() const {
     const Extended d = std::fabs(delta_);
     if (weights_.d != d) weights_.Forget(d);

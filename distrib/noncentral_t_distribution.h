@@ -63,6 +63,11 @@ public:
     // (the central t answers) or X is outside the support.
     Extended ArgumentRounding(Extended X, Extended density) const;
 
+    // An upper bound on the density at X, close to it where X lies far out in a tail and +infinity where
+    // it lies in the bulk: what says, without a series, that a quantile's Newton step from X would leave
+    // its bracket. It bounds the density itself, not its computed value.
+    Extended DensityBound(Extended X) const;
+
     // The caller means to evaluate the distribution function at many arguments with the present delta
     // (a quantile, say): the next evaluation records the series' weights at once, not the second.
     void ExpectManyArguments() const;

@@ -166,9 +166,10 @@ TEST(GenericQuantile, ComparesWithTheQuantileStoppingOnceItsBracketHasPassedX) {
               ArgumentMessage(1315, "1"));
 }
 
-// Hints that know the sign of F(x) - P from a twin of the distribution at every point but those listed
-// as unknown, and record what the search evaluated.
-class TwinHints : public distrib::ExpansionHints {
+// Hints that know F(x) - P and the density from a twin of the distribution, and so the sign at every point
+// and every pass that halves its bracket (unless told they know nothing), and record what the search
+// evaluated.
+class TwinHints : public distrib::QuantileHints {
 public:
     TwinHints(Extended mu, Extended p, bool know) : twin_(mu, true, true), p_(p), know_(know) {}
     int KnownSide(Extended x) const override {
@@ -176,8 +177,16 @@ public:
         const Extended F = twin_.DistributionFunction(x);
         return (F > p_) - (F < p_);
     }
+    int HalvingSide(Extended x, Extended lo, Extended hi) const override {
+        const int side = KnownSide(x);
+        if (side == 0 || (side > 0 ? x - lo : hi - x) * twin_.Density(x) > std::fabs(2.0L * (twin_.DistributionFunction(x) - p_)))
+            return 0;
+        ++halvings;
+        return side;
+    }
     void Evaluated(Extended x, Extended F) override { evaluated.emplace_back(x, F); }
     std::vector<std::pair<Extended, Extended>> evaluated;
+    mutable int halvings = 0;
 
 private:
     LogisticProbe twin_;
@@ -185,9 +194,11 @@ private:
     bool know_;
 };
 
-TEST(GenericQuantile, TakesTheSignsOfTheWideningFromHints) {
+TEST(GenericQuantile, TakesTheSignsOfTheWideningAndTheHalvingsFromHints) {
     const auto sign = [](Extended v) { return (v > 0.0L) - (v < 0.0L); };
-    // Far in the tails, so that the first bracket widens several times on either side.
+    int halvings = 0;
+    // Far in the tails, so that the first bracket widens several times on either side and the refinement
+    // halves it before its Newton steps take over.
     for (const Extended p : {1e-9L, 1e-6L, 0.3L, 1.0L - 1e-6L, 1.0L - 1e-9L}) {
         const LogisticProbe probe(5.0L, true, true);
         const Extended q = probe.Quantile(p);
@@ -197,19 +208,23 @@ TEST(GenericQuantile, TakesTheSignsOfTheWideningFromHints) {
             TwinHints evaluating(5.0L, p, false);
             EXPECT_EQ(probe.CompareWithQuantile(x, p, &evaluating), sign(x - q)) << name;
             const std::size_t unhinted = probe.cdfArguments.size();
-            // The widening's own evaluations are reported, with their values, and nothing else.
+            // Every evaluation is reported, with its value.
+            EXPECT_EQ(evaluating.evaluated.size(), unhinted) << name;
             for (const auto& [at, F] : evaluating.evaluated) {
                 EXPECT_EQ(F, probe.DistributionFunction(at)) << name;
             }
-            EXPECT_LT(evaluating.evaluated.size(), unhinted) << name;
 
+            // Knowing, the search ends on the same side of the quantile (to the bit, at q and one step
+            // above it) and evaluates F only at the passes that take a Newton step.
             probe.cdfArguments.clear();
             TwinHints knowing(5.0L, p, true);
             EXPECT_EQ(probe.CompareWithQuantile(x, p, &knowing), sign(x - q)) << name;
-            EXPECT_TRUE(knowing.evaluated.empty()) << name;
-            EXPECT_EQ(probe.cdfArguments.size() + evaluating.evaluated.size(), unhinted) << name;
+            EXPECT_EQ(knowing.evaluated.size(), probe.cdfArguments.size()) << name;
+            EXPECT_LT(probe.cdfArguments.size(), unhinted) << name;
+            halvings += knowing.halvings;
         }
     }
+    EXPECT_GT(halvings, 0);
 }
 
 TEST(GenericIntervalProbability, CombinesTheDistributionFunctionWithThePointMassAtA) {
