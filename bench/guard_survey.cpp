@@ -14,7 +14,12 @@
 // quantile. With "zero", the same at
 // delta = 0 (the central t), for T 2^-70 to 1 of itself beside the quantile.
 //
-// Usage: guard_survey [CASES] [SEED] [far|direct|direct-far|zero]. Without "far", cases with
+// With "density" (or "density-far"), it measures what lets a quantile's refinement pass far out in a tail
+// halve its bracket unevaluated: at every pass of the quantile at delta*, it compares the computed density
+// with the distribution's DensityBound, and prints the largest ratio of the two and the largest computed
+// density where the bound is below 1e-12 (the rounding of a series whose terms cancel).
+//
+// Usage: guard_survey [CASES] [SEED] [far|direct|direct-far|zero|density|density-far]. Without "far", cases with
 // |delta*| > 2000 (whose quantiles take up to seconds) are left out; with it, only individuals hundreds
 // to tens of thousands of standard errors from the line in small samples are surveyed.
 #include <algorithm>
@@ -110,6 +115,61 @@ void SurveyDirectDecisions(int cases, std::mt19937_64& random, bool far, bool at
         decidedCloser);
 }
 
+// Looks at every refinement pass of a quantile and lets the search evaluate it.
+class DensityProbe : public distrib::QuantileHints {
+public:
+    explicit DensityProbe(const distrib::NoncentralTDistribution& distribution) : distribution_(distribution) {}
+    int KnownSide(distrib::Extended) const override { return 0; }
+    int HalvingSide(distrib::Extended x, distrib::Extended, distrib::Extended) const override {
+        const long double bound = distribution_.DensityBound(x);
+        if (!std::isfinite(bound)) return 0;
+        const long double density = distribution_.Density(x);
+        ++bounded;
+        if (bound < 1e-12L) {
+            largestBelowFloor = std::max(largestBelowFloor, std::fabs(density));
+        } else if (density / bound > largestRatio) {
+            largestRatio = density / bound;
+            std::printf("  ratio %.6Lg at x %.10Lg (density %.4Lg, bound %.4Lg)\n", largestRatio, x, density, bound);
+        }
+        return 0;
+    }
+    void Evaluated(distrib::Extended, distrib::Extended) override {}
+    mutable int bounded = 0;
+    mutable long double largestRatio = 0.0L, largestBelowFloor = 0.0L;
+
+private:
+    const distrib::NoncentralTDistribution& distribution_;
+};
+
+void SurveyDensityBound(int cases, std::mt19937_64& random, bool far) {
+    int surveyed = 0, bounded = 0;
+    long double largestRatio = 0.0L, largestBelowFloor = 0.0L;
+    for (int i = 0; i < cases; ++i) {
+        const SurveyCase c = RandomCase(random, far, i);
+        distrib::NoncentralTDistribution distribution(c.df, 1.0L);
+        const auto root = brindle::FindNoncentralityRoot(distribution, c.df, c.T, c.p);
+        if (!root || std::fabs(root->delta) > (far ? 32768.0L : 2000.0L)) continue;
+        distribution.SetParameters(c.df, root->delta, 0.0L);
+        DensityProbe probe(distribution);
+        try {
+            distribution.CompareWithQuantile(c.T, c.p, &probe);
+        } catch (const std::exception&) {
+            continue;
+        }
+        ++surveyed;
+        bounded += probe.bounded;
+        if (probe.largestRatio > largestRatio) {
+            largestRatio = probe.largestRatio;
+            std::printf("df %.0Lf T %.12Lg p %.3Lf delta %.12Lg: density / bound %.6Lg\n", c.df, c.T, c.p, root->delta,
+                        largestRatio);
+        }
+        largestBelowFloor = std::max(largestBelowFloor, probe.largestBelowFloor);
+    }
+    std::printf("%d cases, %d passes with a bound; the largest density / bound %.6Lg, the largest |density| "
+                "where the bound is below 1e-12: %.3Lg\n",
+                surveyed, bounded, largestRatio, largestBelowFloor);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -118,6 +178,10 @@ int main(int argc, char** argv) {
     const std::string mode = argc > 3 ? argv[3] : "";
     if (mode == "direct" || mode == "direct-far" || mode == "zero") {
         SurveyDirectDecisions(cases, random, mode == "direct-far", mode == "zero");
+        return 0;
+    }
+    if (mode == "density" || mode == "density-far") {
+        SurveyDensityBound(cases, random, mode == "density-far");
         return 0;
     }
     const bool far = mode == "far";

@@ -114,6 +114,14 @@ TEST(FindNoncentralityEquality, StatisticsAtTheQuantileOfAVisitedDelta) {
     EXPECT_EQ(searches, 7 * 4 * 14 * 3);
 }
 
+// Thousands of standard errors from the line the quantiles inside the guard start from wide brackets whose
+// first halvings lie far out in a tail, where the search takes them unevaluated from the quantiles at
+// neighbouring midpoints and a bound on the density.
+TEST(FindNoncentralityEquality, StatisticsFarFromTheLine) {
+    ExpectSameOutcome(2.0L, -2529.8221281347032L, 0.975L);
+    ExpectSameOutcome(3.0L, -1500.0L, 0.975L);
+}
+
 // Arguments the distribution refuses, a probability outside (0, 1), and a statistic beyond the search's
 // reach (the downward doubling meets error 1361 at delta = -65536) or not a number.
 TEST(FindNoncentralityEquality, ErrorsAndArgumentsOutsideCompute) {

@@ -280,4 +280,32 @@ TEST(BoostCrossCheck, NonCentralT) {
     extremeQuantile.Report();
 }
 
+// The bound on the density must hold wherever it is finite: it bounds the density itself, so Boost's
+// density, or the slope of Boost's F where that density is unreliable, within 1e-6 of itself and 1e-12
+// absolute. Far in the tails Boost's values carry absolute errors up to about 1e-13: it gives 3.9e-20 at
+// nu 0.5, delta -20 on the far side of 0, where the density is below phi(20) = 5.5e-88.
+TEST(BoostCrossCheck, NonCentralTDensityBoundHolds) {
+    int bounded = 0, points = 0;
+    for (const Extended nu : kDegreesOfFreedom)
+        for (const Extended delta : kNoncentralities) {
+            const distrib::NoncentralTDistribution ours(nu, delta);
+            const boost::math::non_central_t_distribution<Extended> boost(nu, delta);
+            const std::string parameters = "nct(" + Format(nu) + ", " + Format(delta) + ")";
+            for (const Extended p : kProbabilities) {
+                const Extended q = boost::math::quantile(boost, p);
+                for (const Extended x : {q, -q}) {
+                    if (!InsideOurSupport(x)) continue;
+                    ++points;
+                    const Extended bound = ours.DensityBound(x);
+                    if (!std::isfinite(bound)) continue;
+                    ++bounded;
+                    const Extended boostPdf = boost::math::pdf(boost, x), slope = BoostSlope(boost, x);
+                    const Extended f = std::fabs(boostPdf - slope) <= 1e-6L * slope + 1e-15L ? boostPdf : slope;
+                    EXPECT_GE(bound, f * (1.0L - 1e-6L) - 1e-12L) << Point(parameters, p, x);
+                }
+            }
+        }
+    EXPECT_GT(bounded, points / 4);
+}
+
 }  // namespace

@@ -270,6 +270,38 @@ TEST(NonCentralTReference, DensityFarFromTheCentreMatchesQuadrature) {
     }
 }
 
+// Far out in a tail the bound on the density is close to it, which is what lets a quantile's halvings
+// there go unevaluated; where x and delta differ in sign it is phi(delta); at x = delta, where
+// X sqrt(V / nu) - delta can be 0 at the commonest V, there is none.
+TEST(NonCentralTReference, DensityBoundIsCloseFarFromTheCentre) {
+    struct Case {
+        Extended delta, x, largestRatio;
+    };
+    // The quantile's halvings at nu 2 and delta -32633.36 (its 95% point is near -18854), and points
+    // farther from the centre at smaller deltas, where the bound is looser.
+    for (const Case& c : std::vector<Case>{{-32633.36L, -10737.13L, 1.03L},
+                                           {-32633.36L, -25073.13L, 1.01L},
+                                           {-32633.36L, -39000.0L, 1.01L},
+                                           {-7000.0L, -2000.0L, 1.2L},
+                                           {-700.0L, -4000.0L, 1.2L},
+                                           {40.0L, 1000.0L, 5.0L}}) {
+        const distrib::NoncentralTDistribution d(2.0L, c.delta);
+        const Extended f = DensityAtTwoDegreesByQuadrature(c.x, c.delta), bound = d.DensityBound(c.x);
+        const std::string at = "(" + Format(c.delta) + ", " + Format(c.x) + ")";
+        EXPECT_GE(bound, f) << at;
+        EXPECT_LE(bound, c.largestRatio * f) << at;
+    }
+    const Extended phi = std::exp(-0.5L * 30.0L * 30.0L) / std::sqrt(2.0L * kPi);
+    for (const Extended x : {0.0L, 1.0L, 1e6L}) {
+        EXPECT_TRUE(Agrees("bound at " + Format(x) + ", delta -30", phi,
+                           distrib::NoncentralTDistribution(2.0L, -30.0L).DensityBound(x), {0.0L, 1e-15L}));
+    }
+    for (const Extended delta : {-32633.36L, -3.0L, 0.5L, 40.0L}) {
+        EXPECT_EQ(distrib::NoncentralTDistribution(2.0L, delta).DensityBound(delta), INFINITY) << Format(delta);
+    }
+    EXPECT_EQ(distrib::NoncentralTDistribution(2.0L, 1.0L).DensityBound(NAN), INFINITY);
+}
+
 // F(Quantile(p)) = p, within 1e-11 plus what the quantile's stopping rule (a step below 5e-12 in x)
 // leaves, 5e-12 times the density. Where the answer lies beyond the support (heavy tails at p near 0
 // or 1), the quantile stops at the support's end, and F there must still fall short of p.
