@@ -80,6 +80,10 @@ private:
     static constexpr long double kAllowanceFloor = 1e-6L;
     static constexpr long double kAllowanceFactor = 64.0L;
     static constexpr long double kLargestX = 1e100L;  // beyond, the noise's x^2 would near overflow
+    // bench/guard_survey (density, density-far) compared the computed density with the bound at every
+    // refinement pass of the quantiles at delta* of 20,000 cases and of 272 far from the line (39,742
+    // passes with a bound): it was never above the bound (at most 0.99992 of it), and where the bound was
+    // below 1e-12 it was at most 2.3e-12 in size.
     static constexpr long double kDensityFactor = 4.0L;
     static constexpr long double kDensityFloor = 1e-9L;
     // The sign of F(x) - p where it is certain, and how far F(x) is certainly from p (0 when not).
