@@ -80,11 +80,13 @@ private:
     static constexpr long double kAllowanceFloor = 1e-6L;
     static constexpr long double kAllowanceFactor = 64.0L;
     static constexpr long double kLargestX = 1e100L;  // beyond, the noise's x^2 would near overflow
-    // bench/guard_survey (density, density-far) compared the computed density with the bound at every
+    // The bound holds for the density itself; the computed one is good to about 1e-9 of itself and 3e-10
+    // absolute (the Boost cross-check). bench/guard_survey (density, density-far) compared the two at every
     // refinement pass of the quantiles at delta* of 20,000 cases and of 272 far from the line (39,742
-    // passes with a bound): it was never above the bound (at most 0.99992 of it), and where the bound was
-    // below 1e-12 it was at most 2.3e-12 in size.
-    static constexpr long double kDensityFactor = 4.0L;
+    // passes with a bound): the computed density was never above the bound (at most 0.99992 of it), and
+    // where the bound was below 1e-12 it was at most 2.3e-12 in size. The factor leaves half the bound
+    // again, the floor 400 times the largest.
+    static constexpr long double kDensityFactor = 1.5L;
     static constexpr long double kDensityFloor = 1e-9L;
     // The sign of F(x) - p where it is certain, and how far F(x) is certainly from p (0 when not).
     struct Knowledge {
@@ -153,8 +155,11 @@ private:
             if (g > margin) return 1;
             if (g < -margin) return -1;
             // Closer, from the rounding of the series in x at this delta, which takes the density at T (none
-            // at delta = 0, where the central t answers through a variable of its own).
-            const long double closer = kDirectMargin * distribution_.ArgumentRounding(T_, distribution_.Density(T_));
+            // at delta = 0, where the central t answers through a variable of its own). Far out in a tail the
+            // bound on the density, a little above it, makes the rounding a little wider and spares a series.
+            const long double bound = distribution_.DensityBound(T_);
+            const long double density = std::isfinite(bound) ? bound : distribution_.Density(T_);
+            const long double closer = kDirectMargin * distribution_.ArgumentRounding(T_, density);
             if (std::isgreater(g, closer)) return 1;
             if (std::isless(g, -closer)) return -1;
         } catch (const std::exception&) {
