@@ -221,13 +221,28 @@ Extended BoostSlope(const boost::math::non_central_t_distribution<Extended>& boo
            (2.0L * h);
 }
 
-TEST(BoostCrossCheck, NonCentralT) {
-    Disagreement cdf("noncentral t DistributionFunction"), pdf("noncentral t Density"),
-        quantile("noncentral t Quantile"), extremeQuantile("noncentral t Quantile, answers with x^2 / nu above 1e12"),
-        extremeCdf("noncentral t DistributionFunction, arguments with x^2 / nu above 1e12"),
-        farTailPdf("noncentral t Density below 1e-8 in the tail on the side of delta"),
-        boostPdfUnreliable("noncentral t Density where Boost's density is unreliable (vs the slope of Boost's F)");
-    const Extended kRelative = 1e-9L, kCdfAbsolute = 2e-10L, kPdfAbsolute = 3e-10L;
+// Boost's density at x, or the slope of Boost's F where the two differ by more than 1e-6 of the slope (far
+// out in some tails Boost's density is unreliable).
+struct BoostDensity {
+    Extended value;
+    bool reliable;
+};
+BoostDensity ReferenceDensity(const boost::math::non_central_t_distribution<Extended>& boost, Extended x) {
+    const Extended boostPdf = boost::math::pdf(boost, x), slope = BoostSlope(boost, x);
+    const bool reliable = std::fabs(boostPdf - slope) <= 1e-6L * slope + 1e-15L;
+    return {reliable ? boostPdf : slope, reliable};
+}
+
+// One point of the noncentral t grid: x is Boost's p-quantile of nct(nu, delta).
+struct GridPoint {
+    const distrib::NoncentralTDistribution& ours;
+    const boost::math::non_central_t_distribution<Extended>& boost;
+    Extended nu, delta, p, x;
+    std::string at;
+};
+
+template <typename Visit>
+void ForEachNoncentralTGridPoint(const Visit& visit) {
     for (const Extended nu : kDegreesOfFreedom)
         for (const Extended delta : kNoncentralities) {
             const distrib::NoncentralTDistribution ours(nu, delta);
@@ -235,42 +250,51 @@ TEST(BoostCrossCheck, NonCentralT) {
             const std::string parameters = "nct(" + Format(nu) + ", " + Format(delta) + ")";
             for (const Extended p : kProbabilities) {
                 const Extended x = boost::math::quantile(boost, p);
-                const std::string at = Point(parameters, p, x);
-                if (!InsideOurSupport(x)) {
-                    cdf.Skip();
-                    pdf.Skip();
-                    quantile.Skip();
-                    continue;
-                }
-                const Extended F = boost::math::cdf(boost, x);
-                // With x^2 / nu above 1e12, 1 - y = nu / (nu + x^2) keeps fewer than 7 of its digits when
-                // taken from y = x^2 / (nu + x^2), and F's error grows to about 1e-8.
-                const bool extremeArgument = x * x / nu > 1e12L;
-                if (extremeArgument)
-                    extremeCdf.Check(at, p, F, ours.DistributionFunction(x), 1e-8L);
-                else
-                    cdf.Check(at, p, F, ours.DistributionFunction(x),
-                              DistributionTolerance(F, kCdfAbsolute, kRelative));
-
-                // The density's upward sweep stops at the first even term below 5e-12. Far in the tail
-                // on the side of delta the terms still grow after that one, and where the density is
-                // itself below 1e-8 it can come out too small by up to its own size.
-                const Extended boostPdf = boost::math::pdf(boost, x), slope = BoostSlope(boost, x);
-                const bool boostReliable = std::fabs(boostPdf - slope) <= 1e-6L * slope + 1e-15L;
-                const Extended f = boostReliable ? boostPdf : slope;
-                const bool sideOfDelta = delta > 0.0L ? F > 0.5L : F < 0.5L;
-                if (!boostReliable)
-                    boostPdfUnreliable.Check(at, p, f, ours.Density(x), std::max(kPdfAbsolute, 1e-6L * f));
-                else if (sideOfDelta && f < 1e-8L)
-                    farTailPdf.Check(at, p, f, ours.Density(x), 1e-8L);
-                else
-                    pdf.Check(at, p, f, ours.Density(x), std::max(kPdfAbsolute, kRelative * f));
-
-                const Extended allowedF = extremeArgument ? 1e-8L : DistributionTolerance(p, kCdfAbsolute, kRelative);
-                (extremeArgument ? extremeQuantile : quantile)
-                    .Check(at, p, x, ours.Quantile(p), QuantileTolerance(allowedF, f, x));
+                visit(GridPoint{ours, boost, nu, delta, p, x, Point(parameters, p, x)});
             }
         }
+}
+
+TEST(BoostCrossCheck, NonCentralT) {
+    Disagreement cdf("noncentral t DistributionFunction"), pdf("noncentral t Density"),
+        quantile("noncentral t Quantile"), extremeQuantile("noncentral t Quantile, answers with x^2 / nu above 1e12"),
+        extremeCdf("noncentral t DistributionFunction, arguments with x^2 / nu above 1e12"),
+        farTailPdf("noncentral t Density below 1e-8 in the tail on the side of delta"),
+        boostPdfUnreliable("noncentral t Density where Boost's density is unreliable (vs the slope of Boost's F)");
+    const Extended kRelative = 1e-9L, kCdfAbsolute = 2e-10L, kPdfAbsolute = 3e-10L;
+    ForEachNoncentralTGridPoint([&](const GridPoint& point) {
+        const auto& [ours, boost, nu, delta, p, x, at] = point;
+        if (!InsideOurSupport(x)) {
+            cdf.Skip();
+            pdf.Skip();
+            quantile.Skip();
+            return;
+        }
+        const Extended F = boost::math::cdf(boost, x);
+        // With x^2 / nu above 1e12, 1 - y = nu / (nu + x^2) keeps fewer than 7 of its digits when taken
+        // from y = x^2 / (nu + x^2), and F's error grows to about 1e-8.
+        const bool extremeArgument = x * x / nu > 1e12L;
+        if (extremeArgument)
+            extremeCdf.Check(at, p, F, ours.DistributionFunction(x), 1e-8L);
+        else
+            cdf.Check(at, p, F, ours.DistributionFunction(x), DistributionTolerance(F, kCdfAbsolute, kRelative));
+
+        // The density's upward sweep stops at the first even term below 5e-12. Far in the tail on the side
+        // of delta the terms still grow after that one, and where the density is itself below 1e-8 it can
+        // come out too small by up to its own size.
+        const auto [f, boostReliable] = ReferenceDensity(boost, x);
+        const bool sideOfDelta = delta > 0.0L ? F > 0.5L : F < 0.5L;
+        if (!boostReliable)
+            boostPdfUnreliable.Check(at, p, f, ours.Density(x), std::max(kPdfAbsolute, 1e-6L * f));
+        else if (sideOfDelta && f < 1e-8L)
+            farTailPdf.Check(at, p, f, ours.Density(x), 1e-8L);
+        else
+            pdf.Check(at, p, f, ours.Density(x), std::max(kPdfAbsolute, kRelative * f));
+
+        const Extended allowedF = extremeArgument ? 1e-8L : DistributionTolerance(p, kCdfAbsolute, kRelative);
+        (extremeArgument ? extremeQuantile : quantile)
+            .Check(at, p, x, ours.Quantile(p), QuantileTolerance(allowedF, f, x));
+    });
     cdf.Report();
     extremeCdf.Report();
     pdf.Report();
@@ -286,25 +310,17 @@ TEST(BoostCrossCheck, NonCentralT) {
 // nu 0.5, delta -20 on the far side of 0, where the density is below phi(20) = 5.5e-88.
 TEST(BoostCrossCheck, NonCentralTDensityBoundHolds) {
     int bounded = 0, points = 0;
-    for (const Extended nu : kDegreesOfFreedom)
-        for (const Extended delta : kNoncentralities) {
-            const distrib::NoncentralTDistribution ours(nu, delta);
-            const boost::math::non_central_t_distribution<Extended> boost(nu, delta);
-            const std::string parameters = "nct(" + Format(nu) + ", " + Format(delta) + ")";
-            for (const Extended p : kProbabilities) {
-                const Extended q = boost::math::quantile(boost, p);
-                for (const Extended x : {q, -q}) {
-                    if (!InsideOurSupport(x)) continue;
-                    ++points;
-                    const Extended bound = ours.DensityBound(x);
-                    if (!std::isfinite(bound)) continue;
-                    ++bounded;
-                    const Extended boostPdf = boost::math::pdf(boost, x), slope = BoostSlope(boost, x);
-                    const Extended f = std::fabs(boostPdf - slope) <= 1e-6L * slope + 1e-15L ? boostPdf : slope;
-                    EXPECT_GE(bound, f * (1.0L - 1e-6L) - 1e-12L) << Point(parameters, p, x);
-                }
-            }
+    ForEachNoncentralTGridPoint([&](const GridPoint& point) {
+        for (const Extended x : {point.x, -point.x}) {
+            if (!InsideOurSupport(x)) continue;
+            ++points;
+            const Extended bound = point.ours.DensityBound(x);
+            if (!std::isfinite(bound)) continue;
+            ++bounded;
+            EXPECT_GE(bound, ReferenceDensity(point.boost, x).value * (1.0L - 1e-6L) - 1e-12L)
+                << point.at << ", at " << Format(x);
         }
+    });
     EXPECT_GT(bounded, points / 4);
 }
 
