@@ -19,9 +19,9 @@
 // with the distribution's DensityBound, and prints the largest ratio of the two and the largest computed
 // density where the bound is below 1e-12 (the rounding of a series whose terms cancel).
 //
-// Usage: guard_survey [CASES] [SEED] [far|direct|direct-far|zero|density|density-far]. Without "far", cases with
-// |delta*| > 2000 (whose quantiles take up to seconds) are left out; with it, only individuals hundreds
-// to tens of thousands of standard errors from the line in small samples are surveyed.
+// Usage: guard_survey [CASES] [SEED] [far|direct|direct-far|zero|density|density-far]. Without "far",
+// cases with |delta*| > 2000 (whose quantiles take up to seconds) are left out; with it, only individuals
+// hundreds to tens of thousands of standard errors from the line in small samples are surveyed.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>

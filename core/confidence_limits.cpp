@@ -67,6 +67,7 @@ public:
         const long double density = distribution_.DensityBound(x);
         if (!std::isfinite(density)) return 0;  // the bulk
         const Knowledge known = Known(x);
+        if (known.side == 0) return 0;
         const long double width = known.side > 0 ? x - lo : hi - x;
         const bool halves = width * (kDensityFactor * density + kDensityFloor) < 2.0L * known.clearance;
         return halves ? known.side : 0;
@@ -95,9 +96,10 @@ private:
     };
     Knowledge Known(distrib::Extended x) const {
         if (!std::isless(std::fabs(x), kLargestX)) return {};  // quietly, for an x that is not a number
+        const long double allowance = Allowance(x);
         for (const Evaluation& e : evaluations_) {
-            const long double reach = kSlopeBound * (std::fabs(x - e.x) + std::fabs(delta_ - e.delta)) + Allowance(x) +
-                                      Allowance(e.x);
+            const long double reach =
+                kSlopeBound * (std::fabs(x - e.x) + std::fabs(delta_ - e.delta)) + allowance + Allowance(e.x);
             if (e.F - p_ > reach) return {1, e.F - p_ - reach};
             if (p_ - e.F > reach) return {-1, p_ - e.F - reach};
         }

@@ -179,8 +179,8 @@ public:
     }
     int HalvingSide(Extended x, Extended lo, Extended hi) const override {
         const int side = KnownSide(x);
-        if (side == 0 || (side > 0 ? x - lo : hi - x) * twin_.Density(x) > std::fabs(2.0L * (twin_.DistributionFunction(x) - p_)))
-            return 0;
+        const Extended width = side > 0 ? x - lo : hi - x;
+        if (side == 0 || width * twin_.Density(x) > std::fabs(2.0L * (twin_.DistributionFunction(x) - p_))) return 0;
         ++halvings;
         return side;
     }
