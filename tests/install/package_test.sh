@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Makes the Debian package with CPack, as the README says, into a temporary folder and checks it: the
 # version is the one brindle-cli --version prints, dpkg-shlibdeps found the libraries the programs link
-# (Qt only when the window programs are built), and it holds the programs.
+# (Qt only when the window programs are built), it holds the programs, the copyright file and the
+# changelog, brindle-cli's manual page describes its output columns, and lintian finds no error and no
+# warning in it.
 # Usage: package_test.sh BUILD_DIR VERSION GUI(ON|OFF)
 set -euo pipefail
 build=$1 version=$2 gui=$3
@@ -28,3 +30,23 @@ programs=(brindle-cli)
 for program in "${programs[@]}"; do
   grep -q " ./usr/bin/$program\$" <<<"$contents" || fail "the package lacks /usr/bin/$program"
 done
+for file in usr/share/doc/brindle/copyright usr/share/doc/brindle/changelog.gz usr/share/man/man1/brindle-cli.1.gz; do
+  grep -q " ./$file\$" <<<"$contents" || fail "the package lacks /$file"
+done
+
+dpkg-deb -x "$package" "$scratch/root"
+grep -q '^License: GPL-3+$' "$scratch/root/usr/share/doc/brindle/copyright" || fail "the copyright file names no GPL-3+"
+gzip -dc "$scratch/root/usr/share/doc/brindle/changelog.gz" >"$scratch/changelog"
+changelog_version=$(dpkg-parsechangelog -l "$scratch/changelog" -S Version)
+[ "$changelog_version" = "$version" ] || fail "the changelog's latest entry is for $changelog_version"
+page=$(gzip -dc "$scratch/root/usr/share/man/man1/brindle-cli.1.gz")
+for text in '.SH "OUTPUT COLUMNS"' '.SH EXAMPLES' 'percent_beyond' 'upper_percent' '--mean-x'; do
+  grep -qF -- "$text" <<<"$page" || fail "brindle-cli.1.gz lacks $text"
+done
+
+command -v lintian >/dev/null || fail "lintian is not installed (scripts/install-dependencies installs it)"
+as_root=()
+[ "$(id -u)" -eq 0 ] && as_root=(--allow-root)
+lintian "${as_root[@]}" --fail-on error,warning "$package" >"$scratch/lintian.log" 2>&1 ||
+  { cat "$scratch/lintian.log"; fail "lintian"; }
+echo "lintian: no error or warning"
