@@ -183,7 +183,7 @@ std::unique_ptr<QChart> DiscrepancyChart(const CaseChartModel& model) {
     const DiscrepancyPanel& panel = model.discrepancy;
     Axes axes{};
     auto chart = NewChart(QStringLiteral("How unusual the discrepancy is"),
-                          QStringLiteral("Standardized discrepancy (z) in the control population"),
+                          QStringLiteral("z for the percentage beyond the individual"),
                           QStringLiteral("Density"), panel.z, {0, kDensityTop}, axes);
     axes.x->setRange(panel.z.min, panel.z.max);     // the positions are clamped to exactly this range
     axes.y->setRange(0, kDensityTop * (1 + 1e-9));  // so that the top tick is labelled
@@ -216,9 +216,8 @@ std::unique_ptr<QChart> DiscrepancyChart(const CaseChartModel& model) {
 
     // The limits: a closed end is a tick at the limit; a one-sided interval runs on to the end of the
     // axis and ends there in an arrowhead.
-    const double from = panel.lowerLimit ? panel.lowerLimit->z : panel.z.min;
-    const double to = panel.upperLimit ? panel.upperLimit->z : panel.z.max;
-    auto* interval = NewLine({{from, kIntervalHeight}, {to, kIntervalHeight}});
+    const ZInterval& limits = panel.interval;
+    auto* interval = NewLine({{limits.left, kIntervalHeight}, {limits.right, kIntervalHeight}});
     interval->setPen(Pen(3));
     Add(*chart, axes, interval, "limitInterval", QStringLiteral("95% limits"));
     const auto addEnd = [&](const std::vector<ChartPoint>& points, const char* name) {
@@ -227,14 +226,15 @@ std::unique_ptr<QChart> DiscrepancyChart(const CaseChartModel& model) {
         Add(*chart, axes, end, name, QString::fromLatin1(name), false);
     };
     const double low = kIntervalHeight - kTickHalfHeight, high = kIntervalHeight + kTickHalfHeight;
-    if (panel.lowerLimit)
-        addEnd({{from, low}, {from, high}}, "lowerLimitEnd");
+    const double left = limits.left, right = limits.right;
+    if (limits.leftOpen)
+        addEnd({{left + kArrowLength, high}, {left, kIntervalHeight}, {left + kArrowLength, low}}, "openLeftEnd");
     else
-        addEnd({{from + kArrowLength, high}, {from, kIntervalHeight}, {from + kArrowLength, low}}, "openLowerEnd");
-    if (panel.upperLimit)
-        addEnd({{to, low}, {to, high}}, "upperLimitEnd");
+        addEnd({{left, low}, {left, high}}, "leftLimitEnd");
+    if (limits.rightOpen)
+        addEnd({{right - kArrowLength, high}, {right, kIntervalHeight}, {right - kArrowLength, low}}, "openRightEnd");
     else
-        addEnd({{to - kArrowLength, high}, {to, kIntervalHeight}, {to - kArrowLength, low}}, "openUpperEnd");
+        addEnd({{right, low}, {right, high}}, "rightLimitEnd");
     return chart;
 }
 

@@ -69,6 +69,7 @@ RegressionPanel BuildRegression(const ChartCase& chartCase) {
 
 DiscrepancyPanel BuildDiscrepancy(const CaseAnalysis& a, LimitChoice limits) {
     DiscrepancyPanel panel;
+    panel.side = a.discrepancy > 0 ? Tail::Upper : Tail::Lower;
     // The axis widens beyond +-kUsualZ, up to +-kWidestZ, to show every position that has one there.
     double widest = kUsualZ;
     for (const std::optional<double>& percent : {std::optional(a.percentBeyond), a.lowerPercent, a.upperPercent}) {
@@ -80,16 +81,28 @@ DiscrepancyPanel BuildDiscrepancy(const CaseAnalysis& a, LimitChoice limits) {
     panel.z = {-zLimit, zLimit};
     panel.density = {0, 1.1 * StandardNormalDensity(0)};
 
-    panel.individual = MarkPercent(a.percentBeyond, zLimit);
-    if (limits != LimitChoice::OneSidedUpper && a.lowerPercent) panel.lowerLimit = MarkPercent(*a.lowerPercent, zLimit);
-    if (limits != LimitChoice::OneSidedLower && a.upperPercent) panel.upperLimit = MarkPercent(*a.upperPercent, zLimit);
+    panel.individual = MarkPercent(a.percentBeyond, zLimit, panel.side);
+    if (limits != LimitChoice::OneSidedUpper && a.lowerPercent)
+        panel.lowerLimit = MarkPercent(*a.lowerPercent, zLimit, panel.side);
+    if (limits != LimitChoice::OneSidedLower && a.upperPercent)
+        panel.upperLimit = MarkPercent(*a.upperPercent, zLimit, panel.side);
+    // A smaller percentage lies further out: the lower limit is the outer end of the interval.
+    const std::optional<ZMark>& outer = panel.lowerLimit;
+    const std::optional<ZMark>& inner = panel.upperLimit;
+    const bool lowerTail = panel.side == Tail::Lower;
+    const std::optional<ZMark>& left = lowerTail ? outer : inner;
+    const std::optional<ZMark>& right = lowerTail ? inner : outer;
+    panel.interval = {left ? left->z : -zLimit, right ? right->z : zLimit, !left, !right};
 
     for (int i = 0; i < kChartSamples; ++i) {
         const double z = i + 1 == kChartSamples ? zLimit : -zLimit + 2 * zLimit * i / (kChartSamples - 1);
         panel.curve.push_back({z, StandardNormalDensity(z)});
-        if (z < panel.individual.z) panel.tail.push_back(panel.curve.back());
     }
-    panel.tail.push_back({panel.individual.z, StandardNormalDensity(panel.individual.z)});
+    const ChartPoint at{panel.individual.z, StandardNormalDensity(panel.individual.z)};
+    if (!lowerTail) panel.tail.push_back(at);
+    for (const ChartPoint& point : panel.curve)
+        if (lowerTail ? point.x < at.x : point.x > at.x) panel.tail.push_back(point);
+    if (lowerTail) panel.tail.push_back(at);
 
     const auto edgeNote = [zLimit](const ZMark& mark) {
         return mark.clamped ? Formatted("(off the scale: drawn at z = %+.0f)", mark.z > 0 ? zLimit : -zLimit)
@@ -120,7 +133,12 @@ DiscrepancyPanel BuildDiscrepancy(const CaseAnalysis& a, LimitChoice limits) {
 
 }  // namespace
 
-ZMark MarkPercent(double percent, double zLimit) {
+ZMark MarkPercent(double percent, double zLimit, Tail tail) {
+    if (tail == Tail::Upper) {
+        ZMark mark = MarkPercent(percent, zLimit, Tail::Lower);
+        mark.z = 0.0 - mark.z;  // +0 rather than -0 at 50%
+        return mark;
+    }
     ZMark mark{percent, 0, false};
     const double p = percent / 100;
     if (!(p > StandardNormalCdf(-zLimit))) {

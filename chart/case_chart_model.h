@@ -41,21 +41,37 @@ struct RegressionPanel {
     AxisRange y;
 };
 
-// A position on the z axis of the discrepancy panel. A percentage of 0 or 100 has no finite
-// position, and one very close to them lies far outside the useful range: either is drawn at the end
-// of the axis, and `clamped` says so.
+// Which tail of the control population the individual lies in: the upper one when the obtained score
+// lies above the predicted one.
+enum class Tail { Lower, Upper };
+
+// A position on the z axis of the discrepancy panel: the z with `percent` of the population beyond it in
+// the tail. A percentage of 0 or 100 has no finite position, and one very close to them lies far outside
+// the useful range: either is drawn at the end of the axis, and `clamped` says so.
 struct ZMark {
     double percent = 0;  // as the report prints it, in percent
-    double z = 0;        // Phi^-1(percent / 100), or the end of the axis when clamped
+    double z = 0;        // Phi^-1(percent / 100) in the lower tail, -Phi^-1(percent / 100) in the upper one
     bool clamped = false;
+};
+
+// The limits along the z axis, left to right. An end that the limits choice leaves open runs on to the end
+// of the axis (`leftOpen`, `rightOpen`): on the lower tail's side a one-sided lower limit on the percentage
+// is open to the right, on the upper tail's side to the left.
+struct ZInterval {
+    double left = 0;
+    double right = 0;
+    bool leftOpen = false;
+    bool rightOpen = false;
 };
 
 struct DiscrepancyPanel {
     std::vector<ChartPoint> curve;  // the standard normal density over the axis
-    std::vector<ChartPoint> tail;   // the curve from the lower end of the axis to the individual's z
+    Tail side = Tail::Lower;
+    std::vector<ChartPoint> tail;   // the curve from the individual's z to the end of the axis on its side
     ZMark individual;
     std::optional<ZMark> lowerLimit;  // only the limits the choice asked for
     std::optional<ZMark> upperLimit;
+    ZInterval interval;
     AxisRange z;
     AxisRange density;
     std::string tailLabel;      // the estimated percentage, as the report prints it
@@ -79,7 +95,8 @@ inline constexpr double kWidestZ = 6;       // ... and at most +-6, beyond which
 // successful Compute, whose inputs always do).
 CaseChartModel BuildCaseChart(const ChartCase& chartCase);
 
-// Phi^-1(percent / 100) on the axis [-zLimit, zLimit], clamped at its ends.
-ZMark MarkPercent(double percent, double zLimit);
+// The z with percent / 100 of the standard normal beyond it in `tail`, on the axis [-zLimit, zLimit],
+// clamped at its ends.
+ZMark MarkPercent(double percent, double zLimit, Tail tail = Tail::Lower);
 
 }  // namespace brindle

@@ -12,6 +12,7 @@
 #include <boost/math/distributions/students_t.hpp>
 #include <cmath>
 #include <numbers>
+#include <tuple>
 
 #include "chart/case_chart.h"
 #include "tests/chart/chart_support.h"
@@ -118,31 +119,66 @@ TEST(DiscrepancyPanel, PositionAndShadedTailMatchThePrintedPercentage) {
     EXPECT_NEAR(area + leftOfAxis, printed[0] / 100, 0.01 * printed[0] / 100);  // the trapezoids' error
 }
 
-// Two-sided limits are a closed interval; one-sided limits run on to the end of the axis.
-TEST(DiscrepancyPanel, IntervalEndsAreThePrintedLimits) {
+// Two-sided limits are a closed interval; a one-sided limit runs on to the end of the axis, where an
+// arrowhead points outwards. Below the line the lower limit on the percentage is the left end; above the
+// line everything is mirrored, so the lower limit is the right end.
+TEST(DiscrepancyPanel, IntervalEndsAreThePrintedLimitsOnTheSideOfTheDiscrepancy) {
     struct Row {
         LimitChoice limits;
-        bool lowerEnd, upperEnd;
+        const char* y;
+        bool leftClosed, rightClosed;
     };
-    for (const Row& row : {Row{LimitChoice::TwoSided, true, true}, Row{LimitChoice::OneSidedLower, true, false},
-                           Row{LimitChoice::OneSidedUpper, false, true}}) {
-        SCOPED_TRACE(static_cast<int>(row.limits));
-        const ChartCase chartCase = ComputedCase(kWorkedExample, row.limits);
+    for (const Row& row : {Row{LimitChoice::TwoSided, "100", true, true}, Row{LimitChoice::OneSidedLower, "100", true, false},
+                           Row{LimitChoice::OneSidedUpper, "100", false, true}, Row{LimitChoice::TwoSided, "140", true, true},
+                           Row{LimitChoice::OneSidedLower, "140", false, true},
+                           Row{LimitChoice::OneSidedUpper, "140", true, false}}) {
+        SCOPED_TRACE(std::to_string(static_cast<int>(row.limits)) + ", Y " + row.y);
+        auto texts = kWorkedExample;
+        texts[7] = row.y;
+        const bool above = std::string(row.y) == "140";
+        const ChartCase chartCase = ComputedCase(texts, row.limits);
         const std::vector<double> printed = PrintedNumbers(chartCase, kLimitsLine);
-        ASSERT_EQ(printed.size(), row.lowerEnd && row.upperEnd ? 2u : 1u);
+        ASSERT_EQ(printed.size(), row.leftClosed && row.rightClosed ? 2u : 1u);
         const CaseChartModel model = BuildCaseChart(chartCase);
         const auto chart = DiscrepancyChart(model);
         const QList<QPointF> interval = Find<QLineSeries>(*chart, "limitInterval")->points();
         ASSERT_EQ(interval.size(), 2);
 
-        // The report rounds to 1e-7 percent: z moves by at most 5e-10 / phi(z), below 1e-6 here.
-        const double lower = row.lowerEnd ? NormalQuantile(printed.front() / 100) : model.discrepancy.z.min;
-        const double upper = row.upperEnd ? NormalQuantile(printed.back() / 100) : model.discrepancy.z.max;
-        EXPECT_NEAR(interval[0].x(), lower, 1e-6);
-        EXPECT_NEAR(interval[1].x(), upper, 1e-6);
-        EXPECT_LT(interval[0].x(), NormalQuantile(1.601049 / 100));
-        EXPECT_NE(Find<QLineSeries>(*chart, row.lowerEnd ? "lowerLimitEnd" : "openLowerEnd"), nullptr);
-        EXPECT_NE(Find<QLineSeries>(*chart, row.upperEnd ? "upperLimitEnd" : "openUpperEnd"), nullptr);
+        // The report rounds to 1e-7 percent: z moves by at most 5e-10 / phi(z), below 1e-6 here. The
+        // printed limits come lower first; below the line the lower one lies left, above it right.
+        const auto position = [above](double percent) { return (above ? -1 : 1) * NormalQuantile(percent / 100); };
+        const double left = !row.leftClosed ? model.discrepancy.z.min
+                            : above         ? position(printed.back())
+                                            : position(printed.front());
+        const double right = !row.rightClosed ? model.discrepancy.z.max
+                             : above          ? position(printed.front())
+                                              : position(printed.back());
+        EXPECT_NEAR(interval[0].x(), left, 1e-6);
+        EXPECT_NEAR(interval[1].x(), right, 1e-6);
+        EXPECT_LT(interval[0].x(), interval[1].x());
+        const double individual = Find<QLineSeries>(*chart, "individualPosition")->at(0).x();
+        EXPECT_LT(interval[0].x(), individual);
+        EXPECT_GT(interval[1].x(), individual);
+
+        // A closed end is a tick at the limit; an open one an arrowhead whose tip is the end of the axis,
+        // its two barbs inside it.
+        const auto* leftEnd = Find<QLineSeries>(*chart, row.leftClosed ? "leftLimitEnd" : "openLeftEnd");
+        const auto* rightEnd = Find<QLineSeries>(*chart, row.rightClosed ? "rightLimitEnd" : "openRightEnd");
+        ASSERT_TRUE(leftEnd && rightEnd);
+        for (const auto& [end, closed, tip, inward] :
+             {std::tuple(leftEnd, row.leftClosed, interval[0].x(), 1.0), std::tuple(rightEnd, row.rightClosed, interval[1].x(), -1.0)}) {
+            const QList<QPointF> points = end->points();
+            if (closed) {
+                ASSERT_EQ(points.size(), 2);
+                EXPECT_EQ(points[0].x(), tip);
+                EXPECT_EQ(points[1].x(), tip);
+            } else {
+                ASSERT_EQ(points.size(), 3);
+                EXPECT_EQ(points[1].x(), tip);
+                EXPECT_GT(inward * (points[0].x() - tip), 0);
+                EXPECT_GT(inward * (points[2].x() - tip), 0);
+            }
+        }
 
         const QString label = QString::fromStdString(model.discrepancy.intervalLabel);
         char text[32];
@@ -153,9 +189,30 @@ TEST(DiscrepancyPanel, IntervalEndsAreThePrintedLimits) {
     }
 }
 
-// An individual far from the line: the percentage and both limits are (nearly) 0, their positions far
-// beyond any axis. Every point of every series stays finite and on the axes, at the end of the z axis,
-// and the labels say so.
+// Above the line (the report's standardized discrepancy 2.0140) the individual lies in the upper tail:
+// at z = -Phi^-1(percentage / 100), with the tail beyond it hatched to the right and the sign in its label.
+TEST(DiscrepancyPanel, AnIndividualAboveTheLineLiesInTheUpperTail) {
+    auto texts = kWorkedExample;
+    texts[7] = "140";
+    const ChartCase chartCase = ComputedCase(texts);
+    const std::vector<double> printed = PrintedNumbers(chartCase, kPercentLine);
+    ASSERT_EQ(printed.size(), 1u);  // 2.556439
+    const CaseChartModel model = BuildCaseChart(chartCase);
+    const auto chart = DiscrepancyChart(model);
+    const double z = -NormalQuantile(printed[0] / 100);  // 1.950
+    EXPECT_EQ(model.discrepancy.side, Tail::Upper);
+    EXPECT_NEAR(Find<QLineSeries>(*chart, "individualPosition")->at(0).x(), z, 2e-7);
+    const QList<QPointF> tail = Find<QAreaSeries>(*chart, "tailBeyond")->upperSeries()->points();
+    EXPECT_NEAR(tail.front().x(), z, 2e-7);
+    EXPECT_EQ(tail.back().x(), model.discrepancy.z.max);
+    for (int i = 1; i < tail.size(); ++i) EXPECT_GT(tail[i].x(), tail[i - 1].x());
+    EXPECT_NE(model.discrepancy.tailLabel.find("(z = 1.950)"), std::string::npos) << model.discrepancy.tailLabel;
+    EXPECT_EQ(chart->axes(Qt::Horizontal).front()->titleText(), QStringLiteral("z for the percentage beyond the individual"));
+}
+
+// An individual far above the line: the percentage and both limits are (nearly) 0, their positions far
+// beyond any axis. Every point of every series stays finite and on the axes, at the upper end of the z
+// axis, and the labels say so.
 TEST(DiscrepancyPanel, PositionsBeyondTheAxisAreClampedToItsEnd) {
     auto texts = kWorkedExample;
     texts[7] = "400";
@@ -176,7 +233,7 @@ TEST(DiscrepancyPanel, PositionsBeyondTheAxisAreClampedToItsEnd) {
         }
     }
     EXPECT_TRUE(model.discrepancy.individual.clamped);
-    EXPECT_EQ(Find<QLineSeries>(*chart, "individualPosition")->at(0).x(), -kWidestZ);
+    EXPECT_EQ(Find<QLineSeries>(*chart, "individualPosition")->at(0).x(), kWidestZ);
     EXPECT_NE(model.discrepancy.tailLabel.find("off the scale"), std::string::npos);
     EXPECT_NE(model.discrepancy.intervalLabel.find("off the scale"), std::string::npos);
 }
@@ -188,10 +245,12 @@ TEST(DiscrepancyPanel, MarkPercentClampsOnlyWhatLiesBeyondTheAxis) {
     };
     for (const Row& row : {Row{0, -4, true}, Row{100, 4, true}, Row{50, 0, false}, Row{1e-300, -4, true},
                            Row{0.01, NormalQuantile(1e-4), false}, Row{99.99, NormalQuantile(1 - 1e-4), false}}) {
-        const ZMark mark = MarkPercent(row.percent, 4);
         SCOPED_TRACE(row.percent);
-        EXPECT_NEAR(mark.z, row.z, 1e-9);
-        EXPECT_EQ(mark.clamped, row.clamped);
+        const ZMark lower = MarkPercent(row.percent, 4, Tail::Lower), upper = MarkPercent(row.percent, 4, Tail::Upper);
+        EXPECT_NEAR(lower.z, row.z, 1e-9);
+        EXPECT_NEAR(upper.z, -row.z, 1e-9);
+        EXPECT_EQ(lower.clamped, row.clamped);
+        EXPECT_EQ(upper.clamped, row.clamped);
     }
 }
 
