@@ -20,7 +20,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <optional>
+#include <stdexcept>
 #include <vector>
 
 #include "core/noncentrality_root.h"
@@ -40,9 +42,20 @@ constexpr long double kSmallestP = 1e-9L;          // the quantile answers the e
 constexpr long double kCentralT = 5e-12L;
 constexpr long double kRecordingDelta = 1024.0L;  // a series of about 11,000 terms
 
+// NormalCdf's density factor, 1/sqrt(2 pi) rounded to eight decimals, leaves each of its tails 5.03e-10
+// short of 0 or 1: a floor that hides every smaller probability, and where the rounding of its series there
+// can put two limits out of order. Within kNormalCdfFloorZone of 0 or 1, where the floor is at least two
+// fifths of its result, the probability comes instead from the complementary error function in extended
+// precision. Both print 0.0000001% at the switch (the exact probability there is 7.5e-10), so no printed
+// digit jumps, and wherever NormalCdf lies outside the zone its result is the one taken.
+constexpr double kNormalCdfFloorZone = 1.25e-9;
+
 double Percentage(double leverage, long double delta, Messenger& messenger) {
     const double z = std::sqrt(leverage) * static_cast<double>(delta);
-    return std::clamp(100.0 * NormalCdf(z, messenger), 0.0, 100.0);
+    double probability = NormalCdf(z, messenger);
+    if (probability < kNormalCdfFloorZone || probability > 1.0 - kNormalCdfFloorZone)
+        probability = static_cast<double>(0.5L * std::erfc(-static_cast<long double>(z) / std::numbers::sqrt2_v<long double>));
+    return std::clamp(100.0 * probability, 0.0, 100.0);
 }
 
 // The evaluations of F made by the quantiles of one search, and the signs of F(x) - p they make certain at
@@ -217,22 +230,27 @@ long double FindNoncentrality(long double df, long double T, long double p) {
 void ComputeLimits(CaseAnalysis& analysis, LimitChoice limits, Messenger& messenger) {
     const long double df = analysis.df;
     const long double T = analysis.limitStatistic;
-    switch (limits) {
-        case LimitChoice::TwoSided: {
-            const double deltaLower = static_cast<double>(FindNoncentrality(df, T, kTwoSidedLowerP));
-            const double deltaUpper = static_cast<double>(FindNoncentrality(df, T, kTwoSidedUpperP));
-            analysis.upperPercent = Percentage(analysis.leverage, deltaUpper, messenger);
-            analysis.lowerPercent = Percentage(analysis.leverage, deltaLower, messenger);
-            break;
+    try {
+        switch (limits) {
+            case LimitChoice::TwoSided: {
+                const double deltaLower = static_cast<double>(FindNoncentrality(df, T, kTwoSidedLowerP));
+                const double deltaUpper = static_cast<double>(FindNoncentrality(df, T, kTwoSidedUpperP));
+                analysis.upperPercent = Percentage(analysis.leverage, deltaUpper, messenger);
+                analysis.lowerPercent = Percentage(analysis.leverage, deltaLower, messenger);
+                break;
+            }
+            case LimitChoice::OneSidedLower:
+                analysis.lowerPercent = Percentage(
+                    analysis.leverage, static_cast<double>(FindNoncentrality(df, T, kOneSidedLowerP)), messenger);
+                break;
+            case LimitChoice::OneSidedUpper:
+                analysis.upperPercent = Percentage(
+                    analysis.leverage, static_cast<double>(FindNoncentrality(df, T, kOneSidedUpperP)), messenger);
+                break;
         }
-        case LimitChoice::OneSidedLower:
-            analysis.lowerPercent = Percentage(
-                analysis.leverage, static_cast<double>(FindNoncentrality(df, T, kOneSidedLowerP)), messenger);
-            break;
-        case LimitChoice::OneSidedUpper:
-            analysis.upperPercent = Percentage(
-                analysis.leverage, static_cast<double>(FindNoncentrality(df, T, kOneSidedUpperP)), messenger);
-            break;
+    } catch (const distrib::ArgumentError& error) {
+        if (error.id() == distrib::kRangeErrorId) throw std::range_error(kLimitsOutOfReach);
+        throw;
     }
 }
 

@@ -14,7 +14,16 @@ namespace brindle {
 // by the quantile.
 long double FindNoncentrality(long double df, long double T, long double p);
 
-// Fills lowerPercent and/or upperPercent of the analysis as the choice asks.
+// What Compute says when the search reaches the distribution's range, which happens when the discrepancy
+// is tens of thousands of standard errors: usually a slip in typing a score, or a sample so large that
+// even a moderate discrepancy is that many.
+inline constexpr const char* kLimitsOutOfReach =
+    "The confidence limits cannot be computed: the individual's obtained score lies too far from the "
+    "predicted score (too many standard errors for a sample of this size). Check the individual's scores "
+    "and the sample size.";
+
+// Fills lowerPercent and/or upperPercent of the analysis as the choice asks; the search's range error
+// becomes std::range_error with kLimitsOutOfReach.
 void ComputeLimits(CaseAnalysis& analysis, LimitChoice limits, Messenger& messenger);
 
 }  // namespace brindle

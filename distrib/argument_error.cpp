@@ -23,7 +23,7 @@ std::string ErrorText(int id) {
         case 1313: return "The parameters of the distribution are inconsistent";
         case 1314: return "The argument lies outside the support of the distribution";
         case 1315: return "The probability must not be greater than ";
-        case 1361:
+        case kRangeErrorId:
             return "A value is too extreme to compute: an argument of the incomplete gamma function "
                    "exceeds 2147483647";
         case 1362: return "The distribution has no mean";
@@ -48,7 +48,7 @@ std::string FormatArgument(Extended x) {
 }
 
 bool ArgumentErrorIf(bool condition, int id) {
-    if (condition) throw ArgumentError(ErrorText(id));
+    if (condition) throw ArgumentError(id, ErrorText(id));
     return true;
 }
 
@@ -67,7 +67,7 @@ bool CheckArgument(int id, Extended value, Extended bound) {
         case 1315: failed = value > bound; break;
         default: break;
     }
-    if (failed) throw ArgumentError(ErrorText(id) + FormatArgument(bound));
+    if (failed) throw ArgumentError(id, ErrorText(id) + FormatArgument(bound));
     return true;
 }
 

@@ -11,8 +11,16 @@ using Extended = long double;
 
 class ArgumentError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    ArgumentError(int id, const std::string& text) : std::runtime_error(text), id_(id) {}
+    int id() const { return id_; }  // the id whose text the message begins with
+
+private:
+    int id_;
 };
+
+// The id of the range error: an argument of the incomplete gamma function (or delta^2 / 2 of the
+// noncentral t) beyond 2147483647.
+inline constexpr int kRangeErrorId = 1361;
 
 // The text of an error id; empty for an id the library does not know.
 std::string ErrorText(int id);

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "core/confidence_limits.h"
 #include "distrib/argument_error.h"
 #include "tests/support/recording_messenger.h"
 
@@ -113,6 +114,17 @@ TEST(Compute, TValueVariantAcceptsAnyNumberAsInputFive) {
               ComputeOutcome::InputRefused);
 }
 
+// The lower bound of the accepted range 0 <= r < 1: a t that gives r = 0 exactly (the variance of the
+// differences, 8 (1 / 2)^2 = 2, equals sx^2 + sy^2) is accepted, and the equation is flat.
+TEST(Compute, TValueVariantAcceptsATThatGivesRZero) {
+    RecordingMessenger messenger;
+    const auto result = RunCompute(Inputs(Variant::TValue, {"10", "1", "9", "1", "2", "8", "10", "9"}), messenger, nullptr);
+    ASSERT_EQ(result.outcome, ComputeOutcome::Success);
+    EXPECT_TRUE(messenger.Boxes().empty());
+    EXPECT_EQ(result.analysis.correlation, 0.0);
+    EXPECT_EQ(result.analysis.predicted, 9.0);
+}
+
 TEST(Compute, TValueVariantRefusesAnImpossibleTAfterSaving) {
     const std::string message =
         "The t value entered is impossible given the other statistics; analysis cannot proceed. Check your data "
@@ -141,8 +153,10 @@ TEST(Compute, ErrorsEndComputeWithTheirMessage) {
     const Case cases[] = {
         {Variant::TValue, {"100", "15", "105", "15", "0", "40", "120", "100"}, "Floating point division by zero"},
         {Variant::TValue, {"100", "15", "100", "15", "0", "40", "120", "100"}, "Invalid floating point operation"},
-        // An individual thousands of SDs from the line: the noncentrality search passes the library's range.
-        {Variant::Correlation, {"0", "1", "0", "1", "0.5", "40", "0", "10000"}, distrib::ErrorText(1361)},
+        // An individual thousands of SDs from the line, or an ordinary one in a sample of a billion: the
+        // noncentrality search passes the library's range, and the message says so in the user's terms.
+        {Variant::Correlation, {"0", "1", "0", "1", "0.5", "40", "0", "10000"}, kLimitsOutOfReach},
+        {Variant::Correlation, {"100", "15", "105", "15", "0.8", "1000000000", "120", "100"}, kLimitsOutOfReach},
     };
     for (const auto& c : cases) {
         RecordingMessenger messenger;

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <boost/math/distributions/non_central_t.hpp>
+#include <boost/math/distributions/normal.hpp>
 #include <cmath>
+#include <stdexcept>
 
 #include "distrib/noncentral_t_distribution.h"
 #include "tests/support/recording_messenger.h"
@@ -97,6 +99,51 @@ TEST(ComputeLimits, EachChoiceComputesOnlyItsLimits) {
             EXPECT_NEAR(*analysis.upperPercent,
                         ReferencePercent(0.070584, ReferenceNoncentrality(38, -8.669280, c.upperP)), 4e-6);
         }
+    }
+}
+
+// Far from the line the percentages lie far below NormalCdf's floor of 5e-10: each limit is the exact
+// normal probability of its delta (Boost.Math's normal, in double), the two stay in order and both keep
+// falling as the individual moves off (the worked example's statistics with N = 400, X = 120 and Y from
+// 200 to 360: T from -100 to -317).
+TEST(ComputeLimits, FarFromTheLineTheLimitsAreExactInOrderAndFalling) {
+    constexpr double kLeverage = 1.0 / 400 + 400.0 / (225.0 * 399);
+    double previousLower = 100, previousUpper = 100;
+    for (const double T : {-100.0, -160.0, -238.2, -317.0}) {
+        SCOPED_TRACE(T);
+        RecordingMessenger messenger;
+        CaseAnalysis analysis;
+        analysis.df = 398;
+        analysis.limitStatistic = T;
+        analysis.leverage = kLeverage;
+        ComputeLimits(analysis, LimitChoice::TwoSided, messenger);
+        const double lower = *analysis.lowerPercent, upper = *analysis.upperPercent;
+        const auto exact = [&](long double p) {
+            const double z = std::sqrt(kLeverage) * static_cast<double>(FindNoncentrality(398, T, p));
+            return 100 * boost::math::cdf(boost::math::normal(), z);
+        };
+        EXPECT_NEAR(lower, exact(0.975L), 1e-12 * exact(0.975L));
+        EXPECT_NEAR(upper, exact(0.025L), 1e-12 * exact(0.025L));
+        EXPECT_GT(lower, 0);
+        EXPECT_LT(lower, upper);
+        EXPECT_LT(upper, 5e-8);
+        EXPECT_LT(lower, previousLower);
+        EXPECT_LT(upper, previousUpper);
+        previousLower = lower;
+        previousUpper = upper;
+    }
+}
+
+// The search's range error (delta beyond 65536) says what it means for the individual.
+TEST(ComputeLimits, TheRangeErrorSaysTheScoreIsTooFarFromTheLine) {
+    RecordingMessenger messenger;
+    CaseAnalysis analysis = WorkedExample();
+    analysis.limitStatistic = -70000;
+    try {
+        ComputeLimits(analysis, LimitChoice::OneSidedUpper, messenger);
+        ADD_FAILURE() << "no error";
+    } catch (const std::range_error& error) {
+        EXPECT_STREQ(error.what(), kLimitsOutOfReach);
     }
 }
 

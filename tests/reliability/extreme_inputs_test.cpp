@@ -11,6 +11,7 @@
 #include <string>
 
 #include "core/analysis.h"
+#include "core/confidence_limits.h"
 #include "core/report.h"
 #include "distrib/argument_error.h"
 #include "tests/support/recording_messenger.h"
@@ -111,7 +112,7 @@ const Row kRows[] = {
      Variant::Correlation,
      {"0", "1", "0", "1", "0.5", "10000", "0", "400"},
      ComputeOutcome::Failed,
-     distrib::ErrorText(1361)},
+     kLimitsOutOfReach},
     {"an individual's X 11446 SDs from the mean of X",
      Variant::Correlation,
      {"584", "1", "5", "6.3", "0", "1640", "12030", "4333120"},
