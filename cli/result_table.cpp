@@ -1,7 +1,7 @@
 #include "cli/result_table.h"
 
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <nlohmann/json.hpp>
 
 #include "cli/csv.h"
@@ -13,11 +13,11 @@ namespace {
 
 constexpr const char* kInputColumns[kInputCount] = {"mean_x", "sd_x", "mean_y", "sd_y", "r", "n", "x", "y"};
 
-// Seventeen significant digits read back to the same double.
+// The shortest text that reads back as the same double (0.8, not 0.80000000000000004), as in JSON.
 std::string CsvNumber(double value) {
     char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%.17g", value);
-    return buffer;
+    const std::to_chars_result end = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::string(buffer, end.ptr);
 }
 
 // The results in column order, correlation to upper_percent; a limit not asked for is empty.

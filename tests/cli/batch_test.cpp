@@ -61,7 +61,7 @@ TEST(Batch, RefusedRowInTheMiddleAndTheBatchGoesOn) {
     for (const auto* row : {&rows[0], &rows[2]}) {
         const auto& r = *row;
         EXPECT_EQ(r.at("n"), "40");
-        // Seventeen digits read back to the very double: these are exact in binary.
+        // The numbers read back to the very double: these are exact in binary.
         EXPECT_EQ(Number(r, "correlation"), 0.8);
         EXPECT_EQ(Number(r, "slope"), 0.8);
         EXPECT_EQ(Number(r, "intercept"), 25.0);
@@ -146,6 +146,7 @@ TEST(Batch, MalformedRowsAreRefusedAndTheBatchGoesOn) {
                                "\"Smith, \"\"J\"\"\",100,15,105,15,0.8,40,120,100\r\n"
                                "\r\n"
                                "short,100,15\r\n"
+                               "long,100,15,105,15,0.8,40,120,1,000\r\n"
                                "  \r\n"
                                "ok,100,15,105,15,0.8,40,120,100\r\n"
                                "\"open,100,15,105,15,0.8,40,120,100\r\n"
@@ -153,15 +154,18 @@ TEST(Batch, MalformedRowsAreRefusedAndTheBatchGoesOn) {
     EXPECT_EQ(run.status, 0);
     EXPECT_NE(run.out.find("\n\"Smith, \"\"J\"\"\",100,"), std::string::npos) << run.out;
     const auto rows = Table(run.out);
-    ASSERT_EQ(rows.size(), 4u);
+    ASSERT_EQ(rows.size(), 5u);
     EXPECT_EQ(rows[0].at("id"), "Smith, \"J\"");
     EXPECT_NEAR(Number(rows[0], "percent_beyond"), 1.601049, 5e-7);
     EXPECT_EQ(rows[1].at("id"), "short");
     ExpectNoResults(rows[1]);
     EXPECT_EQ(rows[1].at("error"), "Line 4 has 3 fields where the header has 9.");
-    EXPECT_NEAR(Number(rows[2], "percent_beyond"), 1.601049, 5e-7);
-    ExpectNoResults(rows[3]);
-    EXPECT_EQ(rows[3].at("error"), "Line 7: a quoted field is not closed before the end of the file.");
+    EXPECT_EQ(rows[2].at("id"), "long");  // 1,000 typed with its thousands separator
+    ExpectNoResults(rows[2]);
+    EXPECT_EQ(rows[2].at("error"), "Line 5 has 10 fields where the header has 9.");
+    EXPECT_NEAR(Number(rows[3], "percent_beyond"), 1.601049, 5e-7);
+    ExpectNoResults(rows[4]);
+    EXPECT_EQ(rows[4].at("error"), "Line 8: a quoted field is not closed before the end of the file.");
 }
 
 TEST(Batch, HeaderErrorsEndTheRun) {

@@ -13,6 +13,7 @@
 #include <iterator>
 #include <utility>
 
+#include "cli/options.h"
 #include "tests/cli/cli_support.h"
 
 namespace brindle::cli::testing {
@@ -194,6 +195,7 @@ TEST(CommandLine, UsageErrorsSayWhatWasWrong) {
         {Args(WorkedExample(), {"--jobs", "2"}), "--jobs is for --batch"},
         {{"--batch", "-", "--jobs", "0"}, "--jobs must be a whole number from 1 to 1024, not '0'"},
         {{"--batch", "-", "--jobs", "2x"}, "--jobs must be a whole number"},
+        {{"--batch", "-", "--jobs", "1025"}, "--jobs must be a whole number from 1 to 1024, not '1025'"},
     };
     for (const Row& row : rows) {
         const CliRun run = RunWith(row.args);
@@ -202,6 +204,15 @@ TEST(CommandLine, UsageErrorsSayWhatWasWrong) {
         EXPECT_EQ(run.out, "");
         EXPECT_NE(run.err.find(row.fragment), std::string::npos) << run.err;
         EXPECT_NE(run.err.find("Usage: brindle-cli"), std::string::npos);
+    }
+}
+
+// The bounds that the messages name are accepted.
+TEST(CommandLine, TakesTheBoundsItNames) {
+    for (const char* jobs : {"1", "1024"}) {
+        const ParsedCommandLine parsed = ParseCommandLine({"--batch", "-", "--jobs", jobs});
+        EXPECT_EQ(parsed.error, "") << jobs;
+        EXPECT_EQ(parsed.options.jobs, std::stoul(jobs));
     }
 }
 
@@ -268,7 +279,8 @@ TEST(Program, BatchFromStandardInput) {
     EXPECT_EQ(run.err, "");
     const auto lines = Lines(run.out);
     ASSERT_EQ(lines.size(), 2u);
-    EXPECT_TRUE(lines[1].starts_with("100,15,105,15,0.8,40,120,100,lower,0.80000000000000004,")) << lines[1];
+    // Each number in its shortest form that reads back as the same double.
+    EXPECT_TRUE(lines[1].starts_with("100,15,105,15,0.8,40,120,100,lower,0.8,0.8,25,9.1176520523306,121,-21,")) << lines[1];
 }
 
 }  // namespace
