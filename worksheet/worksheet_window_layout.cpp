@@ -1,5 +1,8 @@
 // The worksheet's controls at their design-time places and sizes.
 #include <QButtonGroup>
+#include <QPlainTextEdit>
+#include <QtMath>
+#include <algorithm>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
@@ -22,6 +25,14 @@ constexpr int kSystemFontPixels = 13;
 constexpr int kCourierPixels = 12;
 constexpr std::array<int, kInputCount> kLabelWidths = {457, 497, 441, 409, 0 /* by variant */, 495, 495, 495};
 
+// The tallest height up to `most` at which a plain-text box shows only whole lines of its font, so that no
+// line is cut at the bottom at any font size or scale.
+int WholeLinesHeight(const QPlainTextEdit* box, int most) {
+    const int chrome = 2 * box->frameWidth() + 2 * qCeil(box->document()->documentMargin());
+    const int line = box->fontMetrics().lineSpacing();
+    return chrome + std::max(1, (most - chrome) / line) * line;
+}
+
 QFrame* Frame(QWidget* parent, const char* name, QRect geometry, QFrame::Shadow bevel) {
     auto* frame = new QFrame(parent);
     frame->setObjectName(QString::fromLatin1(name));
@@ -40,8 +51,8 @@ void WorksheetWindow::CreateControls() {
 
     aboutText_ = new QPlainTextEdit(this);
     aboutText_->setObjectName(QStringLiteral("aboutText"));
-    aboutText_->setGeometry(12, 7, 768, 94);
     aboutText_->setReadOnly(true);
+    aboutText_->setGeometry(12, 7, 768, WholeLinesHeight(aboutText_, 94));
     aboutText_->setFocusPolicy(Qt::NoFocus);
     aboutText_->setBackgroundRole(QPalette::Button);
     aboutText_->viewport()->setBackgroundRole(QPalette::Button);
@@ -57,10 +68,11 @@ void WorksheetWindow::CreateControls() {
     CreateInputRows();
     CreateLimitsGroup();
 
-    // Over the lower part of notesFrame_ and, when it grows, over the top of inputsFrame_.
+    // Beside its caption, over the lower part of notesFrame_ and, when it grows, over the top of inputsFrame_.
     notesEdit_ = new NotesEdit(this);
     notesEdit_->setObjectName(QStringLiteral("notesEdit"));
-    notesEdit_->setGeometry(112, 110, 666, 25);
+    const int notesLeft = std::max(112, notesFrame_->x() + notesLabel_->geometry().right() + 7);
+    notesEdit_->setGeometry(notesLeft, 110, notesFrame_->geometry().right() - 1 - notesLeft, 25);
     notesEdit_->setFont(CourierNewPixels(kCourierPixels));
     notesEdit_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     notesEdit_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

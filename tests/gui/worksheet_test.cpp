@@ -62,24 +62,28 @@ private slots:
     }
 
     // The limit acts when a key is released in the edit, whatever key, so a long text that arrived
-    // otherwise stays until then.
+    // otherwise stays until then. Six characters are allowed.
     void lengthLimitActsOnKeyRelease_data() {
         QTest::addColumn<QString>("before");
         QTest::addColumn<int>("key");
         QTest::addColumn<QString>("shownWhilePressed");
         QTest::addColumn<QString>("after");
+        QTest::addColumn<bool>("warned");
         QTest::newRow("seventh digit") << "123456" << int(Qt::Key_7) << "1234567"
-                                       << "123456";
+                                       << "123456" << true;
         QTest::newRow("arrow in a restored value") << "0.12345" << int(Qt::Key_Left) << "0.12345"
-                                                   << "0.1234";
+                                                   << "0.1234" << true;
         QTest::newRow("refused letter in a long text") << "1234567" << int(Qt::Key_A) << "1234567"
-                                                       << "123456";
+                                                       << "123456" << true;
+        QTest::newRow("sixth character") << "123.4" << int(Qt::Key_5) << "123.45"
+                                         << "123.45" << false;
     }
     void lengthLimitActsOnKeyRelease() {
         QFETCH(QString, before);
         QFETCH(int, key);
         QFETCH(QString, shownWhilePressed);
         QFETCH(QString, after);
+        QFETCH(bool, warned);
         Program program(folder_.path());
         QLineEdit* edit = program.Input(3);
         edit->setText(before);
@@ -90,6 +94,10 @@ private slots:
         QCOMPARE(edit->text(), shownWhilePressed);
         QTest::keyRelease(edit, static_cast<Qt::Key>(key));
         QCOMPARE(edit->text(), after);
+        if (!warned) {
+            QVERIFY(program.desktop.messenger.Boxes().empty());
+            return;
+        }
         QCOMPARE(edit->selectedText(), after);
         QVERIFY(program.desktop.messenger.Boxes().back() == (RecordedMessage{"warning", kTooLong}));
     }
