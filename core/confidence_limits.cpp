@@ -27,6 +27,7 @@
 
 #include "core/noncentrality_root.h"
 #include "distrib/noncentral_t_distribution.h"
+#include "distrib/numeric.h"
 
 namespace brindle {
 
@@ -34,12 +35,11 @@ namespace {
 constexpr long double kBisectionWidth = 1e-6L;
 constexpr long double kTwoSidedLowerP = 0.975L, kTwoSidedUpperP = 0.025L;
 constexpr long double kOneSidedLowerP = 0.95L, kOneSidedUpperP = 0.05L;
-constexpr long double kMaxLambda = 2147483647.0L;  // the distribution function refuses a larger delta^2 / 2
 constexpr long double kSmallestP = 1e-9L;          // the quantile answers the ends of the support within 5e-12
-// Below this |delta| the distribution answers with the central t, which above 1000 degrees of freedom is
-// the normal: F jumps there by up to 1e-4, so delta* says nothing about the decision at delta = 0 (the
-// first midpoint whenever [-1, 1] brackets the root).
-constexpr long double kCentralT = 5e-12L;
+// Below this |delta| the distribution answers with the central t (it takes delta as nearly 0), which above
+// 1000 degrees of freedom is the normal: F jumps there by up to 1e-4, so delta* says nothing about the
+// decision at delta = 0 (the first midpoint whenever [-1, 1] brackets the root).
+constexpr long double kCentralT = distrib::kNearlyEqualTolerance;
 constexpr long double kRecordingDelta = 1024.0L;  // a series of about 11,000 terms
 
 // NormalCdf's density factor, 1/sqrt(2 pi) rounded to eight decimals, leaves each of its tails 5.03e-10
@@ -90,7 +90,7 @@ public:
     }
 
 private:
-    static constexpr long double kSlopeBound = 0.3989422804014327L;  // 1 / sqrt(2 pi)
+    static constexpr long double kSlopeBound = distrib::kInvSqrt2Pi;
     static constexpr long double kAllowanceFloor = 1e-6L;
     static constexpr long double kAllowanceFactor = 64.0L;
     static constexpr long double kLargestX = 1e100L;  // beyond, the noise's x^2 would near overflow
@@ -142,7 +142,7 @@ public:
 
 private:
     // No root, or a delta the distribution refuses: the quantile, so that its error comes out.
-    bool ByQuantile(long double delta) const { return !root_ || delta * delta / 2.0L > kMaxLambda; }
+    bool ByQuantile(long double delta) const { return !root_ || delta * delta / 2.0L > distrib::kLargestNoncentralLambda; }
     // Where the position of delta relative to delta* cannot be trusted to decide.
     bool NearRoot(long double delta) const {
         return std::fabs(delta) < kCentralT || (delta >= root_->guardLow && delta <= root_->guardHigh);

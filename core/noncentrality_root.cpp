@@ -14,6 +14,7 @@
 
 #include "core/noncentral_t_estimate.h"
 #include "distrib/floating_point.h"
+#include "distrib/numeric.h"
 
 namespace brindle {
 
@@ -47,12 +48,12 @@ long double ApproximateNormalQuantile(long double p) {
 // carried to 64 bits (at df 2 and delta -32700 F jumps by 8e-10 as delta moves by 1e-8); so is the
 // exponent of the incomplete beta value at the start, whose terms move with T. The beta terms carry
 // ln Gamma(k + df/2) - ln Gamma(df/2) and (df/2) ln(1 - y), where 1 - y = df / (df + T^2) is formed by
-// subtraction with a relative error of 2^-64 (T^2 + df) / df.
+// subtraction with a relative error of 2^-64 (T^2 + df) / df. Four unit roundoffs of each.
 long double GrowingNoise(long double df, long double T, long double delta) {
     const long double lambda = delta * delta / 2.0L, b = df / 2.0L;
     const long double weightExponent = lambda * (1.0L + std::log1p(lambda));
     const long double betaExponent = b * (std::log1p(b) + (T * T + df) / df);
-    return 0x1p-62L * (weightExponent + betaExponent);
+    return 4.0L * distrib::kUnitRoundoff * (weightExponent + betaExponent);
 }
 
 class RootSearch {

@@ -8,26 +8,26 @@ namespace distrib {
 std::string ErrorText(int id) {
     // Texts of the range checks end so that the formatted bound can follow them directly.
     switch (id) {
-        case 1301: return "The first parameter of the distribution must be greater than ";
-        case 1302: return "The argument must not be less than ";
-        case 1303: return "The parameter of the distribution must be less than ";
-        case 1304: return "The first parameter of the distribution must be a whole number";
-        case 1305: return "The second parameter of the distribution must be greater than ";
-        case 1306: return "The second parameter of the distribution must not be less than ";
-        case 1307: return "The second parameter of the distribution must be less than ";
-        case 1308: return "The second parameter of the distribution must be a whole number";
-        case 1309: return "The third parameter of the distribution must be greater than ";
-        case 1310: return "The third parameter of the distribution must not be less than ";
-        case 1311: return "The third parameter of the distribution must be less than ";
-        case 1312: return "The third parameter of the distribution must be a whole number";
-        case 1313: return "The parameters of the distribution are inconsistent";
-        case 1314: return "The argument lies outside the support of the distribution";
-        case 1315: return "The probability must not be greater than ";
+        case ParameterErrorId(1, ParameterCheck::Above): return "The first parameter of the distribution must be greater than ";
+        case kArgumentBelowBoundId: return "The argument must not be less than ";
+        case kParameterAboveBoundId: return "The parameter of the distribution must be less than ";
+        case ParameterErrorId(1, ParameterCheck::WholeNumber): return "The first parameter of the distribution must be a whole number";
+        case ParameterErrorId(2, ParameterCheck::Above): return "The second parameter of the distribution must be greater than ";
+        case ParameterErrorId(2, ParameterCheck::NotBelow): return "The second parameter of the distribution must not be less than ";
+        case ParameterErrorId(2, ParameterCheck::Below): return "The second parameter of the distribution must be less than ";
+        case ParameterErrorId(2, ParameterCheck::WholeNumber): return "The second parameter of the distribution must be a whole number";
+        case ParameterErrorId(3, ParameterCheck::Above): return "The third parameter of the distribution must be greater than ";
+        case ParameterErrorId(3, ParameterCheck::NotBelow): return "The third parameter of the distribution must not be less than ";
+        case ParameterErrorId(3, ParameterCheck::Below): return "The third parameter of the distribution must be less than ";
+        case ParameterErrorId(3, ParameterCheck::WholeNumber): return "The third parameter of the distribution must be a whole number";
+        case kInconsistentParametersId: return "The parameters of the distribution are inconsistent";
+        case kOutsideSupportId: return "The argument lies outside the support of the distribution";
+        case kProbabilityAboveBoundId: return "The probability must not be greater than ";
         case kRangeErrorId:
             return "A value is too extreme to compute: an argument of the incomplete gamma function "
                    "exceeds 2147483647";
-        case 1362: return "The distribution has no mean";
-        case 1363: return "The distribution has no variance";
+        case kNoMeanId: return "The distribution has no mean";
+        case kNoVarianceId: return "The distribution has no variance";
         default: return "";
     }
 }
@@ -54,18 +54,15 @@ bool ArgumentErrorIf(bool condition, int id) {
 
 bool CheckArgument(int id, Extended value, Extended bound) {
     bool failed = false;
-    switch (id) {
-        case 1301:
-        case 1305:
-        case 1309: failed = value <= bound; break;
-        case 1302:
-        case 1306:
-        case 1310: failed = value < bound; break;
-        case 1303:
-        case 1307:
-        case 1311: failed = value >= bound; break;
-        case 1315: failed = value > bound; break;
-        default: break;
+    if (id == kProbabilityAboveBoundId) {
+        failed = value > bound;
+    } else if (id >= ParameterErrorId(1, ParameterCheck::Above) && id <= ParameterErrorId(3, ParameterCheck::WholeNumber)) {
+        switch (static_cast<ParameterCheck>((id - ParameterErrorId(1, ParameterCheck::Above)) % 4 + 1)) {
+            case ParameterCheck::Above: failed = value <= bound; break;
+            case ParameterCheck::NotBelow: failed = value < bound; break;
+            case ParameterCheck::Below: failed = value >= bound; break;
+            case ParameterCheck::WholeNumber: break;
+        }
     }
     if (failed) throw ArgumentError(id, ErrorText(id) + FormatArgument(bound));
     return true;

@@ -18,9 +18,23 @@ private:
     int id_;
 };
 
-// The id of the range error: an argument of the incomplete gamma function (or delta^2 / 2 of the
-// noncentral t) beyond 2147483647.
+// The ids of the library's argument errors; ErrorText gives each its text.
+// The checks on parameter i (1 to 3) of a distribution, ids 1297 + 4 i to 1300 + 4 i.
+enum class ParameterCheck { Above = 1, NotBelow = 2, Below = 3, WholeNumber = 4 };
+constexpr int ParameterErrorId(int i, ParameterCheck check) { return 1296 + 4 * i + static_cast<int>(check); }
+inline constexpr int kArgumentBelowBoundId = 1302;     // shares parameter 1's NotBelow id
+inline constexpr int kParameterAboveBoundId = 1303;    // any parameter's upper bound; shares parameter 1's Below id
+inline constexpr int kInconsistentParametersId = 1313;
+inline constexpr int kOutsideSupportId = 1314;
+inline constexpr int kProbabilityAboveBoundId = 1315;
+// An argument of the incomplete gamma function (or delta^2 / 2 of the noncentral t) beyond
+// kLargestGammaArgument.
 inline constexpr int kRangeErrorId = 1361;
+inline constexpr int kNoMeanId = 1362;
+inline constexpr int kNoVarianceId = 1363;
+
+// The largest argument of the incomplete gamma function: its series index is a 32-bit integer.
+inline constexpr Extended kLargestGammaArgument = 2147483647.0L;
 
 // The text of an error id; empty for an id the library does not know.
 std::string ErrorText(int id);
@@ -32,9 +46,9 @@ std::string FormatArgument(Extended x);
 // Raises `ArgumentError` with the text of Id when Condition holds; otherwise true.
 bool ArgumentErrorIf(bool condition, int id);
 
-// Compares Value with Bound in the way Id stands for (1301/1305/1309 greater than, 1302/1306/1310 not
-// below, 1303/1307/1311 less than, 1315 not above, any other id no check); raises `ArgumentError` with
-// the text of Id and the formatted Bound when the check fails, else true.
+// Compares Value with Bound in the way Id stands for (a parameter's Above, NotBelow or Below check,
+// kProbabilityAboveBoundId not above, any other id no check); raises `ArgumentError` with the text of Id
+// and the formatted Bound when the check fails, else true.
 bool CheckArgument(int id, Extended value, Extended bound);
 
 }  // namespace distrib

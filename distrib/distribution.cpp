@@ -35,14 +35,14 @@ bool Distribution::SetParameters(Extended P1, Extended P2, Extended P3) {
 void Distribution::ValidateParameter(int i) const {
     const auto& parameter = parameters_[i - 1];
     if (!parameter.isInteger) {
-        CheckArgument(1296 + 4 * i + 1, parameter.value, parameter.lowerBound);
-        CheckArgument(1303, parameter.value, parameter.upperBound);
+        CheckArgument(ParameterErrorId(i, ParameterCheck::Above), parameter.value, parameter.lowerBound);
+        CheckArgument(kParameterAboveBoundId, parameter.value, parameter.upperBound);
         return;
     }
     // A whole-numbered parameter must also lie above its lower bound, like every other parameter.
-    CheckArgument(1296 + 4 * i + 1, parameter.value, parameter.lowerBound);
-    CheckArgument(1296 + 4 * i + 3, parameter.value, parameter.upperBound);
-    ArgumentErrorIf(!IsWholeNumber(parameter.value), 1296 + 4 * i + 4);
+    CheckArgument(ParameterErrorId(i, ParameterCheck::Above), parameter.value, parameter.lowerBound);
+    CheckArgument(ParameterErrorId(i, ParameterCheck::Below), parameter.value, parameter.upperBound);
+    ArgumentErrorIf(!IsWholeNumber(parameter.value), ParameterErrorId(i, ParameterCheck::WholeNumber));
 }
 
 bool Distribution::InSupport(Extended X) const { return supportLow_ <= X && X <= supportHigh_; }
@@ -85,7 +85,7 @@ Extended Distribution::Variance() const { throw AbstractOperationError(); }
 
 Extended Distribution::StandardDeviation() const {
     FloatingPointScope scope;
-    ArgumentErrorIf(!HasVariance(), 1363);
+    ArgumentErrorIf(!HasVariance(), kNoVarianceId);
     return scope.Checked(std::sqrt(Variance()));
 }
 
@@ -123,9 +123,9 @@ int ContinuousDistribution::ExpansionSide(Extended x, const Extended& P, Quantil
 std::optional<Extended> ContinuousDistribution::SearchQuantile(const Extended& P, const BracketTest& settled,
                                                                QuantileHints* hints) const {
     FloatingPointScope scope;
-    CheckArgument(1302, P, 0.0L);
+    CheckArgument(kArgumentBelowBoundId, P, 0.0L);
     if (NearlyEqual(0.0L, P)) return supportLow_;
-    CheckArgument(1315, P, 1.0L);
+    CheckArgument(kProbabilityAboveBoundId, P, 1.0L);
     if (NearlyEqual(1.0L, P)) return supportHigh_;
 
     Extended lo = supportLow_;

@@ -55,10 +55,10 @@ Extended GammaContinuedFraction(Extended x, Extended a) {
 
 Extended IncompleteGammaP(Extended x, Extended a) {
     FloatingPointScope scope;
-    CheckArgument(1302, x, 0.0L);
-    ArgumentErrorIf(x > 2147483647.0L, 1361);
-    CheckArgument(1301, a, 0.0L);
-    ArgumentErrorIf(a > 2147483647.0L, 1361);
+    CheckArgument(kArgumentBelowBoundId, x, 0.0L);
+    ArgumentErrorIf(x > kLargestGammaArgument, kRangeErrorId);
+    CheckArgument(ParameterErrorId(1, ParameterCheck::Above), a, 0.0L);
+    ArgumentErrorIf(a > kLargestGammaArgument, kRangeErrorId);
     if (x < a + 1.0L) return scope.Checked(GammaSeries(x, a));
     return scope.Checked(1.0L - GammaContinuedFraction(x, a));
 }

@@ -4,10 +4,6 @@
 
 namespace distrib {
 
-namespace {
-constexpr Extended kNearlyEqualTolerance = 5e-12L;
-}
-
 bool NearlyEqual(Extended a, Extended b) { return std::fabs(b - a) < kNearlyEqualTolerance; }
 
 bool IsWholeNumber(Extended x) {

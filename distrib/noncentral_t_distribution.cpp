@@ -17,9 +17,40 @@
 
 namespace distrib {
 
+// One step of the halved Poisson weights p_j, q_j of the noncentral t series and, upward, the weight
+// still outstanding.
+struct SeriesWeight {
+    Extended p, q, outstanding;
+};
+
+// The weights of the noncentral t series at one delta, which do not depend on the argument: a quantile
+// evaluates F at many arguments with one delta, so the second evaluation at a delta (or the first, when
+// asked) records them and later ones read them back, the same bits. A record keeps its memory from one
+// delta to the next, so that its pages are not mapped afresh at every delta of a search; the memory all
+// records hold has a common budget.
+struct SeriesWeightRecord {
+    Extended d = -1.0L;  // the |delta| they belong to (-1: none yet); lambda, k and kLow follow from it
+    bool recorded = false;
+    // The room reserved, filled in place by a pass of its own.
+    std::vector<SeriesWeight> down;  // j = k - 1 down to kLow
+    std::vector<SeriesWeight> up;    // j = k + 1 upward, as far as the room reserved reaches
+    std::size_t upCount = 0;         // how much of `up` holds weights
+    Extended sAfterUp = 0.0L;        // the outstanding weight by subtraction after the last of `up`
+    std::size_t budgetHeld = 0;
+
+    SeriesWeightRecord() = default;
+    SeriesWeightRecord(const SeriesWeightRecord&) = delete;
+    SeriesWeightRecord& operator=(const SeriesWeightRecord&) = delete;
+    ~SeriesWeightRecord();
+    // Room for `steps` (k - kLow) steps down and as many and 64 more up, kept from an earlier delta or
+    // taken within the common budget; false when the budget has none.
+    bool Reserve(std::size_t steps);
+    // Empties the record, keeping its memory, for the delta with |delta| = newD.
+    void Forget(Extended newD);
+};
+
 namespace {
 constexpr Extended kLn2 = 0.693147180559945309417232121458176568L;
-constexpr Extended kMaxLambda = 2147483647.0L;         // the series index is a 32-bit integer
 constexpr Extended kDistributionTolerance = 2.5e-12L;  // outstanding weight times next beta value
 constexpr Extended kDensityTolerance = 5e-12L;         // size of the newest even density term
 constexpr Extended kDensityRelativeTolerance = 1e-7L;  // ... and against the largest even term of the sweep
@@ -338,12 +369,15 @@ struct NoncentralTDistribution::SeriesStart {
     bool reflected;
 };
 
-NoncentralTDistribution::NoncentralTDistribution(Extended Df, Extended Delta) : centralT_(Df) {
+NoncentralTDistribution::NoncentralTDistribution(Extended Df, Extended Delta)
+    : weights_(std::make_unique<SeriesWeightRecord>()), centralT_(Df) {
     parameterCount_ = 2;
     DeclareParameter(1, 0.0L, kUnbounded);
     DeclareParameter(2, -kUnbounded, kUnbounded);
     NoncentralTDistribution::SetParameters(Df, Delta, 0.0L);
 }
+
+NoncentralTDistribution::~NoncentralTDistribution() = default;
 
 bool NoncentralTDistribution::SetParameters(Extended P1, Extended P2, Extended P3) {
     const bool result = ContinuousDistribution::SetParameters(P1, P2, P3);
@@ -428,7 +462,7 @@ Extended NoncentralTDistribution::DistributionFunction(Extended X) const {
 
     const SweepStart sweepStart{y, b, sigma, k, start.k, start.kLow, xodd0, xeven0, godd0, geven0};
     WeightRecurrence recurrence(p0, q0, lambda);
-    SeriesWeightRecord& record = weights_;
+    SeriesWeightRecord& record = *weights_;
     const bool sameDelta = record.d == start.d;
     if (sameDelta && !record.recorded && record.Reserve(static_cast<std::size_t>(start.k - start.kLow))) {
         RecordWeights(recurrence, sweepStart, record);
@@ -475,7 +509,7 @@ Extended NoncentralTDistribution::Density(Extended X) const {
     if (NearlyEqual(delta_, 0.0L)) return scope.Checked(centralT_.Density(X));
     if (!InSupport(X)) return 0.0L;
     // Like the distribution function, refuse a lambda whose series index would not fit 32 bits.
-    ArgumentErrorIf(delta_ * delta_ / 2.0L > kMaxLambda, 1361);
+    ArgumentErrorIf(delta_ * delta_ / 2.0L > kLargestNoncentralLambda, kRangeErrorId);
 
     SeriesStart start = Prepare(X);
     if (start.x == 0.0L) start.k = 0;
@@ -514,7 +548,8 @@ Extended NoncentralTDistribution::Density(Extended X) const {
 // terms that move with y are rounded at the size of ln Gamma(a + b), up to (a + b)(1 + ln(1 + a + b)),
 // and 1 - y itself is rounded when y < 1/2, which b ln(1 - y) turns into b ulps. That relative error
 // reaches I_y, or 1 - I_y, whichever bt CF / a or / b makes, and F through weights that add up to at
-// most 1/2 each. Four times all that, and the quantile's stopping tolerance (5e-12 in x) times f.
+// most 1/2 each. Four times all that (in unit roundoffs of the format), and the quantile's stopping
+// tolerance (5e-12 in x) times f.
 Extended NoncentralTDistribution::ArgumentRounding(Extended X, Extended density) const {
     FloatingPointScope scope;
     if (NearlyEqual(delta_, 0.0L) || !InSupport(X) || !std::isfinite(density)) return NAN;
@@ -531,7 +566,7 @@ Extended NoncentralTDistribution::ArgumentRounding(Extended X, Extended density)
         const Extended I = IncompleteBeta(y, a, b);
         const Extended made = y < (a + 1.0L) / (a + b + 2.0L) ? I : 1.0L - I;  // as IncompleteBeta forms it
         const Extended exponent = (a + b) * (1.0L + std::log1p(a + b)) + (y < 0.5L ? b : 0.0L);
-        beta = std::max(beta, 0x1p-62L * exponent * std::fabs(made));
+        beta = std::max(beta, 4.0L * kUnitRoundoff * exponent * std::fabs(made));
     }
     return scope.Checked(kRoundingFloor + beta + steps);
 }
@@ -545,7 +580,6 @@ Extended NoncentralTDistribution::ArgumentRounding(Extended X, Extended density)
 Extended NoncentralTDistribution::DensityBound(Extended X) const {
     FloatingPointScope scope;
     constexpr Extended a = 40.0L;  // phi(a) is about 1e-348
-    constexpr Extended kInvSqrt2Pi = 0.398942280401432677939946059934381868L;
     constexpr Extended kSmallestX = 1e-300L, kLargestS = 1e10L;  // beyond, s / t and s^2 near overflow
     const Extended t = std::fabs(X), d = std::fabs(delta_);
     if (!(t <= kUnbounded)) return INFINITY;
@@ -563,7 +597,7 @@ Extended NoncentralTDistribution::DensityBound(Extended X) const {
 
 void NoncentralTDistribution::ExpectManyArguments() const {
     const Extended d = std::fabs(delta_);
-    if (weights_.d != d) weights_.Forget(d);
+    if (weights_->d != d) weights_->Forget(d);
 }
 
 bool NoncentralTDistribution::HasMean() const { return df_ > 1.0L; }

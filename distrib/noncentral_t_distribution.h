@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -9,37 +10,11 @@
 
 namespace distrib {
 
-// One step of the halved Poisson weights p_j, q_j of the noncentral t series and, upward, the weight
-// still outstanding.
-struct SeriesWeight {
-    Extended p, q, outstanding;
-};
+// The weights of the series recorded at one delta (noncentral_t_distribution.cpp).
+struct SeriesWeightRecord;
 
-// The weights of the noncentral t series at one delta, which do not depend on the argument: a quantile
-// evaluates F at many arguments with one delta, so the second evaluation at a delta (or the first, when
-// asked) records them and later ones read them back, the same bits. A record keeps its memory from one
-// delta to the next, so that its pages are not mapped afresh at every delta of a search; the memory all
-// records hold has a common budget.
-struct SeriesWeightRecord {
-    Extended d = -1.0L;  // the |delta| they belong to (-1: none yet); lambda, k and kLow follow from it
-    bool recorded = false;
-    // The room reserved, filled in place by a pass of its own.
-    std::vector<SeriesWeight> down;  // j = k - 1 down to kLow
-    std::vector<SeriesWeight> up;    // j = k + 1 upward, as far as the room reserved reaches
-    std::size_t upCount = 0;         // how much of `up` holds weights
-    Extended sAfterUp = 0.0L;        // the outstanding weight by subtraction after the last of `up`
-    std::size_t budgetHeld = 0;
-
-    SeriesWeightRecord() = default;
-    SeriesWeightRecord(const SeriesWeightRecord&) = delete;
-    SeriesWeightRecord& operator=(const SeriesWeightRecord&) = delete;
-    ~SeriesWeightRecord();
-    // Room for `steps` (k - kLow) steps down and as many and 64 more up, kept from an earlier delta or
-    // taken within the common budget; false when the budget has none.
-    bool Reserve(std::size_t steps);
-    // Empties the record, keeping its memory, for the delta with |delta| = newD.
-    void Forget(Extended newD);
-};
+// delta^2 / 2 beyond this is refused with kRangeErrorId: the series index is a 32-bit integer.
+inline constexpr Extended kLargestNoncentralLambda = kLargestGammaArgument;
 
 // The noncentral t distribution: the law of (Z + delta) / sqrt(V / nu), Z standard normal, V chi-square
 // with nu degrees of freedom independent of Z. Needs delta^2 / 2 <= 2147483647 (|delta| below ~65536).
@@ -48,6 +23,7 @@ struct SeriesWeightRecord {
 class NoncentralTDistribution : public ContinuousDistribution {
 public:
     NoncentralTDistribution(Extended Df, Extended Delta);
+    ~NoncentralTDistribution() override;
 
     bool SetParameters(Extended P1, Extended P2, Extended P3) override;
     Extended Density(Extended X) const override;
@@ -97,7 +73,7 @@ private:
 
     // The weights of the series at the last delta, recorded once a second evaluation asks for them (or
     // the first, after ExpectManyArguments).
-    mutable SeriesWeightRecord weights_;
+    std::unique_ptr<SeriesWeightRecord> weights_;
 
     Extended df_ = 0.0L;
     Extended delta_ = 0.0L;

@@ -3,12 +3,21 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 
 #include "distrib/argument_error.h"
 
 namespace distrib {
 
-// True when |B - A| < 5e-12 (absolute, strict).
+// The unit roundoff of Extended, half its machine epsilon: 2^-64 in the 80-bit format. The rounding
+// allowances are written in it, so that a build at another precision gets allowances sized for that.
+inline constexpr Extended kUnitRoundoff = std::numeric_limits<Extended>::epsilon() / 2;
+
+// 1 / sqrt(2 pi), the standard normal density's peak.
+inline constexpr Extended kInvSqrt2Pi = 0.398942280401432677939946059934381868L;
+
+// True when |B - A| < kNearlyEqualTolerance (absolute, strict).
+inline constexpr Extended kNearlyEqualTolerance = 5e-12L;
 bool NearlyEqual(Extended a, Extended b);
 
 // True when |X| < 2147483647 and X is within 5e-12 of the nearest integer.
@@ -37,7 +46,8 @@ Extended GammaSeries(Extended x, Extended a);
 // Q(A, X) = 1 - P(A, X) by Legendre's continued fraction, relative tolerance 5e-12.
 Extended GammaContinuedFraction(Extended x, Extended a);
 
-// The regularized lower incomplete gamma function P(A, X); argument errors 1302, 1361, 1301.
+// The regularized lower incomplete gamma function P(A, X); argument errors kArgumentBelowBoundId and
+// kRangeErrorId for X, parameter 1's Above check and kRangeErrorId for A.
 Extended IncompleteGammaP(Extended x, Extended a);
 
 // The continued fraction of the incomplete beta function, relative tolerance 5e-12.

@@ -68,12 +68,12 @@ bool TDistribution::HasMean() const { return df_ > 1.0L; }
 bool TDistribution::HasVariance() const { return df_ > 2.0L; }
 
 Extended TDistribution::Mean() const {
-    ArgumentErrorIf(!HasMean(), 1362);
+    ArgumentErrorIf(!HasMean(), kNoMeanId);
     return 0.0L;
 }
 
 Extended TDistribution::Variance() const {
-    ArgumentErrorIf(!HasVariance(), 1363);
+    ArgumentErrorIf(!HasVariance(), kNoVarianceId);
     return df_ / (df_ - 2.0L);
 }
 
