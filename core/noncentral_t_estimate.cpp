@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "distrib/noncentral_t_series.h"
 #include "distrib/numeric.h"
 
 namespace brindle {
@@ -60,6 +61,22 @@ double IncompleteBeta(double y, double oneMinusY, double a, double b) {
     return 1.0 - front * BetaFraction(oneMinusY, b, a) / b;
 }
 
+// The library's sweeps in double, without floating-point checks. The test passes within about
+// 8 sqrt(lambda) + 40 terms; a sweep that runs on past the cap has met values the series cannot produce,
+// and says so with NaN, as does a remainder that is not a number.
+class EstimateChecks {
+public:
+    explicit EstimateChecks(double passCap) : passCap_(passCap) {}
+    void EndOfDownwardSweep() {}
+    void EndOfPass() {}
+    bool Continues(double j) const { return !(j > passCap_); }
+    double RanOn() const { return std::numeric_limits<double>::quiet_NaN(); }
+    bool Negligible(double remaining) const { return !(remaining >= kSeriesTolerance); }
+
+private:
+    double passCap_;
+};
+
 }  // namespace
 
 double NoncentralTEstimate::DistributionFunction(double x, double df, double delta) {
@@ -93,42 +110,14 @@ double NoncentralTEstimate::DistributionFunction(double x, double df, double del
         }
     }
     const double xodd0 = terms_.xodd0, xeven0 = terms_.xeven0, godd0 = terms_.godd0, geven0 = terms_.geven0;
-    double s = 0.5 - p0;  // the weight not yet summed
-    double result = UpperGammaHalf(lambda) / 2.0 + sigma * p0 * xodd0 + q0 * xeven0;
-
-    double p = p0, q = q0, xodd = xodd0, xeven = xeven0, godd = godd0, geven = geven0;
-    for (int j = k - 1; j >= kLow; --j) {
-        p *= (j + 1.0) / lambda;
-        q *= (j + 1.5) / lambda;
-        s -= p;
-        if (y > 0.0) {
-            godd *= (j + 1.5) / ((j + 0.5 + b) * y);
-            geven *= (j + 2.0) / ((j + 1.0 + b) * y);
-        }
-        xodd += godd;
-        xeven += geven;
-        result += sigma * p * xodd + q * xeven;
-    }
-
-    // The test below passes within about 8 sqrt(lambda) + 40 terms; a sweep that runs on past the cap has
-    // met values the series cannot produce, and says so with NaN.
-    const double passCap = k + 16.0 * std::sqrt(lambda) + 1000.0;
-    p = p0, q = q0, xodd = xodd0, xeven = xeven0, godd = godd0, geven = geven0;
-    for (double j = k + 1.0;; j += 1.0) {
-        if (j > passCap) return std::numeric_limits<double>::quiet_NaN();
-        p *= lambda / j;
-        q *= lambda / (j + 0.5);
-        s -= p;
-        xodd -= godd;
-        xeven -= geven;
-        result += sigma * p * xodd + q * xeven;
-        godd *= y * (j - 0.5 + b) / (j + 0.5);
-        geven *= y * (j + b) / (j + 1.0);
-        // Past the mode the weights fall faster than the geometric series p lambda / (j + 1 - lambda).
-        const double outstanding = j + 1.0 > lambda ? std::min(s, p * lambda / (j + 1.0 - lambda)) : s;
-        if (!(outstanding * (xodd - godd) >= kSeriesTolerance)) break;
-    }
-    return reflected ? 1.0 - result : result;
+    const double result = UpperGammaHalf(lambda) / 2.0 + sigma * p0 * xodd0 + q0 * xeven0;
+    const distrib::series::SweepStart<double> start{y, b, sigma, static_cast<double>(k), k, kLow,
+                                                    xodd0, xeven0, godd0, geven0};
+    distrib::series::PoissonWeights<double> weights(p0, q0, lambda);
+    distrib::series::BetaTerms<double> terms(start);
+    EstimateChecks checks(k + 16.0 * std::sqrt(lambda) + 1000.0);
+    const double sum = distrib::series::SumSweeps(start, result, weights, terms, checks);
+    return reflected ? 1.0 - sum : sum;
 }
 
 }  // namespace brindle

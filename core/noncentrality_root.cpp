@@ -21,17 +21,6 @@ namespace brindle {
 namespace {
 
 constexpr int kEvaluationCap = 120;  // far more than a search ever takes; a noisy F cannot loop for ever
-// The series and its incomplete beta values are good to about 1e-11; the quantile stops within 5e-12 of
-// its own root in X, which at a density of at most 1/sqrt(2 pi) moves F by less than 4e-12 more; and where
-// the starting index k = round(lambda) steps, F jumps by up to 7e-11 (the ln Gamma errors at k and k + 1
-// differ; found at df 38, lambda 26.5).
-constexpr long double kFAccuracy = 1e-10L;
-constexpr long double kRobust = 64.0L;  // |g| this many noise units above 0 has a sure sign
-// The estimate follows the library's F to about 5e-11 where F is between 0.01 and 0.99 (its ln Gamma is the
-// library's): its root lies within half a noise unit of the library's, so the library's F two units either
-// side straddles p, and the bracket is as wide as the library's own search narrows it to.
-constexpr long double kCertificationOffset = 2.0L;
-constexpr long double kEstimateNarrowing = 1.0L / 64.0L;  // the search on the estimate ends at a 1/16 unit bracket
 constexpr long double kPi = 3.141592653589793238462643383279502884L;
 
 // Phi^-1(p) to about 4.5e-4 (Abramowitz and Stegun 26.2.23); only the start depends on it.

@@ -13,15 +13,12 @@
 #include <cstdint>
 
 #include "distrib/floating_point.h"
+#include "distrib/noncentral_t_series.h"
 #include "distrib/numeric.h"
 
 namespace distrib {
 
-// One step of the halved Poisson weights p_j, q_j of the noncentral t series and, upward, the weight
-// still outstanding.
-struct SeriesWeight {
-    Extended p, q, outstanding;
-};
+using SeriesWeight = series::Weight<Extended>;
 
 // The weights of the noncentral t series at one delta, which do not depend on the argument: a quantile
 // evaluates F at many arguments with one delta, so the second evaluation at a delta (or the first, when
@@ -67,196 +64,86 @@ constexpr std::int32_t kPassesPerFlagCheck = 32;
 constexpr std::size_t kWeightBudget = std::size_t{256} << 20;
 std::atomic<std::size_t> weightBytesHeld{0};
 
-// Poisson weights p_j and q_j by their recurrences from those at k (the largest): downward
-// p_j = p_(j+1) (j + 1) / lambda, upward p_j = p_(j-1) lambda / j, and q_j alike with j + 1/2. The
-// distribution function's weights are halved, the density's are not; the recurrences are the same.
-class WeightSteps {
+using WeightSteps = series::WeightSteps<Extended>;
+using PoissonWeights = series::PoissonWeights<Extended>;
+using SweepStart = series::SweepStart<Extended>;
+using BetaTerms = series::BetaTerms<Extended>;
+
+// The library's sweeps raise the floating-point errors they meet and stop when the outstanding weight times
+// the next odd beta value is below kDistributionTolerance.
+class LibraryChecks {
 public:
-    WeightSteps(Extended p0, Extended q0, Extended lambda) : p0_(p0), q0_(q0), p_(p0), q_(q0), lambda_(lambda) {}
-    void Down(Extended jj) {
-        p_ = p_ * (jj + 1.0L) / lambda_;
-        q_ = q_ * (jj + 1.5L) / lambda_;
+    void EndOfDownwardSweep() { CheckFloatingPoint(); }
+    void EndOfPass() {
+        if (++passes_ % kPassesPerFlagCheck == 0) CheckFloatingPoint();
     }
-    void TurnUp() {
-        p_ = p0_;
-        q_ = q0_;
-    }
-    void Up(Extended j) {
-        p_ = p_ * lambda_ / j;
-        q_ = q_ * lambda_ / (j + 0.5L);
-    }
-    // Carries on from the weights p and q.
-    void Resume(Extended p, Extended q) {
-        p_ = p;
-        q_ = q;
-    }
-    Extended p() const { return p_; }
-    Extended q() const { return q_; }
-    Extended p0() const { return p0_; }
-    Extended q0() const { return q0_; }
-    Extended lambda() const { return lambda_; }
+    bool Continues(Extended) const { return true; }
+    Extended RanOn() const { return 0.0L; }  // never asked: the sweep always continues
+    bool Negligible(Extended remaining) const { return remaining < kDistributionTolerance; }
 
 private:
-    Extended p0_, q0_, p_, q_, lambda_;
+    std::int32_t passes_ = 0;
 };
 
-// The distribution function's weights, and the outstanding weight by subtraction from 1/2.
-class WeightRecurrence {
+// In place of the beta terms, the record-filling pass: each step's weights go into the record and add
+// nothing; upward it fills as many steps as the sweep is likely to need. A pass of its own, since with the
+// weights and the beta terms in one loop the compiler kept most of them in memory. The weights raise no
+// floating-point error (they only fall, from at most 1/2), so the pass checks none.
+class WeightRecorder {
 public:
-    WeightRecurrence(Extended p0, Extended q0, Extended lambda) : steps_(p0, q0, lambda), s_(0.5L - p0) {}
-    SeriesWeight Down(Extended jj) {
-        steps_.Down(jj);
-        s_ -= steps_.p();
-        return {steps_.p(), steps_.q(), s_};
+    explicit WeightRecorder(SeriesWeightRecord& record) : record_(record), down_(record.down.data()) {}
+    Extended Down(Extended, const SeriesWeight& weight) {
+        *down_++ = weight;
+        return 0.0L;
     }
-    void TurnUp() { steps_.TurnUp(); }
-    // Past the mode the weights fall faster than the geometric series p lambda / (j + 1 - lambda), which
-    // bounds the true outstanding weight; the smaller of the two is taken.
-    SeriesWeight Up(Extended j) {
-        steps_.Up(j);
-        s_ -= steps_.p();
-        const Extended p = steps_.p(), lambda = steps_.lambda();
-        return {p, steps_.q(), j + 1.0L > lambda ? std::min(s_, p * lambda / (j + 1.0L - lambda)) : s_};
-    }
-    Extended Outstanding() const { return s_; }
-    // Carries on upward after `last` (none: from k) with the outstanding weight s.
-    void ResumeUp(const SeriesWeight* last, Extended s) {
-        if (last != nullptr)
-            steps_.Resume(last->p, last->q);
-        else
-            steps_.Resume(steps_.p0(), steps_.q0());
-        s_ = s;
-    }
-
-private:
-    WeightSteps steps_;
-    Extended s_;
-};
-
-// The values the sweeps start from: the argument's terms at k and the indices.
-struct SweepStart {
-    Extended y, b, sigma, k;
-    std::int32_t kStart, kLow;
-    Extended xodd0, xeven0, godd0, geven0;
-};
-
-// The incomplete beta values of the series and their increments, a step at a time from k: downward
-// I_y(j + 1/2, b) = I_y(j + 3/2, b) + g_j, upward the other way, and alike for j + 1; each step gives the
-// term sigma p_j I_y(j + 1/2, b) + q_j I_y(j + 1, b).
-class BetaSteps {
-public:
-    explicit BetaSteps(const SweepStart& start) : y_(start.y), b_(start.b), sigma_(start.sigma) { TurnUp(start); }
-    // Back to the values at k, for the upward sweep.
-    void TurnUp(const SweepStart& start) {
-        xodd_ = start.xodd0;
-        xeven_ = start.xeven0;
-        godd_ = start.godd0;
-        geven_ = start.geven0;
-    }
-    Extended Down(Extended jj, const SeriesWeight& weight) {
-        if (y_ > 0.0L) {
-            godd_ = godd_ * (jj + 1.5L) / ((jj + 0.5L + b_) * y_);
-            geven_ = geven_ * (jj + 2.0L) / ((jj + 1.0L + b_) * y_);
-        }
-        xodd_ += godd_;
-        xeven_ += geven_;
-        return sigma_ * weight.p * xodd_ + weight.q * xeven_;
-    }
-    Extended Up(Extended j, const SeriesWeight& weight) {
-        xodd_ -= godd_;
-        xeven_ -= geven_;
-        const Extended term = sigma_ * weight.p * xodd_ + weight.q * xeven_;
-        godd_ = godd_ * y_ * (j - 0.5L + b_) / (j + 0.5L);
-        geven_ = geven_ * y_ * (j + b_) / (j + 1.0L);
-        return term;
-    }
-    // The weight still outstanding times the next odd beta value, I_y(j + 3/2, b), is negligible.
-    bool Negligible(const SeriesWeight& weight) const {
-        return weight.outstanding * (xodd_ - godd_) < kDistributionTolerance;
-    }
-
-private:
-    Extended y_, b_, sigma_;
-    Extended xodd_ = 0.0L, xeven_ = 0.0L, godd_ = 0.0L, geven_ = 0.0L;
-};
-
-// Adds the series' terms below and above k to `result`: downward to kLow (at most 8 sqrt(lambda) + 1
-// terms), then upward until the weight still outstanding times the next odd beta value, I_y(j+3/2, b),
-// is negligible. The outstanding weight s is found by subtraction, and for large lambda it keeps the
-// relative error of the starting weight (LnGamma is good to about 2e-10 absolute): at lambda = 5e8 it
-// levels off near 1e-9 instead of falling to 0, and the sweep would run on for tens of millions of terms
-// into denormal weights. With the geometric bound the test passes within about 8 sqrt(lambda) + 40 terms.
-// The sweeps are kept out of line: inlined into their caller, they kept the sum and the beta increments
-// in memory, storing and reloading 80-bit values at every pass (about 17 ns a term instead of 10).
-[[gnu::noinline]] Extended SumSweeps(const SweepStart& start, Extended result, WeightRecurrence& weights) {
-    BetaSteps beta(start);
-    for (std::int32_t j = start.kStart - 1; j >= start.kLow; --j) {
-        const Extended jj = j;
-        const SeriesWeight weight = weights.Down(jj);
-        result += beta.Down(jj, weight);
-    }
-    CheckFloatingPoint();
-
-    weights.TurnUp();
-    beta.TurnUp(start);
-    std::int32_t passes = 0;
-    for (Extended j = start.k + 1.0L;; j += 1.0L) {
-        const SeriesWeight weight = weights.Up(j);
-        result += beta.Up(j, weight);
-        if (++passes % kPassesPerFlagCheck == 0) CheckFloatingPoint();
-        if (beta.Negligible(weight)) break;
-    }
-    return result;
-}
-
-// Fills the record with the weights of the series, by the same recurrences in the same order: the k - kLow
-// steps down, and upward as many steps as it has room for (more than the sweep needs, unless it runs on
-// far past the mode). A pass of its own, since with the weights and the beta terms in one loop the
-// compiler kept most of them in memory. The weights raise no floating-point error: they only fall, from
-// at most 1/2.
-[[gnu::noinline]] void RecordWeights(WeightRecurrence weights, const SweepStart& start, SeriesWeightRecord& record) {
-    SeriesWeight* down = record.down.data();
-    for (std::int32_t j = start.kStart - 1; j >= start.kLow; --j) *down++ = weights.Down(j);
-    weights.TurnUp();
     // The upward sweep takes about as many steps as the downward one and 40 more; room kept from a larger
     // delta is not filled beyond that.
-    const std::size_t steps = static_cast<std::size_t>(down - record.down.data());
-    record.upCount = std::min(record.up.size(), steps + steps / 64 + 64);
-    Extended j = start.k + 1.0L;
-    for (std::size_t i = 0; i < record.upCount; ++i, j += 1.0L) record.up[i] = weights.Up(j);
-    record.sAfterUp = weights.Outstanding();
-}
+    void TurnUp() {
+        const auto steps = static_cast<std::size_t>(down_ - record_.down.data());
+        record_.upCount = std::min(record_.up.size(), steps + steps / 64 + 64);
+    }
+    Extended Up(Extended, const SeriesWeight& weight) {
+        record_.up[up_++] = weight;
+        return 0.0L;
+    }
+    // The room left to fill.
+    Extended Remaining(const SeriesWeight&) const { return static_cast<Extended>(record_.upCount - up_); }
 
-// SumSweeps with the weights read back from the record, the same operations in the same order, so the
-// same bits and the same errors; past the end of the record the upward weights carry on by their
-// recurrences.
-[[gnu::noinline]] Extended SumRecordedSweeps(const SweepStart& start, Extended result, WeightRecurrence& recurrence,
-                                             const SeriesWeightRecord& record) {
-    BetaSteps beta(start);
-    const SeriesWeight* down = record.down.data();
-    for (std::int32_t j = start.kStart - 1; j >= start.kLow; --j, ++down) {
-        const Extended jj = j;
-        result += beta.Down(jj, *down);
-    }
-    CheckFloatingPoint();
+private:
+    SeriesWeightRecord& record_;
+    SeriesWeight* down_;
+    std::size_t up_ = 0;
+};
 
-    beta.TurnUp(start);
-    std::int32_t passes = 0;
-    Extended j = start.k + 1.0L;
-    for (std::size_t i = 0; i < record.upCount; ++i, j += 1.0L) {
-        const SeriesWeight& weight = record.up[i];
-        result += beta.Up(j, weight);
-        if (++passes % kPassesPerFlagCheck == 0) CheckFloatingPoint();
-        if (beta.Negligible(weight)) return result;
+struct RecordingChecks {
+    void EndOfDownwardSweep() {}
+    void EndOfPass() {}
+    bool Continues(Extended) const { return true; }
+    Extended RanOn() const { return 0.0L; }
+    bool Negligible(Extended roomLeft) const { return roomLeft <= 0.0L; }
+};
+
+// The weights read back from the record, the same bits as the recurrence gives; past the end of the record
+// the upward weights carry on by their recurrence.
+class RecordedWeights {
+public:
+    RecordedWeights(const SeriesWeightRecord& record, PoissonWeights& recurrence)
+        : record_(record), recurrence_(recurrence), down_(record.down.data()) {}
+    SeriesWeight Down(Extended) { return *down_++; }
+    void TurnUp() {}
+    SeriesWeight Up(Extended j) {
+        const std::size_t count = record_.upCount;
+        if (up_ < count) return record_.up[up_++];
+        if (up_++ == count) recurrence_.ResumeUp(count == 0 ? nullptr : &record_.up[count - 1], record_.sAfterUp);
+        return recurrence_.Up(j);
     }
-    recurrence.ResumeUp(record.upCount == 0 ? nullptr : &record.up[record.upCount - 1], record.sAfterUp);
-    for (;; j += 1.0L) {
-        const SeriesWeight weight = recurrence.Up(j);
-        result += beta.Up(j, weight);
-        if (++passes % kPassesPerFlagCheck == 0) CheckFloatingPoint();
-        if (beta.Negligible(weight)) return result;
-    }
-}
+
+private:
+    const SeriesWeightRecord& record_;
+    PoissonWeights& recurrence_;
+    const SeriesWeight* down_;
+    std::size_t up_ = 0;
+};
 
 // exp(logCoefficient) * y^e1 * (1 - y)^e2, formed through logarithms inside (0, 1): for large nu and
 // lambda the gamma-function coefficient alone overflows the extended range (nu = 10000, delta = -256)
@@ -461,18 +348,25 @@ Extended NoncentralTDistribution::DistributionFunction(Extended X) const {
     }
 
     const SweepStart sweepStart{y, b, sigma, k, start.k, start.kLow, xodd0, xeven0, godd0, geven0};
-    WeightRecurrence recurrence(p0, q0, lambda);
+    PoissonWeights recurrence(p0, q0, lambda);
     SeriesWeightRecord& record = *weights_;
     const bool sameDelta = record.d == start.d;
     if (sameDelta && !record.recorded && record.Reserve(static_cast<std::size_t>(start.k - start.kLow))) {
-        RecordWeights(recurrence, sweepStart, record);
+        PoissonWeights fromK = recurrence;
+        WeightRecorder recorder(record);
+        RecordingChecks noChecks;
+        series::SumSweeps(sweepStart, 0.0L, fromK, recorder, noChecks);
+        record.sAfterUp = fromK.Outstanding();
         record.recorded = true;
     }
+    BetaTerms beta(sweepStart);
+    LibraryChecks checks;
     if (sameDelta && record.recorded) {
-        result = SumRecordedSweeps(sweepStart, result, recurrence, record);
+        RecordedWeights recorded(record, recurrence);
+        result = series::SumSweeps(sweepStart, result, recorded, beta, checks);
     } else {
         if (!sameDelta) record.Forget(start.d);
-        result = SumSweeps(sweepStart, result, recurrence);
+        result = series::SumSweeps(sweepStart, result, recurrence, beta, checks);
     }
     const Extended value = scope.Checked(start.reflected ? 1.0L - result : result);
     last = {true, df_, delta_, sign, y0, value};
