@@ -9,6 +9,7 @@
 #include <string>
 
 #include "core/analysis.h"
+#include "core/confidence_limits.h"
 #include "core/report.h"
 #include "distrib/argument_error.h"
 #include "fuzz/fuzz_check.h"
@@ -29,9 +30,10 @@ public:
 };
 
 bool IsKnownError(const std::string& text) {
-    for (const char* floatingPoint :
-         {"Invalid floating point operation", "Floating point division by zero", "Floating point overflow"})
-        if (text == floatingPoint) return true;
+    for (const char* whole :
+         {"Invalid floating point operation", "Floating point division by zero", "Floating point overflow",
+          brindle::kLimitsOutOfReach})
+        if (text == whole) return true;
     for (int id = 1300; id <= 1363; ++id) {
         const std::string known = distrib::ErrorText(id);
         if (!known.empty() && text.starts_with(known)) return true;
