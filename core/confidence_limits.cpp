@@ -25,21 +25,17 @@
 #include <stdexcept>
 #include <vector>
 
+#include "core/noncentrality_bisection.h"
 #include "core/noncentrality_root.h"
+#include "core/search_assumptions.h"
 #include "distrib/noncentral_t_distribution.h"
 #include "distrib/numeric.h"
 
 namespace brindle {
 
 namespace {
-constexpr long double kBisectionWidth = 1e-6L;
 constexpr long double kTwoSidedLowerP = 0.975L, kTwoSidedUpperP = 0.025L;
 constexpr long double kOneSidedLowerP = 0.95L, kOneSidedUpperP = 0.05L;
-constexpr long double kSmallestP = 1e-9L;          // the quantile answers the ends of the support within 5e-12
-// Below this |delta| the distribution answers with the central t (it takes delta as nearly 0), which above
-// 1000 degrees of freedom is the normal: F jumps there by up to 1e-4, so delta* says nothing about the
-// decision at delta = 0 (the first midpoint whenever [-1, 1] brackets the root).
-constexpr long double kCentralT = distrib::kNearlyEqualTolerance;
 constexpr long double kRecordingDelta = 1024.0L;  // a series of about 11,000 terms
 
 // NormalCdf's density factor, 1/sqrt(2 pi) rounded to eight decimals, leaves each of its tails 5.03e-10
@@ -54,7 +50,8 @@ double Percentage(double leverage, long double delta, Messenger& messenger) {
     const double z = std::sqrt(leverage) * static_cast<double>(delta);
     double probability = NormalCdf(z, messenger);
     if (probability < kNormalCdfFloorZone || probability > 1.0 - kNormalCdfFloorZone)
-        probability = static_cast<double>(0.5L * std::erfc(-static_cast<long double>(z) / std::numbers::sqrt2_v<long double>));
+        probability =
+            static_cast<double>(0.5L * std::erfc(-static_cast<long double>(z) / std::numbers::sqrt2_v<long double>));
     return std::clamp(100.0 * probability, 0.0, 100.0);
 }
 
@@ -65,8 +62,8 @@ double Percentage(double leverage, long double delta, Messenger& messenger) {
 // F(x; df, delta) = E[Phi(x sqrt(V / df) - delta)] with V chi-square: its slopes in delta and in x are at
 // most 1/sqrt(2 pi) in size (in x because E[sqrt(V / df)] <= 1), so
 // |F(x, delta) - F(x0, delta0)| <= kSlopeBound (|x - x0| + |delta - delta0|). The computed values may stray
-// from F by the growing roundings of DistributionFunctionNoise, allowed for 64 times over on a floor of
-// 1e-6, tens of thousands of times the library's accuracy.
+// from F by the growing roundings of DistributionFunctionNoise, allowed for kAllowanceFactor times over on
+// a floor of kAllowanceFloor (core/search_assumptions.h).
 // A refinement pass far out in a tail, where the density is tiny, halves its bracket: there the
 // distribution's bound on the density, taken kDensityFactor times over and with kDensityFloor for the
 // rounding of the computed series, settles that the Newton step would leave the bracket.
@@ -90,18 +87,7 @@ public:
     }
 
 private:
-    static constexpr long double kSlopeBound = distrib::kInvSqrt2Pi;
-    static constexpr long double kAllowanceFloor = 1e-6L;
-    static constexpr long double kAllowanceFactor = 64.0L;
     static constexpr long double kLargestX = 1e100L;  // beyond, the noise's x^2 would near overflow
-    // The bound holds for the density itself; the computed one is good to about 1e-9 of itself and 3e-10
-    // absolute (the Boost cross-check). bench/guard_survey (density, density-far) compared the two at every
-    // refinement pass of the quantiles at delta* of 20,000 cases and of 272 far from the line (39,742
-    // passes with a bound): the computed density was never above the bound (at most 0.99992 of it), and
-    // where the bound was below 1e-12 it was at most 2.3e-12 in size. The factor leaves half the bound
-    // again, the floor 400 times the largest.
-    static constexpr long double kDensityFactor = 1.5L;
-    static constexpr long double kDensityFloor = 1e-9L;
     // The sign of F(x) - p where it is certain, and how far F(x) is certainly from p (0 when not).
     struct Knowledge {
         int side = 0;
@@ -137,16 +123,6 @@ public:
               std::optional<NoncentralityRoot> root)
         : distribution_(distribution), df_(df), T_(T), p_(p), root_(root), evaluations_(distribution, df, p) {}
 
-    bool Exceeds(long double delta) { return Side(delta) > 0; }     // T > Q(p; df, delta)
-    bool FallsShort(long double delta) { return Side(delta) < 0; }  // T < Q(p; df, delta)
-
-private:
-    // No root, or a delta the distribution refuses: the quantile, so that its error comes out.
-    bool ByQuantile(long double delta) const { return !root_ || delta * delta / 2.0L > distrib::kLargestNoncentralLambda; }
-    // Where the position of delta relative to delta* cannot be trusted to decide.
-    bool NearRoot(long double delta) const {
-        return std::fabs(delta) < kCentralT || (delta >= root_->guardLow && delta <= root_->guardHigh);
-    }
     // The sign of T - Q(p; df, delta): 0 when they are equal or Q is not a number.
     int Side(long double delta) {
         if (!ByQuantile(delta)) {
@@ -156,6 +132,14 @@ private:
         distribution_.SetParameters(df_, delta, 0.0L);
         evaluations_.SetDelta(delta);
         return distribution_.CompareWithQuantile(T_, p_, ByQuantile(delta) ? nullptr : &evaluations_);
+    }
+
+private:
+    // No root, or a delta the distribution refuses: the quantile, so that its error comes out.
+    bool ByQuantile(long double delta) const { return !root_ || delta * delta / 2.0L > distrib::kLargestNoncentralLambda; }
+    // Where the position of delta relative to delta* cannot be trusted to decide.
+    bool NearRoot(long double delta) const {
+        return std::fabs(delta) < kCentralT || (delta >= root_->guardLow && delta <= root_->guardHigh);
     }
     // +1 when T > Q(p; df, delta), -1 when T < Q, from the sign of F(T; df, delta) - p; 0 when F(T) lies
     // too close to p (or cannot be had) and only the quantile can tell.
@@ -188,31 +172,6 @@ private:
     NeighbouringEvaluations evaluations_;
 };
 
-// The upward doubling ends once Q(p; df, hi) reaches T, which it does since T <= 0 and Q grows without
-// bound in delta. The downward doubling ends at the latest when delta reaches -65536, where the
-// distribution function refuses the argument (error 1361). The bisection halves the bracket each pass.
-long double Search(Decisions& decisions) {
-    long double lo = -1.0L, hi = 1.0L;
-    while (decisions.Exceeds(hi)) {
-        lo = hi;
-        hi = 2.0L * hi;
-    }
-    if (lo < 0.0L) {
-        while (decisions.FallsShort(lo)) {
-            hi = lo;
-            lo = 2.0L * lo;
-        }
-    }
-    long double mid;
-    do {
-        mid = (hi + lo) / 2.0L;
-        if (decisions.Exceeds(mid))
-            lo = mid;
-        else
-            hi = mid;
-    } while (!(hi - lo < kBisectionWidth));
-    return mid;
-}
 }  // namespace
 
 long double FindNoncentrality(long double df, long double T, long double p) {
@@ -224,7 +183,7 @@ long double FindNoncentrality(long double df, long double T, long double p) {
     if (std::isfinite(T) && p > kSmallestP && p < 1.0L - kSmallestP)
         root = FindNoncentralityRoot(distribution, df, T, p);
     Decisions decisions(distribution, df, T, p, root);
-    return Search(decisions);
+    return BracketAndBisect([&decisions](long double delta) { return decisions.Side(delta); });
 }
 
 void ComputeLimits(CaseAnalysis& analysis, LimitChoice limits, Messenger& messenger) {

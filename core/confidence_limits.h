@@ -1,5 +1,7 @@
 // Confidence limits on the percentage: the noncentralities at which the observed statistic lies at the
 // chosen quantiles of the noncentral t, each turned into a percentage by the normal function.
+// docs/confidence-limits.md says why the search returns exactly the double of the literal search, which
+// decides every step by the quantile, and lists what that rests on (core/search_assumptions.h).
 #pragma once
 
 #include "core/analysis.h"

@@ -5,8 +5,7 @@
 
 namespace brindle::reference {
 
-// The delta with Quantile(p; df, delta) = T: the bracket [-1, 1] doubled upwards while T > Q(p; df, hi),
-// then downwards while T < Q(p; df, lo), then bisected until narrower than 1e-6; the last midpoint.
+// The delta with Quantile(p; df, delta) = T by BracketAndBisect, every step decided by the quantile.
 long double FindNoncentralityByQuantiles(long double df, long double T, long double p);
 
 }  // namespace brindle::reference
