@@ -1,0 +1,272 @@
+#include "bench/guard_survey_lib.h"
+
+#include <algorithm>
+#include <boost/math/distributions/non_central_t.hpp>
+#include <cmath>
+#include <cstdarg>
+#include <exception>
+#include <vector>
+
+#include "core/noncentrality_root.h"
+#include "core/search_assumptions.h"
+#include "distrib/noncentral_t_distribution.h"
+
+namespace brindle::survey {
+
+namespace {
+
+const long double kPs[] = {0.975L, 0.025L, 0.95L, 0.05L};
+
+std::string Formatted(const char* format, ...) __attribute__((format(printf, 1, 2)));
+std::string Formatted(const char* format, ...) {
+    char buffer[512];
+    va_list arguments;
+    va_start(arguments, format);
+    std::vsnprintf(buffer, sizeof buffer, format, arguments);
+    va_end(arguments);
+    return buffer;
+}
+
+void Trace(std::FILE* trace, const std::string& line) {
+    if (trace != nullptr) std::fprintf(trace, "%s\n", line.c_str());
+}
+
+// Looks at every refinement pass of a quantile, lets the search evaluate it, and keeps its evaluations.
+class PassProbe : public distrib::QuantileHints {
+public:
+    PassProbe(const distrib::NoncentralTDistribution& distribution, std::FILE* trace)
+        : distribution_(distribution), trace_(trace) {}
+    int KnownSide(distrib::Extended) const override { return 0; }
+    int HalvingSide(distrib::Extended x, distrib::Extended, distrib::Extended) const override {
+        const long double bound = distribution_.DensityBound(x);
+        if (!std::isfinite(bound)) return 0;
+        const long double density = distribution_.Density(x);
+        ++bounded;
+        if (bound < kDensityBoundFloorZone) {
+            ++belowFloorZone;
+            if (std::fabs(density) > largestBelowFloor) {
+                largestBelowFloor = std::fabs(density);
+                largestBelowFloorX = x;
+            }
+        } else if (density / bound > largestRatio) {
+            largestRatio = density / bound;
+            Trace(trace_,
+                  Formatted("  ratio %.6Lg at x %.10Lg (density %.4Lg, bound %.4Lg)", largestRatio, x, density, bound));
+        }
+        return 0;
+    }
+    void Evaluated(distrib::Extended x, distrib::Extended F) override { evaluations.push_back({x, F}); }
+
+    struct Evaluation {
+        long double x, F;
+    };
+    std::vector<Evaluation> evaluations;
+    mutable int bounded = 0, belowFloorZone = 0;
+    mutable long double largestRatio = 0.0L, largestBelowFloor = 0.0L, largestBelowFloorX = 0.0L;
+
+private:
+    const distrib::NoncentralTDistribution& distribution_;
+    std::FILE* trace_;
+};
+
+}  // namespace
+
+SurveyCase RandomCase(std::mt19937_64& random, bool far, int i) {
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    const double u = unit(random);
+    const long double df = far || u < 0.6 ? 2 + std::floor((far ? 10 : 40) * unit(random))
+                                          : std::floor(std::pow(10.0, 1 + 8.3 * unit(random)));
+    const long double T =
+        far ? -std::pow(10.0L, 2.5L + 2.2L * unit(random)) : -std::pow(10.0L, -3.0L + 6.0L * unit(random));
+    return {df, T, kPs[i % 4]};
+}
+
+long double LargestSurveyedDelta(bool far) { return far ? 32768.0L : 2000.0L; }
+
+GuardFindings SurveyGuard(int cases, std::mt19937_64& random, bool far, std::FILE* trace) {
+    GuardFindings found;
+    for (int i = 0; i < cases; ++i) {
+        const auto [df, T, p] = RandomCase(random, far, i);
+        distrib::NoncentralTDistribution distribution(df, 1.0L);
+        const auto root = FindNoncentralityRoot(distribution, df, T, p);
+        if (!root || std::fabs(root->delta) > LargestSurveyedDelta(far)) continue;
+        ++found.cases;
+        // delta* lies somewhere in [below, above]: probe outside, where the sign of delta - delta* is sure.
+        for (int k = kNearestGuardProbe; k <= kFarthestGuardProbe; ++k) {
+            for (const bool beneath : {true, false}) {
+                const long double offset = std::ldexp(root->noiseScale, k);
+                const long double delta = beneath ? root->below - offset : root->above + offset;
+                distribution.SetParameters(df, delta, 0.0L);
+                const bool exceeds = T > distribution.Quantile(p);
+                ++found.probes;
+                if (exceeds == beneath) continue;
+                ++found.disagreements;
+                const double units = std::ldexp(1.0, k), absolute = static_cast<double>(offset);
+                if (units > found.farthestUnits) {
+                    found.farthestUnits = units;
+                    found.farthestAt = Formatted(
+                        "df %.0Lf T %.10Lg p %.3Lf: disagreement %.3g units (%.3g in delta) "
+                        "beyond [%.17Lg, %.17Lg]",
+                        df, T, p, units, absolute, root->below, root->above);
+                    Trace(trace, found.farthestAt);
+                }
+                found.farthestAbsolute = std::max(found.farthestAbsolute, absolute);
+                const long double guard = beneath ? root->delta - root->guardLow : root->guardHigh - root->delta;
+                const double share = static_cast<double>((beneath ? root->delta - delta : delta - root->delta) / guard);
+                found.largestGuardShare = std::max(found.largestGuardShare, share);
+            }
+        }
+    }
+    return found;
+}
+
+DirectFindings SurveyDirectDecisions(int cases, std::mt19937_64& random, bool far, bool atZero, std::FILE* trace) {
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    DirectFindings found;
+    for (int i = 0; i < cases; ++i) {
+        const SurveyCase c = RandomCase(random, far, i);
+        distrib::NoncentralTDistribution distribution(c.df, 1.0L);
+        std::vector<long double> deltas;
+        std::vector<long double> Ts;
+        if (atZero) {
+            distribution.SetParameters(c.df, 0.0L, 0.0L);
+            const long double q = distribution.Quantile(c.p);
+            for (int k = -70; k <= 0; ++k)
+                for (const int side : {-1, 1})
+                    Ts.push_back(q + side * std::ldexp(1.0L + std::fabs(q), k) * (1.0L + 0.37L * unit(random)));
+            deltas.assign(Ts.size(), 0.0L);
+        } else {
+            const auto root = FindNoncentralityRoot(distribution, c.df, c.T, c.p);
+            if (!root || std::fabs(root->delta) > LargestSurveyedDelta(far)) continue;
+            for (int k = -40; k <= 3; ++k)
+                for (const int side : {-1, 1})
+                    deltas.push_back(root->delta +
+                                     side * std::ldexp(root->noiseScale, k) * (1.0L + 0.37L * unit(random)));
+            Ts.assign(deltas.size(), c.T);
+        }
+        ++found.cases;
+        for (std::size_t j = 0; j < deltas.size(); ++j) {
+            const long double delta = deltas[j], T = Ts[j];
+            if (!atZero && delta == 0.0L) continue;
+            long double g = 0.0L, q = 0.0L, step = 0.0L;
+            try {
+                distribution.SetParameters(c.df, delta, 0.0L);
+                g = distribution.DistributionFunction(T) - c.p;
+                // NaN at delta = 0, where the central t answers and the search keeps to ArgumentNoise.
+                step = distribution.ArgumentRounding(T, distribution.Density(T));
+                q = distribution.Quantile(c.p);
+            } catch (const std::exception&) {
+                continue;
+            }
+            ++found.probes;
+            const bool closer = std::isgreater(std::fabs(g), kDirectMargin * step) &&
+                                std::fabs(g) <= kDirectMargin * ArgumentNoise(c.df, T, delta);
+            if (closer) ++found.decidedByRounding;
+            if (g == 0.0L || (T > q) == (g > 0.0L)) continue;
+            ++found.disagreements;
+            const std::string at = Formatted("df %.0Lf T %.12Lg p %.3Lf delta %.12Lg: F(T) - p = %.3Lg, Q - T = %.3Lg",
+                                             c.df, T, c.p, delta, g, q - T);
+            if (std::fabs(g) > found.largest) {
+                found.largest = std::fabs(g);
+                Trace(trace, at);
+            }
+            const long double units = std::fabs(g) / ArgumentNoise(c.df, T, delta);
+            if (units > found.largestNoiseUnits) {
+                found.largestNoiseUnits = units;
+                found.largestNoiseUnitsAt = at;
+            }
+            if (std::isnan(step)) {
+                ++found.withoutRounding;
+            } else if (std::fabs(g) / step > found.largestRoundings) {
+                found.largestRoundings = std::fabs(g) / step;
+                found.largestRoundingsAt = at;
+            }
+        }
+    }
+    return found;
+}
+
+DensityFindings SurveyDensityBound(int cases, std::mt19937_64& random, bool far, std::FILE* trace) {
+    DensityFindings found;
+    for (int i = 0; i < cases; ++i) {
+        const SurveyCase c = RandomCase(random, far, i);
+        distrib::NoncentralTDistribution distribution(c.df, 1.0L);
+        const auto root = FindNoncentralityRoot(distribution, c.df, c.T, c.p);
+        if (!root || std::fabs(root->delta) > LargestSurveyedDelta(far)) continue;
+        distribution.SetParameters(c.df, root->delta, 0.0L);
+        PassProbe probe(distribution, trace);
+        try {
+            distribution.CompareWithQuantile(c.T, c.p, &probe);
+        } catch (const std::exception&) {
+            continue;
+        }
+        ++found.cases;
+        found.passes += probe.bounded;
+        found.passesBelowFloorZone += probe.belowFloorZone;
+        if (probe.largestRatio > found.largestRatio) {
+            found.largestRatio = probe.largestRatio;
+            found.largestRatioAt = Formatted("df %.0Lf T %.12Lg p %.3Lf delta %.12Lg: density / bound %.6Lg", c.df, c.T,
+                                             c.p, root->delta, found.largestRatio);
+            Trace(trace, found.largestRatioAt);
+        }
+        if (probe.largestBelowFloor > found.largestBelowFloor) {
+            found.largestBelowFloor = probe.largestBelowFloor;
+            found.largestBelowFloorAt =
+                Formatted("df %.0Lf T %.12Lg p %.3Lf delta %.12Lg: |density| %.3Lg at x %.10Lg", c.df, c.T, c.p,
+                          root->delta, probe.largestBelowFloor, probe.largestBelowFloorX);
+        }
+    }
+    return found;
+}
+
+AllowanceFindings SurveyAllowance(int cases, std::mt19937_64& random, bool far, std::FILE* trace) {
+    AllowanceFindings found;
+    for (int i = 0; i < cases; ++i) {
+        const SurveyCase c = RandomCase(random, far, i);
+        distrib::NoncentralTDistribution distribution(c.df, 1.0L);
+        const auto root = FindNoncentralityRoot(distribution, c.df, c.T, c.p);
+        if (!root || std::fabs(root->delta) > LargestSurveyedDelta(far)) continue;
+        distribution.SetParameters(c.df, root->delta, 0.0L);
+        PassProbe probe(distribution, nullptr);
+        try {
+            distribution.CompareWithQuantile(c.T, c.p, &probe);
+        } catch (const std::exception&) {
+            continue;
+        }
+        ++found.cases;
+        const boost::math::non_central_t_distribution<long double> reference(c.df, root->delta);
+        for (const auto& [x, F] : probe.evaluations) {
+            // The hints keep no evaluation beyond 1e100 or that is not a number.
+            if (!(std::fabs(x) < 1e100L) || !std::isfinite(F)) continue;
+            long double expected = 0.0L;
+            try {
+                expected = boost::math::cdf(reference, x);
+            } catch (const std::exception&) {
+                ++found.withoutReference;
+                continue;
+            }
+            ++found.points;
+            const long double error = std::fabs(F - expected);
+            const long double noise = DistributionFunctionNoise(c.df, x, root->delta);
+            const long double allowance = kAllowanceFloor + kAllowanceFactor * noise;
+            const std::string at = Formatted("df %.0Lf T %.12Lg p %.3Lf delta %.12Lg x %.12Lg: F %.17Lg, Boost %.17Lg",
+                                             c.df, c.T, c.p, root->delta, x, F, expected);
+            if (error > found.largestError) {
+                found.largestError = error;
+                found.largestErrorAt = at;
+                Trace(trace, Formatted("%s: error %.3Lg, %.3Lg noise units", at.c_str(), error, error / noise));
+            }
+            if (error / noise > found.largestNoiseUnits) {
+                found.largestNoiseUnits = error / noise;
+                found.largestNoiseUnitsAt = at;
+            }
+            if (error / allowance > found.largestShare) {
+                found.largestShare = error / allowance;
+                found.largestShareAt = at;
+            }
+        }
+    }
+    return found;
+}
+
+}  // namespace brindle::survey
