@@ -68,7 +68,7 @@ class EstimateChecks {
 public:
     explicit EstimateChecks(double passCap) : passCap_(passCap) {}
     void EndOfDownwardSweep() {}
-    void EndOfPass() {}
+    void EndOfPass(std::int32_t) {}
     bool Continues(double j) const { return !(j > passCap_); }
     double RanOn() const { return std::numeric_limits<double>::quiet_NaN(); }
     bool Negligible(double remaining) const { return !(remaining >= kSeriesTolerance); }
@@ -114,9 +114,8 @@ double NoncentralTEstimate::DistributionFunction(double x, double df, double del
     const distrib::series::SweepStart<double> start{y, b, sigma, static_cast<double>(k), k, kLow,
                                                     xodd0, xeven0, godd0, geven0};
     distrib::series::PoissonWeights<double> weights(p0, q0, lambda);
-    distrib::series::BetaTerms<double> terms(start);
-    EstimateChecks checks(k + 16.0 * std::sqrt(lambda) + 1000.0);
-    const double sum = distrib::series::SumSweeps(start, result, weights, terms, checks);
+    const double sum = distrib::series::SumSweeps(start, result, weights, distrib::series::BetaTerms<double>(start),
+                                                  EstimateChecks(k + 16.0 * std::sqrt(lambda) + 1000.0));
     return reflected ? 1.0 - sum : sum;
 }
 

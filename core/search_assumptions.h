@@ -18,8 +18,8 @@ namespace brindle {
 inline constexpr long double kFAccuracy = 1e-10L;
 
 // Measured: the guard about delta* is this many noise units (of delta: noise over |dF/ddelta|) wide on
-// each side; the widest disagreement found between mid < delta* and the quantile's comparison was 1/64
-// of a unit beyond the bracket.
+// each side; the widest disagreement found between mid < delta* and the quantile's comparison was 1/16
+// of a unit beyond the bracket (far from the line).
 inline constexpr long double kGuardMargin = 8.0L;
 
 // Measured: |g| this many noise units above 0 has a sure sign (the points the local slope is taken from).
@@ -47,8 +47,8 @@ inline constexpr long double kCentralT = distrib::kNearlyEqualTolerance;
 inline constexpr long double kArgumentAccuracy = 1e-11L;
 
 // Measured: F(T) - p beyond this many units of ArgumentNoise, or of the distribution's ArgumentRounding,
-// decides T against the p-quantile; the largest disagreement found was 0.059 units of ArgumentRounding and
-// none in units of ArgumentNoise.
+// decides T against the p-quantile; the largest disagreement found was 0.059 units of ArgumentRounding (in
+// an earlier library) and 1.6e-5 units of ArgumentNoise (at delta = 0).
 inline constexpr long double kDirectMargin = 8.0L;
 
 // The domain, not an assumption: the quantile answers the ends of the support within 5e-12, so the root is
@@ -61,8 +61,9 @@ inline constexpr long double kSmallestP = 1e-9L;
 // 1 / sqrt(2 pi) in size.
 inline constexpr long double kSlopeBound = distrib::kInvSqrt2Pi;
 
-// Modelled: an evaluation of F is allowed kAllowanceFactor times DistributionFunctionNoise, on a floor of
-// kAllowanceFloor: tens of thousands of times the library's accuracy.
+// Measured: an evaluation of F is allowed kAllowanceFactor times DistributionFunctionNoise, on a floor of
+// kAllowanceFloor; the computed F strayed from Boost.Math's by at most 0.0085 of that allowance (up to
+// 1e-8, 39 noise units, far from the line, where the floor carries it).
 inline constexpr long double kAllowanceFloor = 1e-6L;
 inline constexpr long double kAllowanceFactor = 64.0L;
 

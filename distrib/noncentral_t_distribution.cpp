@@ -74,15 +74,12 @@ using BetaTerms = series::BetaTerms<Extended>;
 class LibraryChecks {
 public:
     void EndOfDownwardSweep() { CheckFloatingPoint(); }
-    void EndOfPass() {
-        if (++passes_ % kPassesPerFlagCheck == 0) CheckFloatingPoint();
+    void EndOfPass(std::int32_t passes) {
+        if (passes % kPassesPerFlagCheck == 0) CheckFloatingPoint();
     }
     bool Continues(Extended) const { return true; }
     Extended RanOn() const { return 0.0L; }  // never asked: the sweep always continues
     bool Negligible(Extended remaining) const { return remaining < kDistributionTolerance; }
-
-private:
-    std::int32_t passes_ = 0;
 };
 
 // In place of the beta terms, the record-filling pass: each step's weights go into the record and add
@@ -108,6 +105,11 @@ public:
     }
     // The room left to fill.
     Extended Remaining(const SeriesWeight&) const { return static_cast<Extended>(record_.upCount - up_); }
+    // The outstanding weight by subtraction after the last step recorded, to carry on from.
+    template <typename Weights>
+    void Finish(const Weights& weights) const {
+        record_.sAfterUp = weights.Outstanding();
+    }
 
 private:
     SeriesWeightRecord& record_;
@@ -117,7 +119,7 @@ private:
 
 struct RecordingChecks {
     void EndOfDownwardSweep() {}
-    void EndOfPass() {}
+    void EndOfPass(std::int32_t) {}
     bool Continues(Extended) const { return true; }
     Extended RanOn() const { return 0.0L; }
     bool Negligible(Extended roomLeft) const { return roomLeft <= 0.0L; }
@@ -127,22 +129,22 @@ struct RecordingChecks {
 // the upward weights carry on by their recurrence.
 class RecordedWeights {
 public:
-    RecordedWeights(const SeriesWeightRecord& record, PoissonWeights& recurrence)
+    RecordedWeights(const SeriesWeightRecord& record, const PoissonWeights& recurrence)
         : record_(record), recurrence_(recurrence), down_(record.down.data()) {}
-    SeriesWeight Down(Extended) { return *down_++; }
+    const SeriesWeight& Down(Extended) { return *down_++; }
     void TurnUp() {}
-    SeriesWeight Up(Extended j) {
+    // The sweep reads these first; the recurrence then carries on from the last of them.
+    series::RecordedSteps<Extended> Recorded() {
         const std::size_t count = record_.upCount;
-        if (up_ < count) return record_.up[up_++];
-        if (up_++ == count) recurrence_.ResumeUp(count == 0 ? nullptr : &record_.up[count - 1], record_.sAfterUp);
-        return recurrence_.Up(j);
+        recurrence_.ResumeUp(count == 0 ? nullptr : &record_.up[count - 1], record_.sAfterUp);
+        return {record_.up.data(), count};
     }
+    SeriesWeight Up(Extended j) { return recurrence_.Up(j); }
 
 private:
     const SeriesWeightRecord& record_;
-    PoissonWeights& recurrence_;
+    PoissonWeights recurrence_;
     const SeriesWeight* down_;
-    std::size_t up_ = 0;
 };
 
 // exp(logCoefficient) * y^e1 * (1 - y)^e2, formed through logarithms inside (0, 1): for large nu and
@@ -352,21 +354,15 @@ Extended NoncentralTDistribution::DistributionFunction(Extended X) const {
     SeriesWeightRecord& record = *weights_;
     const bool sameDelta = record.d == start.d;
     if (sameDelta && !record.recorded && record.Reserve(static_cast<std::size_t>(start.k - start.kLow))) {
-        PoissonWeights fromK = recurrence;
-        WeightRecorder recorder(record);
-        RecordingChecks noChecks;
-        series::SumSweeps(sweepStart, 0.0L, fromK, recorder, noChecks);
-        record.sAfterUp = fromK.Outstanding();
+        series::SumSweeps(sweepStart, 0.0L, recurrence, WeightRecorder(record), RecordingChecks());
         record.recorded = true;
     }
-    BetaTerms beta(sweepStart);
-    LibraryChecks checks;
     if (sameDelta && record.recorded) {
-        RecordedWeights recorded(record, recurrence);
-        result = series::SumSweeps(sweepStart, result, recorded, beta, checks);
+        result = series::SumSweeps(sweepStart, result, RecordedWeights(record, recurrence), BetaTerms(sweepStart),
+                                   LibraryChecks());
     } else {
         if (!sameDelta) record.Forget(start.d);
-        result = series::SumSweeps(sweepStart, result, recurrence, beta, checks);
+        result = series::SumSweeps(sweepStart, result, recurrence, BetaTerms(sweepStart), LibraryChecks());
     }
     const Extended value = scope.Checked(start.reflected ? 1.0L - result : result);
     last = {true, df_, delta_, sign, y0, value};

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 
 namespace distrib::series {
@@ -18,6 +19,13 @@ namespace distrib::series {
 template <typename Real>
 struct Weight {
     Real p, q, outstanding;
+};
+
+// Upward weights recorded at an earlier evaluation, read back in order.
+template <typename Real>
+struct RecordedSteps {
+    const Weight<Real>* steps = nullptr;
+    std::size_t count = 0;
 };
 
 // Poisson weights p_j and q_j by their recurrences from those at k (the largest): downward
@@ -77,6 +85,7 @@ public:
         return {p, steps_.q(), j + Real(1) > lambda ? std::min(s_, p * lambda / (j + Real(1) - lambda)) : s_};
     }
     Real Outstanding() const { return s_; }
+    RecordedSteps<Real> Recorded() const { return {}; }  // none: every weight comes from the recurrence
     // Carries on upward after `last` (none: from k) with the outstanding weight s.
     void ResumeUp(const Weight<Real>* last, Real s) {
         if (last != nullptr)
@@ -135,6 +144,8 @@ public:
         return term;
     }
     Real Remaining(const Weight<Real>& weight) const { return weight.outstanding * (xodd_ - godd_); }
+    template <typename Weights>
+    void Finish(const Weights&) const {}
 
 private:
     const SweepStart<Real>& start_;
@@ -145,32 +156,51 @@ private:
 // Adds the series' terms below and above k to `result`: downward to kLow (at most 8 sqrt(lambda) + 1
 // terms), then upward until checks.Negligible(terms.Remaining(weight)), which with the geometric bound on
 // the outstanding weight passes within about 8 sqrt(lambda) + 40 terms.
-//   Weights: Down(jj) and Up(j) give the Weight<Real> of each step, TurnUp() goes back to k.
+//   Weights: Down(jj) and Up(j) give the Weight<Real> of each step, TurnUp() goes back to k; Recorded()
+//            the upward weights read back from an earlier evaluation (a RecordedSteps, empty for none),
+//            after which Up carries on.
 //   Terms:   Down(jj, weight) and Up(j, weight) give each step's term, TurnUp() goes back to k,
-//            Remaining(weight) what is left after an upward step.
-//   Checks:  EndOfDownwardSweep() and EndOfPass() (floating-point checks, or none), Continues(j) (false
-//            stops the sweep with checks.RanOn()), Negligible(remaining).
+//            Remaining(weight) what is left after an upward step, Finish(weights) sees the weights at the end.
+//   Checks:  EndOfDownwardSweep() and EndOfPass(passes) (floating-point checks, or none), Continues(j)
+//            (false stops the sweep with checks.RanOn()), Negligible(remaining).
+// A weight is taken by reference, so that weights read back from memory are not copied at every pass; the
+// weights, the terms and the checks are the sweep's own copies, which the compiler keeps in registers
+// (passed by reference, the beta values went to memory at every pass, and a quantile took half as long
+// again).
 // Kept out of line: inlined into their callers, the sweeps kept the sum and the beta increments in memory,
 // storing and reloading 80-bit values at every pass (about 17 ns a term instead of 10).
 template <typename Real, typename Weights, typename Terms, typename Checks>
-[[gnu::noinline]] Real SumSweeps(const SweepStart<Real>& start, Real result, Weights& weights, Terms& terms,
-                                 Checks& checks) {
+[[gnu::noinline]] Real SumSweeps(const SweepStart<Real>& start, Real result, Weights weights, Terms terms,
+                                 Checks checks) {
     for (std::int32_t j = start.kStart - 1; j >= start.kLow; --j) {
         const Real jj = j;
-        const Weight<Real> weight = weights.Down(jj);
+        const auto& weight = weights.Down(jj);
         result += terms.Down(jj, weight);
     }
     checks.EndOfDownwardSweep();
 
     weights.TurnUp();
     terms.TurnUp();
-    for (Real j = start.k + Real(1);; j += Real(1)) {
+    std::int32_t passes = 0;
+    Real j = start.k + Real(1);
+    // The recorded weights in a loop of their own: in one loop with the recurrence, the compiler kept the
+    // beta values in memory.
+    const RecordedSteps<Real> recorded = weights.Recorded();
+    for (std::size_t i = 0; i < recorded.count; ++i, j += Real(1)) {
         if (!checks.Continues(j)) return checks.RanOn();
-        const Weight<Real> weight = weights.Up(j);
+        const Weight<Real>& weight = recorded.steps[i];
         result += terms.Up(j, weight);
-        checks.EndOfPass();
+        checks.EndOfPass(++passes);
+        if (checks.Negligible(terms.Remaining(weight))) return result;
+    }
+    for (;; j += Real(1)) {
+        if (!checks.Continues(j)) return checks.RanOn();
+        const auto& weight = weights.Up(j);
+        result += terms.Up(j, weight);
+        checks.EndOfPass(++passes);
         if (checks.Negligible(terms.Remaining(weight))) break;
     }
+    terms.Finish(weights);
     return result;
 }
 
