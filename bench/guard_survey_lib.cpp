@@ -186,8 +186,11 @@ DirectFindings SurveyDirectDecisions(int cases, std::mt19937_64& random, bool fa
     return found;
 }
 
-DensityFindings SurveyDensityBound(int cases, std::mt19937_64& random, bool far, std::FILE* trace) {
-    DensityFindings found;
+// Runs the quantile at delta* of each case that has a root within the surveyed range, with a probe of its
+// passes, and hands the case, its root and the probe to `use`; the number of cases run.
+template <typename Use>
+int ForEachQuantileAtRoot(int cases, std::mt19937_64& random, bool far, std::FILE* trace, Use&& use) {
+    int run = 0;
     for (int i = 0; i < cases; ++i) {
         const SurveyCase c = RandomCase(random, far, i);
         distrib::NoncentralTDistribution distribution(c.df, 1.0L);
@@ -200,72 +203,71 @@ DensityFindings SurveyDensityBound(int cases, std::mt19937_64& random, bool far,
         } catch (const std::exception&) {
             continue;
         }
-        ++found.cases;
-        found.passes += probe.bounded;
-        found.passesBelowFloorZone += probe.belowFloorZone;
-        if (probe.largestRatio > found.largestRatio) {
-            found.largestRatio = probe.largestRatio;
-            found.largestRatioAt = Formatted("df %.0Lf T %.12Lg p %.3Lf delta %.12Lg: density / bound %.6Lg", c.df, c.T,
-                                             c.p, root->delta, found.largestRatio);
-            Trace(trace, found.largestRatioAt);
-        }
-        if (probe.largestBelowFloor > found.largestBelowFloor) {
-            found.largestBelowFloor = probe.largestBelowFloor;
-            found.largestBelowFloorAt =
-                Formatted("df %.0Lf T %.12Lg p %.3Lf delta %.12Lg: |density| %.3Lg at x %.10Lg", c.df, c.T, c.p,
-                          root->delta, probe.largestBelowFloor, probe.largestBelowFloorX);
-        }
+        ++run;
+        use(c, *root, probe);
     }
+    return run;
+}
+
+DensityFindings SurveyDensityBound(int cases, std::mt19937_64& random, bool far, std::FILE* trace) {
+    DensityFindings found;
+    found.cases = ForEachQuantileAtRoot(
+        cases, random, far, trace, [&](const SurveyCase& c, const NoncentralityRoot& root, const PassProbe& probe) {
+            found.passes += probe.bounded;
+            found.passesBelowFloorZone += probe.belowFloorZone;
+            if (probe.largestRatio > found.largestRatio) {
+                found.largestRatio = probe.largestRatio;
+                found.largestRatioAt = Formatted("df %.0Lf T %.12Lg p %.3Lf delta %.12Lg: density / bound %.6Lg", c.df,
+                                                 c.T, c.p, root.delta, found.largestRatio);
+                Trace(trace, found.largestRatioAt);
+            }
+            if (probe.largestBelowFloor > found.largestBelowFloor) {
+                found.largestBelowFloor = probe.largestBelowFloor;
+                found.largestBelowFloorAt =
+                    Formatted("df %.0Lf T %.12Lg p %.3Lf delta %.12Lg: |density| %.3Lg at x %.10Lg", c.df, c.T, c.p,
+                              root.delta, probe.largestBelowFloor, probe.largestBelowFloorX);
+            }
+        });
     return found;
 }
 
 AllowanceFindings SurveyAllowance(int cases, std::mt19937_64& random, bool far, std::FILE* trace) {
     AllowanceFindings found;
-    for (int i = 0; i < cases; ++i) {
-        const SurveyCase c = RandomCase(random, far, i);
-        distrib::NoncentralTDistribution distribution(c.df, 1.0L);
-        const auto root = FindNoncentralityRoot(distribution, c.df, c.T, c.p);
-        if (!root || std::fabs(root->delta) > LargestSurveyedDelta(far)) continue;
-        distribution.SetParameters(c.df, root->delta, 0.0L);
-        PassProbe probe(distribution, nullptr);
-        try {
-            distribution.CompareWithQuantile(c.T, c.p, &probe);
-        } catch (const std::exception&) {
-            continue;
-        }
-        ++found.cases;
-        const boost::math::non_central_t_distribution<long double> reference(c.df, root->delta);
-        for (const auto& [x, F] : probe.evaluations) {
-            // The hints keep no evaluation beyond 1e100 or that is not a number.
-            if (!(std::fabs(x) < 1e100L) || !std::isfinite(F)) continue;
-            long double expected = 0.0L;
-            try {
-                expected = boost::math::cdf(reference, x);
-            } catch (const std::exception&) {
-                ++found.withoutReference;
-                continue;
+    found.cases = ForEachQuantileAtRoot(
+        cases, random, far, nullptr, [&](const SurveyCase& c, const NoncentralityRoot& root, const PassProbe& probe) {
+            const boost::math::non_central_t_distribution<long double> reference(c.df, root.delta);
+            for (const auto& [x, F] : probe.evaluations) {
+                // The hints keep no evaluation beyond 1e100 or that is not a number.
+                if (!(std::fabs(x) < 1e100L) || !std::isfinite(F)) continue;
+                long double expected = 0.0L;
+                try {
+                    expected = boost::math::cdf(reference, x);
+                } catch (const std::exception&) {
+                    ++found.withoutReference;
+                    continue;
+                }
+                ++found.points;
+                const long double error = std::fabs(F - expected);
+                const long double noise = DistributionFunctionNoise(c.df, x, root.delta);
+                const long double allowance = kAllowanceFloor + kAllowanceFactor * noise;
+                const std::string at =
+                    Formatted("df %.0Lf T %.12Lg p %.3Lf delta %.12Lg x %.12Lg: F %.17Lg, Boost %.17Lg", c.df, c.T, c.p,
+                              root.delta, x, F, expected);
+                if (error > found.largestError) {
+                    found.largestError = error;
+                    found.largestErrorAt = at;
+                    Trace(trace, Formatted("%s: error %.3Lg, %.3Lg noise units", at.c_str(), error, error / noise));
+                }
+                if (error / noise > found.largestNoiseUnits) {
+                    found.largestNoiseUnits = error / noise;
+                    found.largestNoiseUnitsAt = at;
+                }
+                if (error / allowance > found.largestShare) {
+                    found.largestShare = error / allowance;
+                    found.largestShareAt = at;
+                }
             }
-            ++found.points;
-            const long double error = std::fabs(F - expected);
-            const long double noise = DistributionFunctionNoise(c.df, x, root->delta);
-            const long double allowance = kAllowanceFloor + kAllowanceFactor * noise;
-            const std::string at = Formatted("df %.0Lf T %.12Lg p %.3Lf delta %.12Lg x %.12Lg: F %.17Lg, Boost %.17Lg",
-                                             c.df, c.T, c.p, root->delta, x, F, expected);
-            if (error > found.largestError) {
-                found.largestError = error;
-                found.largestErrorAt = at;
-                Trace(trace, Formatted("%s: error %.3Lg, %.3Lg noise units", at.c_str(), error, error / noise));
-            }
-            if (error / noise > found.largestNoiseUnits) {
-                found.largestNoiseUnits = error / noise;
-                found.largestNoiseUnitsAt = at;
-            }
-            if (error / allowance > found.largestShare) {
-                found.largestShare = error / allowance;
-                found.largestShareAt = at;
-            }
-        }
-    }
+        });
     return found;
 }
 

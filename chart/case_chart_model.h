@@ -67,7 +67,7 @@ struct ZInterval {
 struct DiscrepancyPanel {
     std::vector<ChartPoint> curve;  // the standard normal density over the axis
     Tail side = Tail::Lower;
-    std::vector<ChartPoint> tail;   // the curve from the individual's z to the end of the axis on its side
+    std::vector<ChartPoint> tail;  // the curve from the individual's z to the end of the axis on its side
     ZMark individual;
     std::optional<ZMark> lowerLimit;  // only the limits the choice asked for
     std::optional<ZMark> upperLimit;

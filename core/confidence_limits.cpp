@@ -136,7 +136,9 @@ public:
 
 private:
     // No root, or a delta the distribution refuses: the quantile, so that its error comes out.
-    bool ByQuantile(long double delta) const { return !root_ || delta * delta / 2.0L > distrib::kLargestNoncentralLambda; }
+    bool ByQuantile(long double delta) const {
+        return !root_ || delta * delta / 2.0L > distrib::kLargestNoncentralLambda;
+    }
     // Where the position of delta relative to delta* cannot be trusted to decide.
     bool NearRoot(long double delta) const {
         return std::fabs(delta) < kCentralT || (delta >= root_->guardLow && delta <= root_->guardHigh);

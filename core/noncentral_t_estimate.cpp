@@ -111,8 +111,8 @@ double NoncentralTEstimate::DistributionFunction(double x, double df, double del
     }
     const double xodd0 = terms_.xodd0, xeven0 = terms_.xeven0, godd0 = terms_.godd0, geven0 = terms_.geven0;
     const double result = UpperGammaHalf(lambda) / 2.0 + sigma * p0 * xodd0 + q0 * xeven0;
-    const distrib::series::SweepStart<double> start{y, b, sigma, static_cast<double>(k), k, kLow,
-                                                    xodd0, xeven0, godd0, geven0};
+    const distrib::series::SweepStart<double> start{y,      b,     sigma, static_cast<double>(k), k, kLow, xodd0,
+                                                    xeven0, godd0, geven0};
     distrib::series::PoissonWeights<double> weights(p0, q0, lambda);
     const double sum = distrib::series::SumSweeps(start, result, weights, distrib::series::BetaTerms<double>(start),
                                                   EstimateChecks(k + 16.0 * std::sqrt(lambda) + 1000.0));

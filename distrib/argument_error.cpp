@@ -8,18 +8,28 @@ namespace distrib {
 std::string ErrorText(int id) {
     // Texts of the range checks end so that the formatted bound can follow them directly.
     switch (id) {
-        case ParameterErrorId(1, ParameterCheck::Above): return "The first parameter of the distribution must be greater than ";
+        case ParameterErrorId(1, ParameterCheck::Above):
+            return "The first parameter of the distribution must be greater than ";
         case kArgumentBelowBoundId: return "The argument must not be less than ";
         case kParameterAboveBoundId: return "The parameter of the distribution must be less than ";
-        case ParameterErrorId(1, ParameterCheck::WholeNumber): return "The first parameter of the distribution must be a whole number";
-        case ParameterErrorId(2, ParameterCheck::Above): return "The second parameter of the distribution must be greater than ";
-        case ParameterErrorId(2, ParameterCheck::NotBelow): return "The second parameter of the distribution must not be less than ";
-        case ParameterErrorId(2, ParameterCheck::Below): return "The second parameter of the distribution must be less than ";
-        case ParameterErrorId(2, ParameterCheck::WholeNumber): return "The second parameter of the distribution must be a whole number";
-        case ParameterErrorId(3, ParameterCheck::Above): return "The third parameter of the distribution must be greater than ";
-        case ParameterErrorId(3, ParameterCheck::NotBelow): return "The third parameter of the distribution must not be less than ";
-        case ParameterErrorId(3, ParameterCheck::Below): return "The third parameter of the distribution must be less than ";
-        case ParameterErrorId(3, ParameterCheck::WholeNumber): return "The third parameter of the distribution must be a whole number";
+        case ParameterErrorId(1, ParameterCheck::WholeNumber):
+            return "The first parameter of the distribution must be a whole number";
+        case ParameterErrorId(2, ParameterCheck::Above):
+            return "The second parameter of the distribution must be greater than ";
+        case ParameterErrorId(2, ParameterCheck::NotBelow):
+            return "The second parameter of the distribution must not be less than ";
+        case ParameterErrorId(2, ParameterCheck::Below):
+            return "The second parameter of the distribution must be less than ";
+        case ParameterErrorId(2, ParameterCheck::WholeNumber):
+            return "The second parameter of the distribution must be a whole number";
+        case ParameterErrorId(3, ParameterCheck::Above):
+            return "The third parameter of the distribution must be greater than ";
+        case ParameterErrorId(3, ParameterCheck::NotBelow):
+            return "The third parameter of the distribution must not be less than ";
+        case ParameterErrorId(3, ParameterCheck::Below):
+            return "The third parameter of the distribution must be less than ";
+        case ParameterErrorId(3, ParameterCheck::WholeNumber):
+            return "The third parameter of the distribution must be a whole number";
         case kInconsistentParametersId: return "The parameters of the distribution are inconsistent";
         case kOutsideSupportId: return "The argument lies outside the support of the distribution";
         case kProbabilityAboveBoundId: return "The probability must not be greater than ";
@@ -56,7 +66,8 @@ bool CheckArgument(int id, Extended value, Extended bound) {
     bool failed = false;
     if (id == kProbabilityAboveBoundId) {
         failed = value > bound;
-    } else if (id >= ParameterErrorId(1, ParameterCheck::Above) && id <= ParameterErrorId(3, ParameterCheck::WholeNumber)) {
+    } else if (id >= ParameterErrorId(1, ParameterCheck::Above) &&
+               id <= ParameterErrorId(3, ParameterCheck::WholeNumber)) {
         switch (static_cast<ParameterCheck>((id - ParameterErrorId(1, ParameterCheck::Above)) % 4 + 1)) {
             case ParameterCheck::Above: failed = value <= bound; break;
             case ParameterCheck::NotBelow: failed = value < bound; break;

@@ -22,8 +22,8 @@ private:
 // The checks on parameter i (1 to 3) of a distribution, ids 1297 + 4 i to 1300 + 4 i.
 enum class ParameterCheck { Above = 1, NotBelow = 2, Below = 3, WholeNumber = 4 };
 constexpr int ParameterErrorId(int i, ParameterCheck check) { return 1296 + 4 * i + static_cast<int>(check); }
-inline constexpr int kArgumentBelowBoundId = 1302;     // shares parameter 1's NotBelow id
-inline constexpr int kParameterAboveBoundId = 1303;    // any parameter's upper bound; shares parameter 1's Below id
+inline constexpr int kArgumentBelowBoundId = 1302;   // shares parameter 1's NotBelow id
+inline constexpr int kParameterAboveBoundId = 1303;  // any parameter's upper bound; shares parameter 1's Below id
 inline constexpr int kInconsistentParametersId = 1313;
 inline constexpr int kOutsideSupportId = 1314;
 inline constexpr int kProbabilityAboveBoundId = 1315;

@@ -469,7 +469,7 @@ Extended NoncentralTDistribution::ArgumentRounding(Extended X, Extended density)
 // nearer 1, unless the stretch holds 1 (the bulk).
 Extended NoncentralTDistribution::DensityBound(Extended X) const {
     FloatingPointScope scope;
-    constexpr Extended a = 40.0L;  // phi(a) is about 1e-348
+    constexpr Extended a = 40.0L;                                // phi(a) is about 1e-348
     constexpr Extended kSmallestX = 1e-300L, kLargestS = 1e10L;  // beyond, s / t and s^2 near overflow
     const Extended t = std::fabs(X), d = std::fabs(delta_);
     if (!(t <= kUnbounded)) return INFINITY;

@@ -30,9 +30,8 @@ public:
 };
 
 bool IsKnownError(const std::string& text) {
-    for (const char* whole :
-         {"Invalid floating point operation", "Floating point division by zero", "Floating point overflow",
-          brindle::kLimitsOutOfReach})
+    for (const char* whole : {"Invalid floating point operation", "Floating point division by zero",
+                              "Floating point overflow", brindle::kLimitsOutOfReach})
         if (text == whole) return true;
     for (int id = 1300; id <= 1363; ++id) {
         const std::string known = distrib::ErrorText(id);

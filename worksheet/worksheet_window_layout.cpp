@@ -1,15 +1,15 @@
 // The worksheet's controls at their design-time places and sizes.
 #include <QButtonGroup>
-#include <QPlainTextEdit>
-#include <QtMath>
-#include <algorithm>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+#include <QtMath>
+#include <algorithm>
 
 #include "platform/fonts.h"
 #include "worksheet/notes_edit.h"

@@ -128,10 +128,10 @@ TEST(DiscrepancyPanel, IntervalEndsAreThePrintedLimitsOnTheSideOfTheDiscrepancy)
         const char* y;
         bool leftClosed, rightClosed;
     };
-    for (const Row& row : {Row{LimitChoice::TwoSided, "100", true, true}, Row{LimitChoice::OneSidedLower, "100", true, false},
-                           Row{LimitChoice::OneSidedUpper, "100", false, true}, Row{LimitChoice::TwoSided, "140", true, true},
-                           Row{LimitChoice::OneSidedLower, "140", false, true},
-                           Row{LimitChoice::OneSidedUpper, "140", true, false}}) {
+    for (const Row& row :
+         {Row{LimitChoice::TwoSided, "100", true, true}, Row{LimitChoice::OneSidedLower, "100", true, false},
+          Row{LimitChoice::OneSidedUpper, "100", false, true}, Row{LimitChoice::TwoSided, "140", true, true},
+          Row{LimitChoice::OneSidedLower, "140", false, true}, Row{LimitChoice::OneSidedUpper, "140", true, false}}) {
         SCOPED_TRACE(std::to_string(static_cast<int>(row.limits)) + ", Y " + row.y);
         auto texts = kWorkedExample;
         texts[7] = row.y;
@@ -165,8 +165,8 @@ TEST(DiscrepancyPanel, IntervalEndsAreThePrintedLimitsOnTheSideOfTheDiscrepancy)
         const auto* leftEnd = Find<QLineSeries>(*chart, row.leftClosed ? "leftLimitEnd" : "openLeftEnd");
         const auto* rightEnd = Find<QLineSeries>(*chart, row.rightClosed ? "rightLimitEnd" : "openRightEnd");
         ASSERT_TRUE(leftEnd && rightEnd);
-        for (const auto& [end, closed, tip, inward] :
-             {std::tuple(leftEnd, row.leftClosed, interval[0].x(), 1.0), std::tuple(rightEnd, row.rightClosed, interval[1].x(), -1.0)}) {
+        for (const auto& [end, closed, tip, inward] : {std::tuple(leftEnd, row.leftClosed, interval[0].x(), 1.0),
+                                                       std::tuple(rightEnd, row.rightClosed, interval[1].x(), -1.0)}) {
             const QList<QPointF> points = end->points();
             if (closed) {
                 ASSERT_EQ(points.size(), 2);
@@ -207,7 +207,8 @@ TEST(DiscrepancyPanel, AnIndividualAboveTheLineLiesInTheUpperTail) {
     EXPECT_EQ(tail.back().x(), model.discrepancy.z.max);
     for (int i = 1; i < tail.size(); ++i) EXPECT_GT(tail[i].x(), tail[i - 1].x());
     EXPECT_NE(model.discrepancy.tailLabel.find("(z = 1.950)"), std::string::npos) << model.discrepancy.tailLabel;
-    EXPECT_EQ(chart->axes(Qt::Horizontal).front()->titleText(), QStringLiteral("z for the percentage beyond the individual"));
+    EXPECT_EQ(chart->axes(Qt::Horizontal).front()->titleText(),
+              QStringLiteral("z for the percentage beyond the individual"));
 }
 
 // An individual far above the line: the percentage and both limits are (nearly) 0, their positions far

@@ -280,7 +280,8 @@ TEST(Program, BatchFromStandardInput) {
     const auto lines = Lines(run.out);
     ASSERT_EQ(lines.size(), 2u);
     // Each number in its shortest form that reads back as the same double.
-    EXPECT_TRUE(lines[1].starts_with("100,15,105,15,0.8,40,120,100,lower,0.8,0.8,25,9.1176520523306,121,-21,")) << lines[1];
+    EXPECT_TRUE(lines[1].starts_with("100,15,105,15,0.8,40,120,100,lower,0.8,0.8,25,9.1176520523306,121,-21,"))
+        << lines[1];
 }
 
 }  // namespace
