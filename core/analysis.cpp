@@ -56,25 +56,28 @@ CaseAnalysis Analyse(double r, const double (&v)[kInputCount], std::int32_t n) {
     a.slope = (sy / sx) * r;
     a.intercept = my - a.slope * mx;
     a.predicted = a.slope * x0 + a.intercept;
-    a.discrepancy = y0 - a.predicted;
     a.seEstimate = sy * std::sqrt((1.0 - r * r) * ((n - 1.0) / (n - 2.0)));
-    const double spreadOfX = SpreadOfX(mx, sx, n, x0);
-    a.seNewCase = StandardErrorForNewCase(a.seEstimate, mx, sx, n, x0);
+    TestDiscrepancy(a, y0, n, n - 2, SpreadOfX(mx, sx, n, x0));
+    return a;
+}
+
+}  // namespace
+
+void TestDiscrepancy(CaseAnalysis& a, double y0, double n, std::int32_t df, double spread) {
+    a.discrepancy = y0 - a.predicted;
+    a.seNewCase = a.seEstimate * std::sqrt(spread + 1.0 / n + 1.0);
     a.tStatistic = (y0 - a.predicted) / a.seNewCase;
-    a.df = n - 2;
+    a.df = df;
     const double upperTail = 1.0 - CentralTCdf(a.df, std::fabs(a.tStatistic));
     // The series can round just above 1 for a very large |t| with even df; a probability is never
     // negative.
     a.pTwoTailed = std::clamp(2.0 * upperTail, 0.0, 1.0);
     a.pOneTailed = std::clamp(upperTail, 0.0, 1.0);
     a.percentBeyond = 100.0 * a.pOneTailed;
-    a.leverage = spreadOfX + 1.0 / n;
+    a.leverage = spread + 1.0 / n;
     a.limitStatistic = -std::fabs(y0 - a.predicted) / a.seEstimate / std::sqrt(a.leverage);
     distrib::CheckFloatingPoint();
-    return a;
 }
-
-}  // namespace
 
 double StandardErrorForNewCase(double seEstimate, double meanX, double sdX, double n, double x) {
     return seEstimate * std::sqrt(SpreadOfX(meanX, sdX, n, x) + 1.0 / n + 1.0);

@@ -64,6 +64,15 @@ struct ComputeResult {
 // The whole Compute but the windows. The saver may be null (nothing is saved).
 ComputeResult RunCompute(const ComputeInputs& inputs, Messenger& messenger, StatisticsSaver* saver);
 
+// The test of the individual's discrepancy, the same for every regression built from summary statistics.
+// Given a.predicted and a.seEstimate, fills the discrepancy, the standard error for a new case
+// seEstimate * sqrt(spread + 1/n + 1), t, df, the probabilities, the percentage beyond the individual,
+// the leverage h = spread + 1/n and the statistic the confidence limits are found from,
+// -|discrepancy| / seEstimate / sqrt(h). spread is the part of h that the individual's predictor scores
+// make: (x - meanX)^2 / (sdX^2 (n - 1)) for one predictor. Throws distrib::FloatingPointError when a
+// step overflowed or was invalid. The limits themselves are ComputeLimits' work.
+void TestDiscrepancy(CaseAnalysis& a, double y0, double n, std::int32_t df, double spread);
+
 // The standard error of the regression's prediction for a new case at x:
 // seEstimate * sqrt((x - meanX)^2 / (sdX^2 (n - 1)) + 1 / n + 1).
 double StandardErrorForNewCase(double seEstimate, double meanX, double sdX, double n, double x);
