@@ -9,9 +9,9 @@ namespace {
 
 constexpr std::size_t kNotesIndent = 15;  // " User's Notes: ", whatever the caption
 
-std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
+}  // namespace
 
-std::string Format(const char* format, ...) {
+std::string ReportFormat(const char* format, ...) {
     va_list arguments;
     va_start(arguments, format);
     va_list copy;
@@ -23,6 +23,8 @@ std::string Format(const char* format, ...) {
     va_end(arguments);
     return text;
 }
+
+namespace {
 
 bool IsBlank(char c) { return static_cast<unsigned char>(c) <= ' '; }
 
@@ -45,61 +47,77 @@ std::string InputReportLine(const std::string& caption, const std::string& text)
 std::string LimitLine(const CaseAnalysis& analysis, LimitChoice limits) {
     switch (limits) {
         case LimitChoice::TwoSided:
-            return Format(" 95%% confidence limits on the percentage = %1.7f%% to %1.7f%% ",
-                          analysis.lowerPercent.value_or(0.0), analysis.upperPercent.value_or(0.0));
+            return ReportFormat(" 95%% confidence limits on the percentage = %1.7f%% to %1.7f%% ",
+                                analysis.lowerPercent.value_or(0.0), analysis.upperPercent.value_or(0.0));
         case LimitChoice::OneSidedLower:
-            return Format(" 95%% (one-sided) lower confidence limit on the percentage = %1.7f%%",
-                          analysis.lowerPercent.value_or(0.0));
+            return ReportFormat(" 95%% (one-sided) lower confidence limit on the percentage = %1.7f%%",
+                                analysis.lowerPercent.value_or(0.0));
         case LimitChoice::OneSidedUpper:
-            return Format(" 95%% (one-sided) upper confidence limit on the percentage = %1.7f%%",
-                          analysis.upperPercent.value_or(0.0));
+            return ReportFormat(" 95%% (one-sided) upper confidence limit on the percentage = %1.7f%%",
+                                analysis.upperPercent.value_or(0.0));
     }
     return {};
 }
 
-std::vector<std::string> ReportBlock(const ReportContext& context, const CaseAnalysis& a, bool resultsHaveLines) {
+std::vector<std::string> ReportHeading(const std::string& programTitle, const std::string& commentsCaption,
+                                       const std::vector<std::string>& notes, bool resultsHaveLines) {
     std::vector<std::string> lines;
     if (resultsHaveLines) lines.emplace_back(kReportSeparator);
     const Reference& reference = BuiltReference();
     lines.insert(lines.end(),
-                 {"", context.programTitle, "", reference.heading, reference.lines[0], reference.lines[1], "", ""});
+                 {"", programTitle, "", reference.heading, reference.lines[0], reference.lines[1], "", ""});
 
-    if (!context.notes.empty()) {
-        lines.push_back(" " + context.commentsCaption + " " + context.notes.front());
-        for (std::size_t i = 1; i < context.notes.size(); ++i)
-            lines.push_back(std::string(kNotesIndent, ' ') + context.notes[i]);
+    if (!notes.empty()) {
+        lines.push_back(" " + commentsCaption + " " + notes.front());
+        for (std::size_t i = 1; i < notes.size(); ++i) lines.push_back(std::string(kNotesIndent, ' ') + notes[i]);
         lines.emplace_back(" ");
     }
+    return lines;
+}
 
+std::string StandardErrorOfEstimateLine(const CaseAnalysis& a) {
+    return ReportFormat(" Standard error of estimate for regression equation =  %3.4f ", a.seEstimate);
+}
+
+std::vector<std::string> IndividualReportLines(const CaseAnalysis& a, LimitChoice limits) {
+    std::vector<std::string> lines;
+    lines.emplace_back("");
+    lines.emplace_back(" ANALYSIS OF THE INDIVIDUAL CASE:");
+    lines.push_back(ReportFormat(" Individual's PREDICTED score from regession equation = %3.4f", a.predicted));
+    lines.push_back(
+        ReportFormat(" Discrepancy (obtained minus predicted) between individual's obtained and predicted "
+                     "scores =  %1.4f",
+                     a.discrepancy));
+    lines.push_back(ReportFormat(
+        " Standardized discrepancy between individual's obtained and predicted scores =  %1.4f", a.tStatistic));
+    lines.emplace_back("");
+    lines.emplace_back(" Significance test (t) on the standardized discrepancy between individual's obtained ");
+    lines.emplace_back(" and predicted scores:");
+    lines.push_back(ReportFormat(" One-tailed probability = %1.4f", a.pOneTailed));
+    lines.push_back(ReportFormat(" Two-tailed probability = %1.4f", a.pTwoTailed));
+    lines.emplace_back("");
+    lines.push_back(
+        ReportFormat(" Estimated percentage of population obtaining a discrepancy more extreme than "
+                     "individual = %1.6f%%",
+                     a.percentBeyond));
+    lines.push_back(LimitLine(a, limits));
+    lines.emplace_back("");
+    return lines;
+}
+
+std::vector<std::string> ReportBlock(const ReportContext& context, const CaseAnalysis& a, bool resultsHaveLines) {
+    std::vector<std::string> lines =
+        ReportHeading(context.programTitle, context.commentsCaption, context.notes, resultsHaveLines);
     lines.emplace_back(" INPUTS:");
     for (int k = 0; k < kInputCount; ++k) lines.push_back(InputReportLine(context.captions[k], context.texts[k]));
     lines.insert(lines.end(), {"", "", " OUTPUTS:"});
     if (context.variant == Variant::TValue)
-        lines.push_back(Format(" Estimated correlation between X and Y =  %3.4f ", a.correlation));
-    lines.push_back(
-        Format(" Regression equation built from the summary data:  Y =  %3.4f + (%3.4f * X)", a.intercept, a.slope));
-    lines.push_back(Format(" Standard error of estimate for regression equation =  %3.4f ", a.seEstimate));
-    lines.emplace_back("");
-    lines.emplace_back(" ANALYSIS OF THE INDIVIDUAL CASE:");
-    lines.push_back(Format(" Individual's PREDICTED score from regession equation = %3.4f", a.predicted));
-    lines.push_back(
-        Format(" Discrepancy (obtained minus predicted) between individual's obtained and predicted "
-               "scores =  %1.4f",
-               a.discrepancy));
-    lines.push_back(
-        Format(" Standardized discrepancy between individual's obtained and predicted scores =  %1.4f", a.tStatistic));
-    lines.emplace_back("");
-    lines.emplace_back(" Significance test (t) on the standardized discrepancy between individual's obtained ");
-    lines.emplace_back(" and predicted scores:");
-    lines.push_back(Format(" One-tailed probability = %1.4f", a.pOneTailed));
-    lines.push_back(Format(" Two-tailed probability = %1.4f", a.pTwoTailed));
-    lines.emplace_back("");
-    lines.push_back(
-        Format(" Estimated percentage of population obtaining a discrepancy more extreme than "
-               "individual = %1.6f%%",
-               a.percentBeyond));
-    lines.push_back(LimitLine(a, context.limits));
-    lines.emplace_back("");
+        lines.push_back(ReportFormat(" Estimated correlation between X and Y =  %3.4f ", a.correlation));
+    lines.push_back(ReportFormat(" Regression equation built from the summary data:  Y =  %3.4f + (%3.4f * X)",
+                                 a.intercept, a.slope));
+    lines.push_back(StandardErrorOfEstimateLine(a));
+    const auto individual = IndividualReportLines(a, context.limits);
+    lines.insert(lines.end(), individual.begin(), individual.end());
     return lines;
 }
 
