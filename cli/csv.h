@@ -1,33 +1,13 @@
-// Just enough CSV for the batch: quoted fields with doubled quotes and line breaks inside them, LF,
-// CRLF or CR line ends, blank lines skipped.
+// The batch reads and writes CSV with the core's reader and field writer (core/csv.h), which the summary
+// file shares.
 #pragma once
 
-#include <istream>
-#include <string>
-#include <vector>
+#include "core/csv.h"
 
 namespace brindle::cli {
 
-struct CsvRecord {
-    std::vector<std::string> fields;
-    int line = 0;                // where the record starts, from 1
-    bool unclosedQuote = false;  // the input ended inside a quoted field
-};
-
-class CsvReader {
-public:
-    explicit CsvReader(std::istream& input) : input_(*input.rdbuf()) {}
-
-    // The next record that is not a blank line; false at the end of the input.
-    bool Next(CsvRecord& record);
-
-private:
-    std::streambuf& input_;
-    int line_ = 1;
-};
-
-// The field as CSV writes it: quoted, with its quotes doubled, when it holds a comma, a quote or a line
-// break.
-std::string CsvField(const std::string& text);
+using brindle::CsvField;
+using brindle::CsvReader;
+using brindle::CsvRecord;
 
 }  // namespace brindle::cli

@@ -9,8 +9,8 @@
 #include <string>
 
 #include "cli/batch.h"
-#include "cli/csv.h"
 #include "cli/options.h"
+#include "core/csv.h"
 #include "fuzz/fuzz_check.h"
 
 namespace {
@@ -32,8 +32,8 @@ std::string FirstLines(const std::string& text) {
 
 int RecordCount(const std::string& csv) {
     std::istringstream stream(csv);
-    brindle::cli::CsvReader reader(stream);
-    brindle::cli::CsvRecord record;
+    brindle::CsvReader reader(stream);
+    brindle::CsvRecord record;
     int count = 0;
     while (reader.Next(record)) ++count;
     return count;
@@ -41,8 +41,8 @@ int RecordCount(const std::string& csv) {
 
 void CheckOutput(const std::string& input, const std::string& output) {
     std::istringstream stream(output);
-    brindle::cli::CsvReader reader(stream);
-    brindle::cli::CsvRecord header, row;
+    brindle::CsvReader reader(stream);
+    brindle::CsvRecord header, row;
     Require(reader.Next(header), "a usable header gives a header row", input);
     const std::size_t columns = header.fields.size();
     Require(columns >= kResultColumns + 8, "the output names the inputs and the results", output);

@@ -1,11 +1,11 @@
 // The batch's CSV reading and writing.
-#include "cli/csv.h"
+#include "core/csv.h"
 
 #include <gtest/gtest.h>
 
 #include <sstream>
 
-namespace brindle::cli {
+namespace brindle {
 namespace {
 
 using Records = std::vector<std::vector<std::string>>;
@@ -68,4 +68,4 @@ TEST(CsvField, QuotesOnlyWhenNeeded) {
 }
 
 }  // namespace
-}  // namespace brindle::cli
+}  // namespace brindle

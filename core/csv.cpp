@@ -1,6 +1,6 @@
-#include "cli/csv.h"
+#include "core/csv.h"
 
-namespace brindle::cli {
+namespace brindle {
 
 namespace {
 
@@ -69,4 +69,4 @@ std::string CsvField(const std::string& text) {
     return quoted + '"';
 }
 
-}  // namespace brindle::cli
+}  // namespace brindle
