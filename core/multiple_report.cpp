@@ -1,0 +1,97 @@
+#include "core/multiple_report.h"
+
+#include <algorithm>
+
+namespace brindle {
+
+namespace {
+
+constexpr std::size_t kNumberWidth = 12;      // "%12.4f" of a mean or an SD
+constexpr std::size_t kCorrelationWidth = 7;  // "-0.123" and a blank before it
+
+std::string LeftAligned(const std::string& text, std::size_t width) {
+    return text.size() >= width ? text : text + std::string(width - text.size(), ' ');
+}
+
+std::string RightAligned(const std::string& text, std::size_t width) {
+    return text.size() >= width ? text : std::string(width - text.size(), ' ') + text;
+}
+
+std::vector<std::string> InputLines(const MultipleReportContext& context, const MultipleInputs& in) {
+    std::vector<std::string> lines;
+    if (!context.inputs.empty()) {
+        for (const auto& [caption, text] : context.inputs) lines.push_back(InputReportLine(caption, text));
+        return lines;
+    }
+    const std::size_t k = in.scores.size();
+    lines.push_back(" Sample size (N)= " + ShortestNumber(in.n));
+    for (std::size_t j = 0; j < k && j < in.variables.size(); ++j)
+        lines.push_back(" Individual's score on " + in.variables[j].name + "= " + ShortestNumber(in.scores[j]));
+    if (k < in.variables.size())
+        lines.push_back(" Individual's obtained score on " + in.variables[k].name + "= " + ShortestNumber(in.obtained));
+    return lines;
+}
+
+// The variables' names, means and SDs (the criterion marked "(Y)"), then the correlation matrix.
+std::vector<std::string> SampleLines(const MultipleInputs& in) {
+    const std::size_t m = in.variables.size();
+    std::vector<std::string> labels;
+    for (std::size_t i = 0; i < m; ++i) labels.push_back(in.variables[i].name + (i + 1 == m ? " (Y)" : ""));
+    std::size_t width = 8;
+    for (const auto& label : labels) width = std::max(width, label.size() + 2);
+
+    std::vector<std::string> lines = {
+        " CONTROL SAMPLE:",
+        " " + LeftAligned("Variable", width) + RightAligned("Mean", kNumberWidth) + RightAligned("SD", kNumberWidth)};
+    for (std::size_t i = 0; i < m; ++i)
+        lines.push_back(" " + LeftAligned(labels[i], width) +
+                        ReportFormat("%12.4f%12.4f", in.variables[i].mean, in.variables[i].sd));
+
+    lines.insert(lines.end(), {"", " Correlations:"});
+    std::vector<std::size_t> columns;
+    std::string header = " " + std::string(width, ' ');
+    for (const auto& variable : in.variables) {
+        columns.push_back(std::max(kCorrelationWidth, variable.name.size() + 1));
+        header += RightAligned(variable.name, columns.back());
+    }
+    lines.push_back(header);
+    for (std::size_t i = 0; i < m && i < in.correlations.size(); ++i) {
+        std::string line = " " + LeftAligned(in.variables[i].name, width);
+        for (std::size_t j = 0; j < m && j < in.correlations[i].size(); ++j)
+            line += RightAligned(ReportFormat("%1.3f", in.correlations[i][j]), columns[j]);
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+}  // namespace
+
+std::string MultipleEquationLine(const MultipleInputs& in, const MultipleAnalysis& a) {
+    std::string line =
+        ReportFormat(" Regression equation built from the summary data:  Y =  %3.4f", a.individual.intercept);
+    for (std::size_t j = 0; j < a.coefficients.size() && j < in.variables.size(); ++j)
+        line += ReportFormat(" + (%3.4f * ", a.coefficients[j]) + in.variables[j].name + ")";
+    return line;
+}
+
+std::vector<std::string> MultipleReportBlock(const MultipleReportContext& context, const MultipleInputs& inputs,
+                                             const MultipleAnalysis& a, bool resultsHaveLines) {
+    std::vector<std::string> lines =
+        ReportHeading(context.programTitle, context.commentsCaption, context.notes, resultsHaveLines);
+    lines.emplace_back(" INPUTS:");
+    const auto inputLines = InputLines(context, inputs);
+    lines.insert(lines.end(), inputLines.begin(), inputLines.end());
+    lines.insert(lines.end(), {"", ""});
+    const auto sample = SampleLines(inputs);
+    lines.insert(lines.end(), sample.begin(), sample.end());
+    lines.insert(lines.end(), {"", "", " OUTPUTS:"});
+    lines.push_back(MultipleEquationLine(inputs, a));
+    lines.push_back(ReportFormat(" R squared (the proportion of the variance of Y the equation accounts for) =  %1.4f",
+                                 a.rSquared));
+    lines.push_back(StandardErrorOfEstimateLine(a.individual));
+    const auto individual = IndividualReportLines(a.individual, inputs.limits);
+    lines.insert(lines.end(), individual.begin(), individual.end());
+    return lines;
+}
+
+}  // namespace brindle
