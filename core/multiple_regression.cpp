@@ -34,7 +34,7 @@ namespace brindle {
 // The movement grows in proportion to the VIF and passes a tenth of a standard error between a VIF of 14
 // and 25; at 10 it stays below 0.075 in every case measured. Hence the limit of 10 (also the usual rule of
 // thumb). The test MultipleRegression.RoundingMovesThePredictionLittleBelowTheCollinearityLimit repeats
-// the measurement at the limit.
+// the measurement for the steepest case just below the limit (VIF 9.5, so that no moved matrix passes it).
 
 namespace {
 
@@ -261,7 +261,7 @@ std::string Collinear(const std::vector<std::string>& names) {
            " so closely predicted by the other predictors (variance inflation factor above " +
            ShortestNumber(kMaxVarianceInflation) +
            ") that the regression equation cannot be trusted: the rounding of the published correlations alone moves "
-           "the predicted score noticeably. Leave out one of them, or check their correlations.";
+           "the predicted score noticeably. Check their correlations, or leave out one of them.";
 }
 
 }  // namespace refusal
