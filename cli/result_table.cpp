@@ -27,6 +27,7 @@ std::vector<std::optional<double>> ResultValues(const CaseAnalysis& a) {
 }
 
 constexpr std::size_t kDfColumn = 8;
+constexpr std::size_t kSeEstimateColumn = 3;  // where the results that every analysis shares begin
 
 // An input as a JSON number when the program's own number reader takes it (the value Compute used);
 // otherwise as the text given.
@@ -38,6 +39,125 @@ nlohmann::ordered_json InputValue(const std::string& text) {
     } catch (const std::exception&) {  // a run of digits too long for a double
     }
     return text;
+}
+
+// One column of a row of results, as both formats write it.
+struct Cell {
+    enum class Kind { Text, Input, Result, Count };
+    Kind kind = Kind::Text;
+    std::string name;
+    std::string text;             // Text and Input: as given
+    std::optional<double> value;  // Result: empty when not computed
+    std::optional<int> count;     // Count (the degrees of freedom): empty when not computed
+};
+
+// The columns before the results, which every table shares: the carried ones, the id, the inputs, the limits.
+std::vector<Cell> LeadingCells(const std::vector<std::string>& carriedNames, const std::vector<std::string>& carried,
+                               bool hasId, const std::string& id, const std::vector<std::string>& inputNames,
+                               const std::vector<std::string>& inputs, const std::string& limits) {
+    std::vector<Cell> cells;
+    for (std::size_t i = 0; i < carriedNames.size(); ++i)
+        cells.push_back({Cell::Kind::Text, carriedNames[i], i < carried.size() ? carried[i] : "", {}, {}});
+    if (hasId) cells.push_back({Cell::Kind::Text, "id", id, {}, {}});
+    for (std::size_t i = 0; i < inputNames.size(); ++i)
+        cells.push_back({Cell::Kind::Input, inputNames[i], i < inputs.size() ? inputs[i] : "", {}, {}});
+    cells.push_back({Cell::Kind::Text, "limits", limits, {}, {}});
+    return cells;
+}
+
+// The result columns named in names (error excluded) from values, or empty ones when there are none.
+void AppendResults(std::vector<Cell>& cells, const std::vector<std::string>& names,
+                   const std::vector<std::optional<double>>& values, std::optional<std::size_t> dfColumn,
+                   std::optional<int> df) {
+    for (std::size_t i = 0; i + 1 < names.size(); ++i) {
+        if (dfColumn && i == *dfColumn)
+            cells.push_back({Cell::Kind::Count, names[i], {}, {}, values.empty() ? std::nullopt : df});
+        else
+            cells.push_back({Cell::Kind::Result, names[i], {}, i < values.size() ? values[i] : std::nullopt, {}});
+    }
+}
+
+std::string CsvHeaderOf(const std::vector<Cell>& cells) {
+    std::string header;
+    for (const Cell& cell : cells) header += CsvField(cell.name) + ',';
+    return header + "error";
+}
+
+std::string CsvRowOf(const std::vector<Cell>& cells, const std::string& error) {
+    std::string line;
+    for (const Cell& cell : cells) {
+        switch (cell.kind) {
+            case Cell::Kind::Text:
+            case Cell::Kind::Input: line += CsvField(cell.text); break;
+            case Cell::Kind::Result:
+                if (cell.value) line += CsvNumber(*cell.value);
+                break;
+            case Cell::Kind::Count:
+                if (cell.count) line += std::to_string(*cell.count);
+                break;
+        }
+        line += ',';
+    }
+    return line + CsvField(error);
+}
+
+std::string JsonRowOf(const std::vector<Cell>& cells, bool refused, const std::string& error) {
+    nlohmann::ordered_json object;
+    for (const Cell& cell : cells) {
+        switch (cell.kind) {
+            case Cell::Kind::Text: object[cell.name] = cell.text; break;
+            case Cell::Kind::Input: object[cell.name] = InputValue(cell.text); break;
+            case Cell::Kind::Result:
+                if (cell.value && std::isfinite(*cell.value))
+                    object[cell.name] = *cell.value;
+                else
+                    object[cell.name] = nullptr;
+                break;
+            case Cell::Kind::Count:
+                if (cell.count)
+                    object[cell.name] = *cell.count;
+                else
+                    object[cell.name] = nullptr;
+                break;
+        }
+    }
+    if (refused) object["error"] = error;
+    // Replacement characters for bytes that are not UTF-8, rather than an exception over a field's bytes.
+    return object.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+}
+
+std::vector<std::string> InputNames(Variant variant) {
+    std::vector<std::string> names;
+    for (int k = 1; k <= kInputCount; ++k) names.push_back(kInputColumns[k - 1]);
+    if (variant == Variant::TValue) names[4] = "t";
+    return names;
+}
+
+std::vector<Cell> Cells(const TableLayout& layout, const ResultRow& row) {
+    std::vector<Cell> cells =
+        LeadingCells(layout.carriedNames, row.carried, layout.hasId, row.id, InputNames(layout.variant),
+                     std::vector<std::string>(row.texts.begin(), row.texts.end()), row.limits);
+    AppendResults(cells, ResultColumnNames(),
+                  row.analysis ? ResultValues(*row.analysis) : std::vector<std::optional<double>>(), kDfColumn,
+                  row.analysis ? std::optional<int>(row.analysis->df) : std::nullopt);
+    return cells;
+}
+
+std::vector<Cell> Cells(const MultipleTableLayout& layout, const MultipleResultRow& row) {
+    std::vector<Cell> cells = LeadingCells(layout.carriedNames, row.carried, layout.hasId, row.id, layout.variableNames,
+                                           row.scores, row.limits);
+    std::vector<std::optional<double>> values;
+    if (row.analysis) {
+        values = {row.analysis->rSquared, row.analysis->individual.intercept};
+        for (const double b : row.analysis->coefficients) values.push_back(b);
+        const auto shared = ResultValues(row.analysis->individual);
+        values.insert(values.end(), shared.begin() + kSeEstimateColumn, shared.end());
+    }
+    const std::size_t predictors = layout.variableNames.empty() ? 0 : layout.variableNames.size() - 1;
+    AppendResults(cells, MultipleResultColumnNames(layout.variableNames), values,
+                  2 + predictors + (kDfColumn - kSeEstimateColumn),
+                  row.analysis ? std::optional<int>(row.analysis->individual.df) : std::nullopt);
+    return cells;
 }
 
 }  // namespace
@@ -64,53 +184,30 @@ std::string LimitsName(LimitChoice limits) {
     return "two-sided";
 }
 
-std::string CsvHeader(const TableLayout& layout) {
-    std::string header;
-    for (const std::string& name : layout.carriedNames) header += CsvField(name) + ',';
-    if (layout.hasId) header += "id,";
-    for (int k = 1; k <= kInputCount; ++k) header += InputColumnName(layout.variant, k) + ',';
-    header += "limits";
-    for (const std::string& name : ResultColumnNames()) header += ',' + name;
-    return header;
+std::vector<std::string> MultipleResultColumnNames(const std::vector<std::string>& variableNames) {
+    std::vector<std::string> names = {"r_squared", "intercept"};
+    for (std::size_t j = 0; j + 1 < variableNames.size(); ++j) names.push_back("b_" + variableNames[j]);
+    const auto& shared = ResultColumnNames();
+    names.insert(names.end(), shared.begin() + kSeEstimateColumn, shared.end());
+    return names;
 }
 
-std::string CsvRow(const TableLayout& layout, const ResultRow& row) {
-    std::string line;
-    for (const std::string& field : row.carried) line += CsvField(field) + ',';
-    if (layout.hasId) line += CsvField(row.id) + ',';
-    for (const std::string& text : row.texts) line += CsvField(text) + ',';
-    line += CsvField(row.limits) + ',';
-    if (row.analysis) {
-        const auto values = ResultValues(*row.analysis);
-        for (std::size_t i = 0; i < values.size(); ++i) {
-            if (values[i]) line += i == kDfColumn ? std::to_string(row.analysis->df) : CsvNumber(*values[i]);
-            line += ',';
-        }
-    } else {
-        line.append(ResultColumnNames().size() - 1, ',');
-    }
-    return line + CsvField(row.error);
-}
+std::string CsvHeader(const TableLayout& layout) { return CsvHeaderOf(Cells(layout, ResultRow())); }
+
+std::string CsvRow(const TableLayout& layout, const ResultRow& row) { return CsvRowOf(Cells(layout, row), row.error); }
 
 std::string JsonRow(const TableLayout& layout, const ResultRow& row) {
-    nlohmann::ordered_json object;
-    for (std::size_t i = 0; i < layout.carriedNames.size() && i < row.carried.size(); ++i)
-        object[layout.carriedNames[i]] = row.carried[i];
-    if (layout.hasId) object["id"] = row.id;
-    for (int k = 1; k <= kInputCount; ++k) object[InputColumnName(layout.variant, k)] = InputValue(row.texts[k - 1]);
-    object["limits"] = row.limits;
-    const auto& names = ResultColumnNames();
-    const auto values = row.analysis ? ResultValues(*row.analysis) : std::vector<std::optional<double>>();
-    for (std::size_t i = 0; i + 1 < names.size(); ++i) {
-        if (i < values.size() && values[i] && std::isfinite(*values[i]))
-            object[names[i]] =
-                i == kDfColumn ? nlohmann::ordered_json(row.analysis->df) : nlohmann::ordered_json(*values[i]);
-        else
-            object[names[i]] = nullptr;
-    }
-    if (!row.analysis) object["error"] = row.error;
-    // Replacement characters for bytes that are not UTF-8, rather than an exception over a field's bytes.
-    return object.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+    return JsonRowOf(Cells(layout, row), !row.analysis, row.error);
+}
+
+std::string CsvHeader(const MultipleTableLayout& layout) { return CsvHeaderOf(Cells(layout, MultipleResultRow())); }
+
+std::string CsvRow(const MultipleTableLayout& layout, const MultipleResultRow& row) {
+    return CsvRowOf(Cells(layout, row), row.error);
+}
+
+std::string JsonRow(const MultipleTableLayout& layout, const MultipleResultRow& row) {
+    return JsonRowOf(Cells(layout, row), !row.analysis, row.error);
 }
 
 }  // namespace brindle::cli

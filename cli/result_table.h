@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/analysis.h"
+#include "core/multiple_regression.h"
 
 namespace brindle::cli {
 
@@ -45,5 +46,31 @@ std::string CsvRow(const TableLayout& layout, const ResultRow& row);
 // One JSON object on one line: the CSV's columns as keys, numbers as JSON numbers (an input that does
 // not read as a number stays a string), null for a result not computed, and "error" only on a refusal.
 std::string JsonRow(const TableLayout& layout, const ResultRow& row);
+
+// The analysis with several predictors as a table: the carried columns, the id, the individual's scores
+// named by their variables (the predictors, then the criterion), the limits, R squared, the intercept,
+// one coefficient b_<name> per predictor and then the results of the analysis with one predictor from
+// se_estimate on.
+struct MultipleTableLayout {
+    std::vector<std::string> carriedNames;
+    bool hasId = false;
+    std::vector<std::string> variableNames;  // the predictors in order, then the criterion
+};
+
+struct MultipleResultRow {
+    std::vector<std::string> carried;
+    std::string id;
+    std::vector<std::string> scores;  // one per variable, as given
+    std::string limits;
+    std::optional<MultipleAnalysis> analysis;  // empty when the case was refused
+    std::string error;
+};
+
+// The result columns' names for these variables, from r_squared to error.
+std::vector<std::string> MultipleResultColumnNames(const std::vector<std::string>& variableNames);
+
+std::string CsvHeader(const MultipleTableLayout& layout);
+std::string CsvRow(const MultipleTableLayout& layout, const MultipleResultRow& row);
+std::string JsonRow(const MultipleTableLayout& layout, const MultipleResultRow& row);
 
 }  // namespace brindle::cli
