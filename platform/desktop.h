@@ -1,5 +1,5 @@
 // What the windows need from the desktop besides their own controls: message boxes and the beep (the
-// core's Messenger), the save-file dialog, the default printer and ending the event loop. The programs
+// core's Messenger), the save- and open-file dialogs, the default printer and ending the event loop. The programs
 // use QtDesktop; the GUI tests use a recording fake, so that no test ever waits on a modal dialog.
 #pragma once
 
@@ -37,6 +37,10 @@ public:
     // nothing when the user cancelled.
     virtual std::optional<QString> ChooseSaveFile(QWidget* parent, const QString& offeredName,
                                                   const QString& filter) = 0;
+
+    // The open dialog for an existing file, with `filter` as for ChooseSaveFile; the chosen path, or
+    // nothing when the user cancelled.
+    virtual std::optional<QString> ChooseOpenFile(QWidget* parent, const QString& filter) = 0;
 
     // Prints the text on the default printer through the text channel, in `font`. Throws
     // PlatformError when there is no default printer or the job cannot start.

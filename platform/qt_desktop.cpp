@@ -57,6 +57,15 @@ std::optional<QString> QtDesktop::ChooseSaveFile(QWidget* parent, const QString&
     return dialog.selectedFiles().constFirst();
 }
 
+std::optional<QString> QtDesktop::ChooseOpenFile(QWidget* parent, const QString& filter) {
+    QFileDialog dialog(parent);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setNameFilters(filter.split(QStringLiteral(";;")));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    return dialog.selectedFiles().constFirst();
+}
+
 PrintLayout QtDesktop::PrintText(const QString& text, const QFont& font) {
     const QPrinterInfo defaultPrinter = QPrinterInfo::defaultPrinter();
     if (defaultPrinter.isNull()) throw PlatformError("There is no default printer currently selected");

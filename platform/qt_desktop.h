@@ -19,6 +19,7 @@ class QtDesktop : public Desktop {
 public:
     Messenger& Messages() override { return messenger_; }
     std::optional<QString> ChooseSaveFile(QWidget* parent, const QString& offeredName, const QString& filter) override;
+    std::optional<QString> ChooseOpenFile(QWidget* parent, const QString& filter) override;
     PrintLayout PrintText(const QString& text, const QFont& font) override;
     void Quit() override;
     void BeginBusy() override;

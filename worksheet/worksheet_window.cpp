@@ -9,13 +9,13 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
-#include <optional>
 
 #include "core/input_checks.h"
 #include "core/report.h"
 #include "core/saved_statistics.h"
 #include "results/results_window.h"
 #include "worksheet/notes_edit.h"
+#include "worksheet/numeric_keys.h"
 
 namespace brindle {
 
@@ -24,30 +24,6 @@ namespace {
 constexpr int kNotesHeightClosed = 25;
 constexpr int kNotesHeightOpen = 70;
 constexpr qsizetype kAboutTextWithoutScrollBar = 550;
-
-// The character a key types, as the key-press handlers know it: Backspace, Tab, Enter and Escape and
-// Ctrl with a letter type control characters; keys that type nothing (arrows, Delete, Shift) have none.
-std::optional<char> TypedCharacter(const QKeyEvent& event) {
-    switch (event.key()) {
-        case Qt::Key_Backspace: return '\b';
-        case Qt::Key_Tab:
-        case Qt::Key_Backtab: return '\t';
-        case Qt::Key_Return:
-        case Qt::Key_Enter: return '\r';
-        case Qt::Key_Escape: return '\x1b';
-        case Qt::Key_Delete: return std::nullopt;
-        default: break;
-    }
-    if (event.modifiers() & Qt::AltModifier) return std::nullopt;
-    if (event.modifiers() & Qt::ControlModifier) {
-        if (event.key() >= Qt::Key_A && event.key() <= Qt::Key_Z) return static_cast<char>(event.key() - Qt::Key_A + 1);
-        return std::nullopt;
-    }
-    const QString text = event.text();
-    if (text.isEmpty() || !text.front().isPrint()) return std::nullopt;
-    const char latin1 = text.front().toLatin1();
-    return latin1 != '\0' ? latin1 : '?';  // beyond Latin-1: refused like any other letter
-}
 
 QString FromStd(const std::string& text) { return QString::fromStdString(text); }
 
@@ -148,18 +124,10 @@ bool WorksheetWindow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 bool WorksheetWindow::OnInputKeyPressed(int, const QKeyEvent& event) {
-    const std::optional<char> typed = TypedCharacter(event);
-    if (!typed) return false;
-    const char key = FilterNumericKey(*typed, desktop_.Messages());
-    return key == '\0' || key == '\r';  // Enter passes the filter but does nothing in an edit
+    return SwallowsNumericKey(event, desktop_.Messages(), true);  // Enter does nothing in an edit
 }
 
-void WorksheetWindow::OnInputKeyReleased(int k) {
-    QLineEdit* edit = inputEdits_[k - 1];
-    if (edit->text().size() <= kMaxInputLength) return;
-    edit->setText(FromStd(LimitInputLength(edit->text().toStdString(), desktop_.Messages())));
-    edit->selectAll();
-}
+void WorksheetWindow::OnInputKeyReleased(int k) { KeepInputLength(*inputEdits_[k - 1], desktop_.Messages()); }
 
 void WorksheetWindow::OnNotesFocusGained() {
     if (notesEdit_->ShownLines().size() > 1) notesEdit_->resize(notesEdit_->width(), kNotesHeightOpen);

@@ -1,5 +1,5 @@
-// A Desktop for the GUI tests: messages are recorded by the shared RecordingMessenger, the save dialog
-// answers from a script, printing goes through the real text channel into a PDF file, and Quit is
+// A Desktop for the GUI tests: messages are recorded by the shared RecordingMessenger, the save and open
+// dialogs answer from a script, printing goes through the real text channel into a PDF file, and Quit is
 // counted. Nothing modal is ever shown.
 #pragma once
 
@@ -33,6 +33,14 @@ public:
         return answer;
     }
 
+    std::optional<QString> ChooseOpenFile(QWidget*, const QString& filter) override {
+        openFilters.push_back(filter);
+        if (openAnswers.empty()) return std::nullopt;
+        const std::optional<QString> answer = openAnswers.front();
+        openAnswers.pop_front();
+        return answer;
+    }
+
     PrintLayout PrintText(const QString& text, const QFont& font) override {
         QPrinter printer(QPrinter::HighResolution);
         printer.setOutputFormat(QPrinter::PdfFormat);
@@ -55,6 +63,8 @@ public:
     std::deque<std::optional<QString>> saveAnswers;  // the dialog's answers; cancelled when empty
     std::vector<QString> offeredNames;               // the name each save dialog offered
     std::vector<QString> filters;                    // and its filter
+    std::deque<std::optional<QString>> openAnswers;  // the open dialog's answers; cancelled when empty
+    std::vector<QString> openFilters;                // each open dialog's filter
     QString pdfPath;                                 // where print jobs go
     std::vector<PrintJob> printed;
     int quitCount = 0;

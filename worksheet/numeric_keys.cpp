@@ -1,0 +1,61 @@
+#include "worksheet/numeric_keys.h"
+
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <optional>
+
+#include "core/input_checks.h"
+
+namespace brindle {
+
+namespace {
+
+// The character a key types, as the key-press handlers know it: Backspace, Tab, Enter and Escape and
+// Ctrl with a letter type control characters; keys that type nothing (arrows, Delete, Shift) have none.
+std::optional<char> TypedCharacter(const QKeyEvent& event) {
+    switch (event.key()) {
+        case Qt::Key_Backspace: return '\b';
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab: return '\t';
+        case Qt::Key_Return:
+        case Qt::Key_Enter: return '\r';
+        case Qt::Key_Escape: return '\x1b';
+        case Qt::Key_Delete: return std::nullopt;
+        default: break;
+    }
+    if (event.modifiers() & Qt::AltModifier) return std::nullopt;
+    if (event.modifiers() & Qt::ControlModifier) {
+        if (event.key() >= Qt::Key_A && event.key() <= Qt::Key_Z) return static_cast<char>(event.key() - Qt::Key_A + 1);
+        return std::nullopt;
+    }
+    const QString text = event.text();
+    if (text.isEmpty() || !text.front().isPrint()) return std::nullopt;
+    const char latin1 = text.front().toLatin1();
+    return latin1 != '\0' ? latin1 : '?';  // beyond Latin-1: refused like any other letter
+}
+
+}  // namespace
+
+bool SwallowsNumericKey(const QKeyEvent& event, Messenger& messenger, bool enterTypesNothing) {
+    const std::optional<char> typed = TypedCharacter(event);
+    if (!typed) return false;
+    const char key = FilterNumericKey(*typed, messenger);
+    return key == '\0' || (key == '\r' && enterTypesNothing);
+}
+
+void KeepInputLength(QLineEdit& edit, Messenger& messenger) {
+    if (edit.text().size() <= kMaxInputLength) return;
+    edit.setText(QString::fromStdString(LimitInputLength(edit.text().toStdString(), messenger)));
+    edit.selectAll();
+}
+
+bool NumericKeyFilter::eventFilter(QObject* watched, QEvent* event) {
+    auto* edit = qobject_cast<QLineEdit*>(watched);
+    if (edit == nullptr) return false;
+    const auto* key = static_cast<const QKeyEvent*>(event);
+    if (event->type() == QEvent::KeyPress) return SwallowsNumericKey(*key, messenger_, false);
+    if (event->type() == QEvent::KeyRelease && !key->isAutoRepeat()) KeepInputLength(*edit, messenger_);
+    return false;
+}
+
+}  // namespace brindle
