@@ -1,0 +1,160 @@
+#include "predictors/correlation_dialog.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "core/input_checks.h"
+#include "core/multiple_regression.h"
+#include "platform/fonts.h"
+#include "worksheet/numeric_keys.h"
+
+namespace brindle {
+
+namespace {
+
+constexpr int kSystemFontPixels = 13;
+constexpr int kCellWidth = 64;
+
+QString FromStd(const std::string& text) { return QString::fromStdString(text); }
+
+QString ThreeDecimals(double r) { return QString::number(r, 'f', 3); }
+
+}  // namespace
+
+CorrelationDialog::CorrelationDialog(std::vector<std::string> names, const CorrelationTable& known,
+                                     Messenger& messenger, QWidget* parent)
+    : QDialog(parent), names_(std::move(names)), messenger_(messenger), values_(known) {
+    CreateControls(known);
+    ConnectHandlers();
+}
+
+void CorrelationDialog::CreateControls(const CorrelationTable& known) {
+    setObjectName(QStringLiteral("correlationDialog"));
+    setWindowTitle(QStringLiteral("Correlation matrix"));
+    setFont(SansSerifFont(kSystemFontPixels));
+    setModal(true);
+
+    auto* explanation = new QLabel(
+        QStringLiteral("Correlations between the variables in the control sample. Type each correlation below or "
+                       "above the diagonal;\nit appears on the other side as well."),
+        this);
+    auto* matrix = new QGridLayout;
+    matrix->setHorizontalSpacing(6);
+    const int m = static_cast<int>(names_.size());
+    auto* numericKeys = new NumericKeyFilter(messenger_, this);
+    cells_.assign(m, std::vector<QLineEdit*>(m, nullptr));
+    for (int i = 0; i < m; ++i) {
+        auto* columnHeader = new QLabel(FromStd(names_[i]), this);
+        columnHeader->setFont(SansSerifFont(kSystemFontPixels, true));
+        columnHeader->setAlignment(Qt::AlignCenter);
+        matrix->addWidget(columnHeader, 0, i + 1);
+        auto* rowHeader = new QLabel(FromStd(names_[i]), this);
+        rowHeader->setFont(SansSerifFont(kSystemFontPixels, true));
+        matrix->addWidget(rowHeader, i + 1, 0);
+        for (int j = 0; j < m; ++j) {
+            auto* cell = new QLineEdit(this);
+            cell->setObjectName(QStringLiteral("correlationCell%1_%2").arg(i).arg(j));
+            cell->setFixedWidth(kCellWidth);
+            cell->setAlignment(Qt::AlignRight);
+            if (i == j) {
+                cell->setText(ThreeDecimals(1.0));
+                cell->setReadOnly(true);
+                cell->setFocusPolicy(Qt::NoFocus);
+                cell->setBackgroundRole(QPalette::Button);
+            } else {
+                if (const auto r = known.Get(names_[i], names_[j])) cell->setText(ThreeDecimals(*r));
+                cell->installEventFilter(numericKeys);
+            }
+            cells_[i][j] = cell;
+            matrix->addWidget(cell, i + 1, j + 1);
+        }
+    }
+
+    continueButton_ = SystemButton(this, "continueButton", "Continue", {});
+    clearDataButton_ = SystemButton(this, "matrixClearDataButton", "Clear Data", {});
+    returnButton_ = SystemButton(this, "matrixReturnButton", "Return to Worksheet", {});
+    auto* buttons = new QHBoxLayout;
+    for (QPushButton* button : {continueButton_, clearDataButton_, returnButton_}) {
+        button->setMinimumSize(161, 37);
+        buttons->addWidget(button);
+    }
+
+    auto* page = new QVBoxLayout(this);
+    page->addWidget(explanation);
+    page->addSpacing(8);
+    page->addLayout(matrix);
+    page->addSpacing(12);
+    page->addLayout(buttons);
+    page->setSizeConstraint(QLayout::SetFixedSize);
+
+    // Row by row, the cells off the diagonal, then the buttons.
+    QWidget* previous = nullptr;
+    for (int i = 0; i < m; ++i)
+        for (int j = 0; j < m; ++j)
+            if (i != j) {
+                if (previous != nullptr) setTabOrder(previous, cells_[i][j]);
+                previous = cells_[i][j];
+            }
+    if (m > 1) cells_[1][0]->setFocus();
+}
+
+void CorrelationDialog::ConnectHandlers() {
+    const int m = static_cast<int>(names_.size());
+    for (int i = 0; i < m; ++i)
+        for (int j = 0; j < m; ++j)
+            if (i != j)
+                connect(cells_[i][j], &QLineEdit::textEdited, this,
+                        [this, i, j](const QString& text) { OnCellEdited(i, j, text); });
+    connect(continueButton_, &QPushButton::clicked, this, &CorrelationDialog::OnContinueClicked);
+    connect(clearDataButton_, &QPushButton::clicked, this, &CorrelationDialog::OnClearDataClicked);
+    connect(returnButton_, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void CorrelationDialog::OnCellEdited(int row, int column, const QString& text) { cells_[column][row]->setText(text); }
+
+void CorrelationDialog::OnContinueClicked() {
+    CorrelationTable values = values_;
+    const int m = static_cast<int>(names_.size());
+    for (int i = 0; i < m; ++i)
+        for (int j = i + 1; j < m; ++j) {
+            // The cell below the diagonal shows the same text; it is the one the user reads first.
+            QLineEdit* cell = cells_[j][i];
+            const std::string text = cell->text().trimmed().toStdString();
+            if (text.empty()) {
+                values.Erase(names_[i], names_[j]);
+                continue;
+            }
+            // A value shown with three decimals and left as it was keeps all its digits.
+            const auto known = values_.Get(names_[i], names_[j]);
+            if (known && cell->text() == ThreeDecimals(*known)) continue;
+            const std::string caption = "Correlation between " + names_[j] + " and " + names_[i];
+            const NumericReading reading = ReadNumber(text, caption, messenger_);
+            bool refused = reading.refused;
+            if (!refused && (reading.value < -1.0 || reading.value > 1.0)) {
+                messenger_.Warning(refusal::Correlation(names_[j], names_[i], reading.value));
+                refused = true;
+            }
+            if (refused) {
+                cell->setFocus(Qt::OtherFocusReason);
+                cell->selectAll();
+                return;
+            }
+            values.Set(names_[i], names_[j], reading.value);
+        }
+    values_ = values;
+    accept();
+}
+
+void CorrelationDialog::OnClearDataClicked() {
+    const int m = static_cast<int>(names_.size());
+    for (int i = 0; i < m; ++i)
+        for (int j = 0; j < m; ++j)
+            if (i != j) cells_[i][j]->clear();
+    if (m > 1) cells_[1][0]->setFocus(Qt::OtherFocusReason);
+}
+
+}  // namespace brindle

@@ -1,0 +1,225 @@
+// The worksheet's controls at their places: the about text, the notes and the buttons where the other
+// programs' worksheet has them; the grid, the sample size and the matrix buttons in place of its inputs.
+#include <QButtonGroup>
+#include <QFrame>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+#include <QtMath>
+#include <algorithm>
+
+#include "platform/fonts.h"
+#include "predictors/multiple_worksheet_window.h"
+#include "worksheet/notes_edit.h"
+
+namespace brindle {
+
+namespace {
+
+constexpr int kClientWidth = 792;
+constexpr int kClientHeight = 560;
+constexpr int kSystemFontPixels = 13;
+constexpr int kCourierPixels = 12;
+constexpr int kInputsTop = 143;
+constexpr int kInputsHeight = 336;
+constexpr int kRowHeight = 26;
+
+int WholeLinesHeight(const QPlainTextEdit* box, int most) {
+    const int chrome = 2 * box->frameWidth() + 2 * qCeil(box->document()->documentMargin());
+    const int line = box->fontMetrics().lineSpacing();
+    return chrome + std::max(1, (most - chrome) / line) * line;
+}
+
+QFrame* Frame(QWidget* parent, const char* name, QRect geometry, QFrame::Shadow bevel) {
+    auto* frame = new QFrame(parent);
+    frame->setObjectName(QString::fromLatin1(name));
+    frame->setFrameStyle(QFrame::Panel | bevel);
+    frame->setGeometry(geometry);
+    return frame;
+}
+
+const char* const kHelpText =
+    "<p><b>Reading a correlation matrix from a published table.</b> Enter the variables in the grid in the "
+    "order of the table's rows, the predictors first and the criterion in the last filled row, then choose "
+    "<b>Correlations...</b>. The lower triangle is enough: each correlation typed below the diagonal appears "
+    "above it. The diagonal is always 1. Check that the order of the variables in the grid matches the order "
+    "in the table before copying the values row by row.</p>"
+    "<p><b>Loading a summary file.</b> <b>Open summary file...</b> fills the grid, the sample size and the "
+    "matrix from a file saved earlier with <b>Save summary as...</b>, or written from R for a data frame "
+    "<tt>d</tt> of the control sample's scores with</p>"
+    "<p><tt>write.csv(cbind(variable = names(d), mean = colMeans(d), sd = sapply(d, sd), cor(d)), "
+    "\"summary.csv\")</tt></p>"
+    "<p>The last variable of the file becomes the criterion. Then type the individual's scores and the sample "
+    "size, if the file does not give it.</p>";
+
+}  // namespace
+
+void MultipleWorksheetWindow::CreateControls() {
+    setFixedSize(kClientWidth, kClientHeight);
+    setFont(SansSerifFont(kSystemFontPixels));
+    setBackgroundRole(QPalette::Button);
+    setAutoFillBackground(true);
+
+    aboutText_ = new QPlainTextEdit(this);
+    aboutText_->setObjectName(QStringLiteral("aboutText"));
+    aboutText_->setReadOnly(true);
+    aboutText_->setGeometry(12, 7, 768, WholeLinesHeight(aboutText_, 94));
+    aboutText_->setFocusPolicy(Qt::NoFocus);
+    aboutText_->setBackgroundRole(QPalette::Button);
+    aboutText_->viewport()->setBackgroundRole(QPalette::Button);
+    aboutText_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+
+    notesFrame_ = Frame(this, "notesFrame", {12, 106, 768, 33}, QFrame::Raised);
+    notesLabel_ = new QLabel(QStringLiteral("User's Notes:"), notesFrame_);
+    notesLabel_->setObjectName(QStringLiteral("notesLabel"));
+    notesLabel_->setFont(SansSerifFont(kSystemFontPixels, true));
+    notesLabel_->move(6, 8);
+    notesLabel_->adjustSize();
+
+    inputsFrame_ = Frame(this, "inputsFrame", {12, kInputsTop, 768, kInputsHeight}, QFrame::Raised);
+    CreateLimitsGroup();
+    CreateGrid();
+
+    notesEdit_ = new NotesEdit(this);
+    notesEdit_->setObjectName(QStringLiteral("notesEdit"));
+    const int notesLeft = std::max(112, notesFrame_->x() + notesLabel_->geometry().right() + 7);
+    notesEdit_->setGeometry(notesLeft, 110, notesFrame_->geometry().right() - 1 - notesLeft, 25);
+    notesEdit_->setFont(CourierNewPixels(kCourierPixels));
+    notesEdit_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    notesEdit_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    notesEdit_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    notesEdit_->setTabChangesFocus(true);
+    notesEdit_->raise();
+
+    CreateHelpPanel();
+
+    buttonsFrame_ = Frame(this, "buttonsFrame", {12, kInputsTop + kInputsHeight + 11, 768, 49}, QFrame::Sunken);
+    CreateButtons();
+}
+
+void MultipleWorksheetWindow::CreateLimitsGroup() {
+    limitsGroup_ = new QGroupBox(QStringLiteral("Required 95% limits..."), inputsFrame_);
+    limitsGroup_->setObjectName(QStringLiteral("limitsGroup"));
+    limitsGroup_->setGeometry(8, 32, 169, 137);
+    limitChoice_ = new QButtonGroup(limitsGroup_);
+    auto* items = new QVBoxLayout(limitsGroup_);
+    const char* const captions[] = {"two-sided", "one-sided lower", "one-sided upper "};
+    for (int index = 0; index < 3; ++index) {
+        auto* item = new QRadioButton(QString::fromLatin1(captions[index]), limitsGroup_);
+        item->setObjectName(QStringLiteral("limitsButton%1").arg(index));
+        limitChoice_->addButton(item, index);
+        items->addWidget(item);
+    }
+    limitChoice_->button(0)->setChecked(true);
+}
+
+void MultipleWorksheetWindow::CreateGrid() {
+    auto* caption = new QLabel(
+        QStringLiteral("Control sample: one variable per row, the predictors first, the criterion (Y) last"),
+        inputsFrame_);
+    caption->setObjectName(QStringLiteral("gridCaption"));
+    caption->setFont(SansSerifFont(kSystemFontPixels, true));
+    caption->setGeometry(192, 8, 568, 18);
+
+    grid_ = new QTableWidget(kGridRows, kGridColumns, inputsFrame_);
+    grid_->setObjectName(QStringLiteral("dataGrid"));
+    grid_->setHorizontalHeaderLabels(
+        {QStringLiteral("Variable"), QStringLiteral("Mean"), QStringLiteral("SD"), QStringLiteral("Individual's score")});
+    grid_->horizontalHeader()->setFont(SansSerifFont(kSystemFontPixels, true));
+    grid_->verticalHeader()->setDefaultSectionSize(kRowHeight);
+    grid_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    grid_->setColumnWidth(kNameColumn, 196);
+    grid_->setColumnWidth(kMeanColumn, 100);
+    grid_->setColumnWidth(kSdColumn, 100);
+    grid_->horizontalHeader()->setStretchLastSection(true);
+    grid_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    grid_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    grid_->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid_->setTabKeyNavigation(true);
+    grid_->setEditTriggers(QAbstractItemView::AllEditTriggers);
+    for (int row = 0; row < kGridRows; ++row)
+        for (int column = 0; column < kGridColumns; ++column) {
+            auto* item = new QTableWidgetItem;
+            if (column != kNameColumn) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            grid_->setItem(row, column, item);
+        }
+    const int height = grid_->horizontalHeader()->sizeHint().height() + kGridRows * kRowHeight + 2 * grid_->frameWidth();
+    grid_->setGeometry(192, 30, 568, height);
+
+    const int below = grid_->geometry().bottom() + 12;
+    sampleSizeLabel_ = new QLabel(QStringLiteral("Sample size:"), inputsFrame_);
+    sampleSizeLabel_->setObjectName(QStringLiteral("sampleSizeLabel"));
+    sampleSizeLabel_->setFont(SansSerifFont(kSystemFontPixels, true));
+    sampleSizeLabel_->setGeometry(192, below + 4, 100, 16);
+    sampleSizeEdit_ = new QLineEdit(inputsFrame_);
+    sampleSizeEdit_->setObjectName(QStringLiteral("sampleSizeEdit"));
+    sampleSizeEdit_->setGeometry(300, below, 56, 24);
+    sampleSizeEdit_->setFont(SansSerifFont(kSystemFontPixels, true));
+
+    const int buttonsTop = below + 36;
+    correlationsButton_ = SystemButton(inputsFrame_, "correlationsButton", "Correlations...", {192, buttonsTop, 180, 37});
+    helpButton_ = SystemButton(inputsFrame_, "helpButton", "Help with matrix...", {386, buttonsTop, 180, 37});
+    saveSummaryButton_ =
+        SystemButton(inputsFrame_, "saveSummaryButton", "Save summary as...", {580, buttonsTop, 180, 37});
+}
+
+void MultipleWorksheetWindow::CreateHelpPanel() {
+    helpPanel_ = new QGroupBox(QStringLiteral("Help with the correlation matrix"), this);
+    helpPanel_->setObjectName(QStringLiteral("helpPanel"));
+    helpPanel_->setGeometry(12, kInputsTop, 768, kInputsHeight);
+    helpPanel_->setAutoFillBackground(true);
+    helpPanel_->setFont(SansSerifFont(kSystemFontPixels, true));
+
+    auto* text = new QLabel(QString::fromLatin1(kHelpText), helpPanel_);
+    text->setObjectName(QStringLiteral("helpText"));
+    text->setFont(SansSerifFont(kSystemFontPixels));
+    text->setTextFormat(Qt::RichText);
+    text->setWordWrap(true);
+    text->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+    text->setTextInteractionFlags(Qt::TextSelectableByMouse);
+
+    closeHelpButton_ = SystemButton(helpPanel_, "closeHelpButton", "Close Help", {});
+    openSummaryButton_ = SystemButton(helpPanel_, "openSummaryButton", "Open summary file...", {});
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(openSummaryButton_);
+    buttons->addStretch();
+    buttons->addWidget(closeHelpButton_);
+    for (QPushButton* button : {openSummaryButton_, closeHelpButton_}) button->setMinimumSize(180, 37);
+
+    auto* panel = new QVBoxLayout(helpPanel_);
+    panel->addWidget(text, 1);
+    panel->addLayout(buttons);
+    helpPanel_->hide();
+}
+
+void MultipleWorksheetWindow::CreateButtons() {
+    const int top = buttonsFrame_->y() + 6;
+    computeButton_ = SystemButton(this, "computeButton", "Compute", {28, top, 165, 37});
+    clearDataButton_ = SystemButton(this, "clearDataButton", "Clear Data ", {220, top, 161, 37});
+    exitButton_ = SystemButton(this, "exitButton", "Exit", {603, top, 161, 37});
+}
+
+void MultipleWorksheetWindow::SetTabOrder() {
+    QWidget* previous = grid_;
+    const auto chain = [&previous](QWidget* next) {
+        setTabOrder(previous, next);
+        previous = next;
+    };
+    chain(sampleSizeEdit_);
+    chain(correlationsButton_);
+    chain(helpButton_);
+    chain(saveSummaryButton_);
+    for (QAbstractButton* item : limitChoice_->buttons()) chain(item);
+    chain(notesEdit_);
+    chain(computeButton_);
+    chain(clearDataButton_);
+    chain(exitButton_);
+}
+
+}  // namespace brindle

@@ -1,0 +1,339 @@
+#include "predictors/multiple_worksheet_window.h"
+
+#include <QButtonGroup>
+#include <QCloseEvent>
+#include <QFile>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyledItemDelegate>
+#include <QTableWidget>
+#include <stdexcept>
+
+#include "core/file_writer.h"
+#include "core/input_checks.h"
+#include "core/multiple_report.h"
+#include "core/saved_statistics.h"
+#include "core/variant_profile.h"
+#include "predictors/correlation_dialog.h"
+#include "results/results_window.h"
+#include "worksheet/notes_edit.h"
+#include "worksheet/numeric_keys.h"
+
+namespace brindle {
+
+namespace {
+
+constexpr int kNotesHeightClosed = 25;
+constexpr int kNotesHeightOpen = 70;
+
+QString FromStd(const std::string& text) { return QString::fromStdString(text); }
+
+std::string FileName(const QString& path) { return QFile::encodeName(path).toStdString(); }
+
+// The grid's editors: a name cell takes any text; a number cell follows the worksheet's typing rules.
+class GridDelegate : public QStyledItemDelegate {
+public:
+    GridDelegate(Messenger& messenger, QObject* parent)
+        : QStyledItemDelegate(parent), numericKeys_(new NumericKeyFilter(messenger, this)) {}
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+        if (auto* edit = qobject_cast<QLineEdit*>(editor)) {
+            edit->setObjectName(QStringLiteral("gridEditor"));
+            if (index.column() != kNameColumn) {
+                edit->installEventFilter(numericKeys_);
+                edit->setAlignment(Qt::AlignRight);
+            }
+        }
+        return editor;
+    }
+
+private:
+    NumericKeyFilter* numericKeys_;
+};
+
+}  // namespace
+
+const std::string& MultipleProgramTitle() {
+    static const std::string title =
+        "BRINDLE_M: Builds a regression equation with several predictors from summary data and applies it to an "
+        "individual's scores";
+    return title;
+}
+
+const std::string& MultipleAboutText() {
+    static const std::string text =
+        BuiltReference().aboutOpening +
+        "  The program builds a regression equation with up to six predictors from sample summary statistics "
+        "(means and SDs of the predictor and criterion variables, the correlations between them, and the "
+        "sample size). The equation is then applied to an individual's data.   The program, (a) tests whether "
+        "there is a significant difference (one-tailed and two-tailed) between the individual's predicted and "
+        "obtained score, (b) provides a point estimate of the percentage of the control population that would "
+        "exhibit a larger discrepancy, and (c) provides 95% confidence limits on this percentage. Enter one "
+        "variable per row of the grid, the criterion in the last filled row, and the correlations through "
+        "\"Correlations...\". The summary statistics are saved to file and read back in to the program for use "
+        "with additional individuals.  If you want to enter statistics to build a new equation then click on "
+        "\"Clear Data\".";
+    return text;
+}
+
+MultipleWorksheetWindow::MultipleWorksheetWindow(std::string dataFilePath, Desktop& desktop, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+      dataFilePath_(std::move(dataFilePath)),
+      desktop_(desktop) {
+    CreateControls();
+    SetTabOrder();
+    ConnectHandlers();
+    setWindowTitle(FromStd(MultipleProgramTitle()));
+    aboutText_->setPlainText(FromStd(MultipleAboutText()));
+    LoadPreviousData();
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+}
+
+MultipleWorksheetWindow::~MultipleWorksheetWindow() = default;
+
+void MultipleWorksheetWindow::ConnectHandlers() {
+    grid_->setItemDelegate(new GridDelegate(desktop_.Messages(), grid_));
+    sampleSizeEdit_->installEventFilter(new NumericKeyFilter(desktop_.Messages(), this));
+    notesEdit_->installEventFilter(this);
+    connect(computeButton_, &QPushButton::clicked, this, &MultipleWorksheetWindow::OnComputeClicked);
+    connect(clearDataButton_, &QPushButton::clicked, this, &MultipleWorksheetWindow::OnClearDataClicked);
+    connect(exitButton_, &QPushButton::clicked, this, &MultipleWorksheetWindow::OnExitClicked);
+    connect(correlationsButton_, &QPushButton::clicked, this, &MultipleWorksheetWindow::OnCorrelationsClicked);
+    connect(helpButton_, &QPushButton::clicked, this, &MultipleWorksheetWindow::OnHelpClicked);
+    connect(closeHelpButton_, &QPushButton::clicked, this, &MultipleWorksheetWindow::OnCloseHelpClicked);
+    connect(openSummaryButton_, &QPushButton::clicked, this, &MultipleWorksheetWindow::OnOpenSummaryClicked);
+    connect(saveSummaryButton_, &QPushButton::clicked, this, &MultipleWorksheetWindow::OnSaveSummaryClicked);
+}
+
+void MultipleWorksheetWindow::LoadPreviousData() {
+    if (!QFile::exists(QFile::decodeName(dataFilePath_.c_str()))) return;
+    const SummaryReading reading = ReadSummaryFile(dataFilePath_);
+    if (!reading.error.empty()) {
+        desktop_.Messages().Error("The statistics saved at the last Compute could not be read back.\r" + reading.error);
+        return;
+    }
+    FillFromSummary(reading.statistics);
+}
+
+void MultipleWorksheetWindow::SaveCurrentData(const MultipleInputs& inputs) {
+    SummaryStatistics summary;
+    summary.variables = inputs.variables;
+    summary.correlations = inputs.correlations;
+    summary.n = inputs.n;
+    try {
+        WriteSummaryFile(dataFilePath_, summary);
+    } catch (const FileError& error) {
+        desktop_.Messages().Error(error.what());
+    } catch (const std::invalid_argument& error) {
+        desktop_.Messages().Error(error.what());
+    }
+}
+
+void MultipleWorksheetWindow::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!event->spontaneous()) OnShown();
+}
+
+void MultipleWorksheetWindow::OnShown() {
+    if (FilledRows().empty()) {
+        FocusCell(0, kNameColumn);
+        return;
+    }
+    raise();
+    activateWindow();
+    FocusCell(0, kScoreColumn);
+}
+
+void MultipleWorksheetWindow::closeEvent(QCloseEvent* event) {
+    event->accept();
+    desktop_.Quit();
+}
+
+bool MultipleWorksheetWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == notesEdit_) {
+        if (event->type() == QEvent::FocusIn) OnNotesFocusGained();
+        if (event->type() == QEvent::FocusOut) OnNotesFocusLost();
+        if (event->type() == QEvent::KeyRelease) OnNotesKeyReleased(static_cast<QKeyEvent*>(event)->key());
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void MultipleWorksheetWindow::OnNotesFocusGained() {
+    if (notesEdit_->ShownLines().size() > 1) notesEdit_->resize(notesEdit_->width(), kNotesHeightOpen);
+}
+
+void MultipleWorksheetWindow::OnNotesFocusLost() { notesEdit_->resize(notesEdit_->width(), kNotesHeightClosed); }
+
+void MultipleWorksheetWindow::OnNotesKeyReleased(int key) {
+    if (notesEdit_->ShownLines().size() > 1 || key == Qt::Key_Return || key == Qt::Key_Enter)
+        notesEdit_->resize(notesEdit_->width(), kNotesHeightOpen);
+}
+
+void MultipleWorksheetWindow::OnComputeClicked() {
+    grid_->setCurrentItem(nullptr);  // commits a cell still being edited
+    const auto rows = ReadGrid(true);
+    if (!rows) return;
+    const std::optional<MultipleInputs> inputs = InputsFrom(*rows);
+    if (!inputs) return;
+    MultipleComputeResult result;
+    {
+        const BusyScope busy(desktop_);
+        result = RunMultipleCompute(*inputs, desktop_.Messages());
+    }
+    if (result.outcome == ComputeOutcome::Success) {
+        SaveCurrentData(*inputs);
+        ShowResults(*inputs, *rows, result.analysis);
+    } else if (result.outcome == ComputeOutcome::InputRefused) {
+        FocusRefusal(result.refusal, *inputs, *rows);
+    }
+}
+
+void MultipleWorksheetWindow::FocusRefusal(const std::string& refusal, const MultipleInputs& inputs,
+                                           const std::vector<GridRow>& rows) {
+    if (refusal == refusal::SampleSize(inputs.n, inputs.scores.size())) {
+        FocusSampleSize();
+        return;
+    }
+    for (const GridRow& row : rows)
+        if (refusal == refusal::StandardDeviation(row.variable.name, row.variable.sd)) {
+            FocusCell(row.row, kSdColumn);
+            return;
+        }
+    helpPanel_->hide();
+    correlationsButton_->setFocus(Qt::OtherFocusReason);  // the other refusals are about the correlations
+}
+
+void MultipleWorksheetWindow::ShowResults(const MultipleInputs& inputs, const std::vector<GridRow>& rows,
+                                          const MultipleAnalysis& analysis) {
+    if (results_ == nullptr) return;
+    results_->show();
+    hide();
+    results_->setWindowTitle(QStringLiteral("Results viewer: ") + FromStd(MultipleProgramTitle()));
+
+    MultipleReportContext context;
+    context.programTitle = MultipleProgramTitle();
+    context.commentsCaption = notesLabel_->text().toStdString();
+    for (const QString& line : notesEdit_->ShownLines()) context.notes.push_back(line.toStdString());
+    context.inputs.emplace_back(sampleSizeLabel_->text().toStdString(), sampleSizeEdit_->text().toStdString());
+    for (std::size_t j = 0; j < rows.size(); ++j) {
+        const bool criterion = j + 1 == rows.size();
+        context.inputs.emplace_back(
+            (criterion ? "Individual's OBTAINED score on " : "Individual's score on ") + rows[j].variable.name + ":",
+            rows[j].scoreText);
+    }
+    results_->AppendLines(MultipleReportBlock(context, inputs, analysis, results_->HasLines()));
+    // No SetLastCase: the results window's chart draws the regression line of one predictor, which a case
+    // with several predictors does not have, so "Show Chart of the Last Case" stays disabled here.
+}
+
+void MultipleWorksheetWindow::OnClearDataClicked() {
+    for (int row = 0; row < kGridRows; ++row)
+        for (int column = 0; column < kGridColumns; ++column) SetCellText(row, column, QString());
+    sampleSizeEdit_->clear();
+    notesEdit_->clear();
+    correlations_.Clear();
+    DeleteSavedStatistics(dataFilePath_);
+    FocusCell(0, kNameColumn);
+}
+
+void MultipleWorksheetWindow::OnExitClicked() {
+    if (desktop_.Messages().Confirmation("Exit from program?")) desktop_.Quit();
+}
+
+void MultipleWorksheetWindow::OnCorrelationsClicked() {
+    grid_->setCurrentItem(nullptr);
+    std::vector<std::string> names;
+    for (const int row : FilledRows()) {
+        const std::string name = CellText(row, kNameColumn).trimmed().toStdString();
+        if (const std::string problem = VariableNameProblem(name); !problem.empty()) {
+            desktop_.Messages().Warning("INPUT ERROR\r(  Variable in row " + std::to_string(row + 1) +
+                                        "  )\r\rCheck the name: " + problem);
+            FocusCell(row, kNameColumn);
+            return;
+        }
+        names.push_back(name);
+    }
+    if (names.size() < 2) {
+        desktop_.Messages().Warning(
+            "INPUT ERROR\r\rEnter at least one predictor and the criterion, one per row, before their correlations");
+        FocusCell(static_cast<int>(names.size()), kNameColumn);
+        return;
+    }
+    // Window-modal without a nested event loop: the answer comes back through finished().
+    correlationDialog_ = new CorrelationDialog(names, correlations_, desktop_.Messages(), this);
+    correlationDialog_->setAttribute(Qt::WA_DeleteOnClose);
+    connect(correlationDialog_, &QDialog::finished, this, &MultipleWorksheetWindow::OnCorrelationsFinished);
+    correlationDialog_->open();
+}
+
+void MultipleWorksheetWindow::OnCorrelationsFinished(int result) {
+    if (correlationDialog_ == nullptr) return;
+    if (result == QDialog::Accepted) correlations_ = correlationDialog_->Values();
+    correlationDialog_ = nullptr;  // deleted on close
+    computeButton_->setFocus(Qt::OtherFocusReason);
+}
+
+void MultipleWorksheetWindow::OnHelpClicked() {
+    helpPanel_->show();
+    helpPanel_->raise();
+    closeHelpButton_->setFocus(Qt::OtherFocusReason);
+}
+
+void MultipleWorksheetWindow::OnCloseHelpClicked() {
+    helpPanel_->hide();
+    helpButton_->setFocus(Qt::OtherFocusReason);
+}
+
+void MultipleWorksheetWindow::OnOpenSummaryClicked() {
+    const std::optional<QString> chosen =
+        desktop_.ChooseOpenFile(this, QStringLiteral("Summary files (*.csv);;All files (*)"));
+    if (!chosen) return;
+    const SummaryReading reading = ReadSummaryFile(FileName(*chosen));
+    if (!reading.error.empty()) {
+        desktop_.Messages().Warning("SUMMARY FILE ERROR\r(  " + chosen->toStdString() + "  )\r\r" + reading.error);
+        return;
+    }
+    if (!FillFromSummary(reading.statistics)) return;
+    helpPanel_->hide();
+    FocusCell(0, kScoreColumn);
+}
+
+void MultipleWorksheetWindow::OnSaveSummaryClicked() {
+    grid_->setCurrentItem(nullptr);
+    const auto rows = ReadGrid(false);
+    if (!rows) return;
+    std::optional<double> n;
+    if (!sampleSizeEdit_->text().trimmed().isEmpty()) {
+        const NumericReading reading = ReadNumber(sampleSizeEdit_->text().toStdString(),
+                                                  sampleSizeLabel_->text().toStdString(), desktop_.Messages());
+        if (reading.refused) {
+            FocusSampleSize();
+            return;
+        }
+        n = reading.value;
+    }
+    const auto matrix = ReadMatrix(*rows, "before saving the summary");
+    if (!matrix) return;
+    const std::optional<QString> chosen =
+        desktop_.ChooseSaveFile(this, summaryName_, QStringLiteral("Summary files (*.csv)"));
+    if (!chosen) return;
+    summaryName_ = *chosen;
+    try {
+        WriteSummaryFile(FileName(*chosen), SummaryOf(*rows, *matrix, n));
+    } catch (const FileError& error) {
+        desktop_.Messages().Error(error.what());
+    } catch (const std::invalid_argument& error) {
+        desktop_.Messages().Error(error.what());
+    }
+}
+
+}  // namespace brindle

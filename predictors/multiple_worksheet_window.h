@@ -1,0 +1,139 @@
+// The worksheet of brindle_m, the program with several predictors: the about text, the notes field and
+// the limits as on the other programs' worksheet; a grid of up to six predictors and the criterion (the
+// last filled row), each with its name, mean, SD and the individual's score; the sample size; the
+// correlation matrix in a window of its own; a help panel that also opens summary files; and Compute,
+// Clear Data and Exit.
+#pragma once
+
+#include <QWidget>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/multiple_regression.h"
+#include "core/summary_file.h"
+#include "platform/desktop.h"
+#include "predictors/correlation_table.h"
+
+class QButtonGroup;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QTableWidget;
+
+namespace brindle {
+
+class CorrelationDialog;
+class NotesEdit;
+class ResultsWindow;
+
+inline constexpr int kGridRows = 7;  // up to six predictors and the criterion
+enum GridColumn { kNameColumn = 0, kMeanColumn, kSdColumn, kScoreColumn, kGridColumns };
+
+class MultipleWorksheetWindow : public QWidget {
+    Q_OBJECT
+public:
+    // dataFilePath: the saved statistics (SavedStatisticsPath), in the summary file's format.
+    MultipleWorksheetWindow(std::string dataFilePath, Desktop& desktop, QWidget* parent = nullptr);
+    ~MultipleWorksheetWindow() override;
+
+    void SetResultsWindow(ResultsWindow* results) { results_ = results; }
+
+    // The grid, N and the matrix read as Compute reads them (each refusal shown, the focus on its
+    // place); nothing when one was refused.
+    std::optional<MultipleInputs> ReadInputs();
+
+    // The correlations given so far, by the variables' names.
+    const CorrelationTable& Correlations() const { return correlations_; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // Building the window (multiple_worksheet_layout.cpp).
+    void CreateControls();
+    void CreateGrid();
+    void CreateLimitsGroup();
+    void CreateHelpPanel();
+    void CreateButtons();
+    void SetTabOrder();
+    void ConnectHandlers();
+
+    // Reading and filling the grid (multiple_worksheet_grid.cpp).
+    struct GridRow {
+        int row = 0;
+        SampleVariable variable;
+        std::string scoreText;
+        double score = 0;
+    };
+    std::vector<int> FilledRows() const;
+    std::optional<std::vector<GridRow>> ReadGrid(bool withScores);
+    std::optional<MultipleInputs> InputsFrom(const std::vector<GridRow>& rows);
+    std::optional<std::vector<std::vector<double>>> ReadMatrix(const std::vector<GridRow>& rows, const char* purpose);
+    SummaryStatistics SummaryOf(const std::vector<GridRow>& rows, const std::vector<std::vector<double>>& matrix,
+                                std::optional<double> n) const;
+    bool FillFromSummary(const SummaryStatistics& summary);
+    QString CellText(int row, int column) const;
+    void SetCellText(int row, int column, const QString& text);
+    void FocusCell(int row, int column);
+    void FocusSampleSize();
+
+    // Handlers.
+    void OnShown();
+    void OnComputeClicked();
+    void OnClearDataClicked();
+    void OnExitClicked();
+    void OnCorrelationsClicked();
+    void OnCorrelationsFinished(int result);
+    void OnHelpClicked();
+    void OnCloseHelpClicked();
+    void OnOpenSummaryClicked();
+    void OnSaveSummaryClicked();
+    void OnNotesFocusGained();
+    void OnNotesFocusLost();
+    void OnNotesKeyReleased(int key);
+
+    void LoadPreviousData();
+    void SaveCurrentData(const MultipleInputs& inputs);
+    void FocusRefusal(const std::string& refusal, const MultipleInputs& inputs, const std::vector<GridRow>& rows);
+    void ShowResults(const MultipleInputs& inputs, const std::vector<GridRow>& rows, const MultipleAnalysis& analysis);
+
+    std::string dataFilePath_;
+    Desktop& desktop_;
+    ResultsWindow* results_ = nullptr;
+    CorrelationTable correlations_;
+    QString summaryName_ = QStringLiteral("summary.csv");
+
+    QPlainTextEdit* aboutText_ = nullptr;
+    QFrame* notesFrame_ = nullptr;
+    QLabel* notesLabel_ = nullptr;
+    NotesEdit* notesEdit_ = nullptr;
+    QFrame* inputsFrame_ = nullptr;
+    QTableWidget* grid_ = nullptr;
+    QLabel* sampleSizeLabel_ = nullptr;
+    QLineEdit* sampleSizeEdit_ = nullptr;
+    QPushButton* correlationsButton_ = nullptr;
+    QPushButton* helpButton_ = nullptr;
+    QPushButton* saveSummaryButton_ = nullptr;
+    QGroupBox* limitsGroup_ = nullptr;
+    QButtonGroup* limitChoice_ = nullptr;
+    QGroupBox* helpPanel_ = nullptr;
+    QPushButton* closeHelpButton_ = nullptr;
+    QPushButton* openSummaryButton_ = nullptr;
+    QFrame* buttonsFrame_ = nullptr;
+    QPushButton* computeButton_ = nullptr;
+    QPushButton* clearDataButton_ = nullptr;
+    QPushButton* exitButton_ = nullptr;
+    CorrelationDialog* correlationDialog_ = nullptr;  // while it is open
+};
+
+// The program's caption and about text.
+const std::string& MultipleProgramTitle();
+const std::string& MultipleAboutText();
+
+}  // namespace brindle
