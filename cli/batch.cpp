@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -23,11 +24,13 @@ namespace {
 // Rows in flight per thread: enough to keep every thread busy while a slow row holds back the output.
 constexpr std::size_t kRowsInFlightPerJob = 64;
 
+// Where a record's fields go: the input columns of the table (by slot), the id, the limits and the
+// columns carried through.
 struct Header {
-    TableLayout layout;
-    std::array<std::optional<std::size_t>, kInputCount> inputs;  // the input columns present
+    std::vector<std::optional<std::size_t>> inputs;  // the record's field for each input slot, when present
     std::optional<std::size_t> id, limits;
     std::vector<std::size_t> carried;  // the input's own columns, in order
+    std::vector<std::string> carriedNames;
     std::size_t fieldCount = 0;
 };
 
@@ -38,61 +41,46 @@ std::string OnOneLine(std::string text) {
     return text;
 }
 
-bool IsResultColumn(const std::string& name) {
-    const auto& names = ResultColumnNames();
-    return std::find(names.begin(), names.end(), name) != names.end();
-}
+// The input slot a column stands for, and the name that messages give the column.
+struct InputColumn {
+    std::size_t slot;
+    std::string name;
+};
 
-// The input k that a column name stands for (1 to 8, 5 for both r and t), or 0.
-int InputOfColumn(const std::string& name) {
-    if (name == "t") return 5;
-    for (int k = 1; k <= kInputCount; ++k)
-        if (name == InputColumnName(Variant::Correlation, k)) return k;
-    return 0;
-}
-
-// An empty text when the header is usable, else what is wrong with it. Columns that are not ours are
-// carried to the output: an unnamed first column is the row names that R's write.csv and pandas'
-// to_csv write by default, and any other is the user's own (an age, a group, a study code).
-std::string ReadHeader(std::vector<std::string> names, const std::optional<Equation>& equation, Header& header) {
+// An empty text when the header names its columns usably, else what is wrong with it. inputOf says
+// which columns are inputs (given the name trimmed and lower-cased, and trimmed); isResult which names
+// are taken by the output's results. Columns that are not ours are carried to the output: an unnamed
+// first column is the row names that R's write.csv and pandas' to_csv write by default, and any other
+// is the user's own (an age, a group, a study code).
+std::string ReadColumns(
+    std::vector<std::string> names, std::size_t slots,
+    const std::function<std::optional<InputColumn>(const std::string&, const std::string&)>& inputOf,
+    const std::function<bool(const std::string&)>& isResult, Header& header) {
     // A byte-order mark, as spreadsheet programs write it, is not part of the first name.
     if (!names.empty() && names.front().starts_with("\xEF\xBB\xBF")) names.front().erase(0, 3);
-    std::optional<std::size_t> r, t;
-    std::vector<std::string> ours;
+    header.inputs.assign(slots, std::nullopt);
     for (std::size_t i = 0; i < names.size(); ++i) {
-        const std::string name = Lower(Trimmed(names[i]));
-        const int k = InputOfColumn(name);
-        if (k == 0 && name != "id" && name != "limits") {
-            if (IsResultColumn(name))
+        const std::string trimmed = Trimmed(names[i]);
+        const std::string name = Lower(trimmed);
+        std::optional<std::size_t>* slot = nullptr;
+        std::string columnName = name;
+        if (name == "id") {
+            slot = &header.id;
+        } else if (name == "limits") {
+            slot = &header.limits;
+        } else if (const auto input = inputOf(name, trimmed)) {
+            slot = &header.inputs[input->slot];
+            columnName = input->name;
+        } else {
+            if (isResult(name))
                 return "column '" + names[i] +
                        "' has the name of a result column that brindle-cli writes; rename or drop it";
             header.carried.push_back(i);
-            header.layout.carriedNames.push_back(names[i]);
+            header.carriedNames.push_back(names[i]);
             continue;
         }
-        if (std::find(ours.begin(), ours.end(), name) != ours.end())
-            return "column '" + name + "' appears twice in the header row";
-        ours.push_back(name);
-        if (name == "id")
-            header.id = i;
-        else if (name == "limits")
-            header.limits = i;
-        else if (name == "r")
-            r = i;
-        else if (name == "t")
-            t = i;
-        else
-            header.inputs[k - 1] = i;
-    }
-    if (r && t) return "the header row has both an 'r' and a 't' column; give one of them";
-    header.inputs[4] = r ? r : t;
-    header.layout.variant = equation ? equation->variant : t ? Variant::TValue : Variant::Correlation;
-    header.layout.hasId = header.id.has_value();
-    const int firstRequired = equation ? kSummaryInputCount + 1 : 1;
-    for (int k = firstRequired; k <= kInputCount; ++k) {
-        if (header.inputs[k - 1]) continue;
-        const std::string column = k == 5 ? "'r' (or 't')" : "'" + InputColumnName(Variant::Correlation, k) + "'";
-        return "column " + column + " is missing from the header row";
+        if (*slot) return "column '" + columnName + "' appears twice in the header row";
+        *slot = i;
     }
     header.fieldCount = names.size();
     return {};
@@ -117,7 +105,7 @@ public:
 struct RowJob {
     CsvRecord record;
     int rowNumber = 0;
-    ResultRow result;
+    std::string output;                 // the row's CSV line or JSON object
     std::vector<std::string> warnings;  // for standard error, in the row's turn
     bool done = false;
 };
@@ -127,71 +115,247 @@ const std::string& Field(const CsvRecord& record, std::optional<std::size_t> ind
     return index && *index < record.fields.size() ? record.fields[*index] : missing;
 }
 
-// Fills job.result from job.record. Touches nothing but the job, so rows can be computed side by side.
-void ComputeRow(const Header& header, const BatchSettings& settings, RowJob& job) {
-    const CsvRecord& record = job.record;
-    ResultRow& result = job.result;
-    for (const std::size_t index : header.carried) result.carried.push_back(Field(record, index));
-    result.id = Field(record, header.id);
-    for (int k = 1; k <= kInputCount; ++k)
-        result.texts[k - 1] = settings.equation && k <= kSummaryInputCount ? settings.equation->texts[k - 1]
-                                                                           : Field(record, header.inputs[k - 1]);
-    LimitChoice limits = settings.defaultLimits;
-    result.limits = LimitsName(limits);
+// What every kind of table takes from a record before its own inputs: the carried fields, the id and the
+// limits; and the record's own problems, which refuse it whatever the table.
+struct RowStart {
+    std::vector<std::string> carried;
+    std::string id;
+    LimitChoice limits = LimitChoice::TwoSided;
+    std::string limitsText;  // LimitsName of the choice, or the text that was refused
+    std::string error;       // empty when the record can be computed
+};
+
+RowStart StartRow(const Header& header, const CsvRecord& record, LimitChoice defaultLimits) {
+    RowStart start;
+    for (const std::size_t index : header.carried) start.carried.push_back(Field(record, index));
+    start.id = Field(record, header.id);
+    start.limits = defaultLimits;
     const std::string& limitsText = Field(record, header.limits);
     const bool limitsAsked = !Trimmed(limitsText).empty();
     const std::optional<LimitChoice> asked = limitsAsked ? ParseLimits(limitsText) : std::nullopt;
-    if (asked) limits = *asked;
-    result.limits = limitsAsked && !asked ? limitsText : LimitsName(limits);
+    if (asked) start.limits = *asked;
+    start.limitsText = limitsAsked && !asked ? limitsText : LimitsName(start.limits);
 
     const std::string line = "Line " + std::to_string(record.line);
-    if (record.unclosedQuote) {
-        result.error = line + ": a quoted field is not closed before the end of the file.";
-        return;
-    }
-    if (record.fields.size() != header.fieldCount) {
-        result.error = line + " has " + std::to_string(record.fields.size()) + " fields where the header has " +
-                       std::to_string(header.fieldCount) + ".";
-        return;
-    }
-    if (limitsAsked && !asked) {
-        result.error = "Unknown limits '" + limitsText + "'; use two-sided, lower or upper.";
-        return;
-    }
-    if (settings.equation) {
-        for (int k = 1; k <= kSummaryInputCount; ++k) {
-            if (Trimmed(Field(record, header.inputs[k - 1])).empty()) continue;
-            result.error = line + " gives " + InputColumnName(header.layout.variant, k) +
-                           ", but the summary statistics come from the command line; leave that column empty.";
-            return;
-        }
-    }
+    if (record.unclosedQuote)
+        start.error = line + ": a quoted field is not closed before the end of the file.";
+    else if (record.fields.size() != header.fieldCount)
+        start.error = line + " has " + std::to_string(record.fields.size()) + " fields where the header has " +
+                      std::to_string(header.fieldCount) + ".";
+    else if (limitsAsked && !asked)
+        start.error = "Unknown limits '" + limitsText + "'; use two-sided, lower or upper.";
+    return start;
+}
 
-    ComputeInputs inputs;
-    inputs.variant = header.layout.variant;
-    inputs.captions = InputCaptions(inputs.variant);
-    inputs.texts = result.texts;
-    inputs.limits = limits;
-    RowMessenger messenger;
-    const ComputeResult computed = RunCompute(inputs, messenger, nullptr);
-    const bool refused = computed.outcome != ComputeOutcome::Success;
+// The messages of a row's Compute: every one but a refusal's reason goes to standard error as a warning
+// in the row's turn; the result is the refusal's reason (refused) or empty.
+std::string TakeMessages(const RowMessenger& messenger, bool refused, RowJob& job) {
     const std::size_t warnings = messenger.messages.size() - (refused && !messenger.messages.empty() ? 1 : 0);
     for (std::size_t i = 0; i < warnings; ++i)
         job.warnings.push_back("brindle-cli: row " + std::to_string(job.rowNumber) + " (line " +
-                               std::to_string(record.line) + "): " + OnOneLine(messenger.messages[i]));
-    if (refused)
-        result.error = messenger.messages.empty() ? "The analysis failed." : OnOneLine(messenger.messages.back());
-    else
-        result.analysis = computed.analysis;
+                               std::to_string(job.record.line) + "): " + OnOneLine(messenger.messages[i]));
+    if (!refused) return {};
+    return messenger.messages.empty() ? "The analysis failed." : OnOneLine(messenger.messages.back());
 }
+
+// What the batch needs from one kind of table: its header line, and each record's output line.
+class RowComputer {
+public:
+    explicit RowComputer(const BatchSettings& settings) : settings_(settings) {}
+    virtual ~RowComputer() = default;
+    RowComputer(const RowComputer&) = delete;
+    RowComputer& operator=(const RowComputer&) = delete;
+
+    virtual std::string CsvHeaderLine() const = 0;
+    // Fills job.output and job.warnings from job.record. Touches nothing but the job, so that rows can be
+    // computed side by side.
+    virtual void Compute(RowJob& job) const = 0;
+
+protected:
+    // Fills a row of the table (a ResultRow or a MultipleResultRow) with fill, and writes it: memory
+    // running out while it is computed refuses this row, and the rest go on.
+    template <class Row, class Layout, class Fill>
+    void ComputeGuarded(RowJob& job, const Layout& layout, Fill fill) const {
+        Row row;
+        try {
+            fill(row);
+        } catch (const std::exception& error) {
+            row.analysis.reset();
+            row.error = OnOneLine(error.what());
+        }
+        job.output = settings_.format == OutputFormat::Json ? JsonRow(layout, row) : CsvRow(layout, row);
+    }
+
+    const BatchSettings& settings_;
+    Header header_;
+};
+
+// The analysis with one predictor: each row a whole case, or an individual for the equation given on the
+// command line.
+class BivariateRows : public RowComputer {
+public:
+    explicit BivariateRows(const BatchSettings& settings) : RowComputer(settings) {}
+
+    std::string ReadHeader(const std::vector<std::string>& names) {
+        constexpr std::size_t kT = kInputCount;  // the slot of a 't' column, while it is told from 'r'
+        const std::string problem = ReadColumns(
+            names, kInputCount + 1,
+            [](const std::string& name, const std::string&) -> std::optional<InputColumn> {
+                if (name == "t") return InputColumn{kT, name};
+                for (int k = 1; k <= kInputCount; ++k)
+                    if (name == InputColumnName(Variant::Correlation, k))
+                        return InputColumn{static_cast<std::size_t>(k - 1), name};
+                return std::nullopt;
+            },
+            [](const std::string& name) {
+                const auto& results = ResultColumnNames();
+                return std::find(results.begin(), results.end(), name) != results.end();
+            },
+            header_);
+        if (!problem.empty()) return problem;
+        const auto r = header_.inputs[4], t = header_.inputs[kT];
+        if (r && t) return "the header row has both an 'r' and a 't' column; give one of them";
+        header_.inputs[4] = r ? r : t;
+        header_.inputs.resize(kInputCount);
+        layout_.carriedNames = header_.carriedNames;
+        layout_.variant = settings_.equation ? settings_.equation->variant : t ? Variant::TValue : Variant::Correlation;
+        layout_.hasId = header_.id.has_value();
+        const int firstRequired = settings_.equation ? kSummaryInputCount + 1 : 1;
+        for (int k = firstRequired; k <= kInputCount; ++k) {
+            if (header_.inputs[k - 1]) continue;
+            const std::string column = k == 5 ? "'r' (or 't')" : "'" + InputColumnName(Variant::Correlation, k) + "'";
+            return "column " + column + " is missing from the header row";
+        }
+        return {};
+    }
+
+    std::string CsvHeaderLine() const override { return CsvHeader(layout_); }
+
+    void Compute(RowJob& job) const override {
+        ComputeGuarded<ResultRow>(job, layout_, [&](ResultRow& result) { Fill(job, result); });
+    }
+
+private:
+    void Fill(RowJob& job, ResultRow& result) const {
+        const CsvRecord& record = job.record;
+        RowStart start = StartRow(header_, record, settings_.defaultLimits);
+        result.carried = std::move(start.carried);
+        result.id = std::move(start.id);
+        result.limits = std::move(start.limitsText);
+        for (int k = 1; k <= kInputCount; ++k)
+            result.texts[k - 1] = settings_.equation && k <= kSummaryInputCount ? settings_.equation->texts[k - 1]
+                                                                                : Field(record, header_.inputs[k - 1]);
+        if (!start.error.empty()) {
+            result.error = std::move(start.error);
+            return;
+        }
+        if (settings_.equation) {
+            for (int k = 1; k <= kSummaryInputCount; ++k) {
+                if (Trimmed(Field(record, header_.inputs[k - 1])).empty()) continue;
+                result.error = "Line " + std::to_string(record.line) + " gives " + InputColumnName(layout_.variant, k) +
+                               ", but the summary statistics come from the command line; leave that column empty.";
+                return;
+            }
+        }
+
+        ComputeInputs inputs;
+        inputs.variant = layout_.variant;
+        inputs.captions = InputCaptions(inputs.variant);
+        inputs.texts = result.texts;
+        inputs.limits = start.limits;
+        RowMessenger messenger;
+        const ComputeResult computed = RunCompute(inputs, messenger, nullptr);
+        const bool refused = computed.outcome != ComputeOutcome::Success;
+        result.error = TakeMessages(messenger, refused, job);
+        if (!refused) result.analysis = computed.analysis;
+    }
+
+    TableLayout layout_;
+};
+
+// The analysis with several predictors: each row an individual for the equation of the summary file,
+// with a score in the column of each variable.
+class MultipleRows : public RowComputer {
+public:
+    MultipleRows(const BatchSettings& settings, const MultipleInputs& equation)
+        : RowComputer(settings), equation_(equation) {
+        for (const auto& variable : equation.variables) layout_.variableNames.push_back(variable.name);
+    }
+
+    std::string ReadHeader(const std::vector<std::string>& names) {
+        const auto& variables = layout_.variableNames;
+        const auto results = MultipleResultColumnNames(variables);
+        const std::string problem = ReadColumns(
+            names, variables.size(),
+            [&](const std::string&, const std::string& trimmed) -> std::optional<InputColumn> {
+                const auto it = std::find(variables.begin(), variables.end(), trimmed);
+                if (it == variables.end()) return std::nullopt;
+                return InputColumn{static_cast<std::size_t>(it - variables.begin()), trimmed};
+            },
+            [&](const std::string& name) {
+                return std::any_of(results.begin(), results.end(),
+                                   [&](const std::string& result) { return Lower(result) == name; });
+            },
+            header_);
+        if (!problem.empty()) return problem;
+        layout_.carriedNames = header_.carriedNames;
+        layout_.hasId = header_.id.has_value();
+        for (std::size_t j = 0; j < variables.size(); ++j)
+            if (!header_.inputs[j]) return "column '" + variables[j] + "' is missing from the header row";
+        return {};
+    }
+
+    std::string CsvHeaderLine() const override { return CsvHeader(layout_); }
+
+    void Compute(RowJob& job) const override {
+        ComputeGuarded<MultipleResultRow>(job, layout_, [&](MultipleResultRow& result) { Fill(job, result); });
+    }
+
+private:
+    void Fill(RowJob& job, MultipleResultRow& result) const {
+        const CsvRecord& record = job.record;
+        RowStart start = StartRow(header_, record, settings_.defaultLimits);
+        result.carried = std::move(start.carried);
+        result.id = std::move(start.id);
+        result.limits = std::move(start.limitsText);
+        for (std::size_t j = 0; j < layout_.variableNames.size(); ++j)
+            result.scores.push_back(Field(record, header_.inputs[j]));
+        if (!start.error.empty()) {
+            result.error = std::move(start.error);
+            return;
+        }
+        MultipleInputs inputs = equation_;
+        inputs.limits = start.limits;
+        for (std::size_t j = 0; j < result.scores.size(); ++j) {
+            const std::optional<double> score = DecimalNumber(result.scores[j]);
+            if (!score) {
+                result.error = "Line " + std::to_string(record.line) + ": " +
+                               ScoreProblem(layout_.variableNames[j], result.scores[j]) + ".";
+                return;
+            }
+            if (j + 1 < result.scores.size())
+                inputs.scores.push_back(*score);
+            else
+                inputs.obtained = *score;
+        }
+        RowMessenger messenger;
+        const MultipleComputeResult computed = RunMultipleCompute(inputs, messenger);
+        const bool refused = computed.outcome != ComputeOutcome::Success;
+        result.error = TakeMessages(messenger, refused, job);
+        if (!refused) result.analysis = computed.analysis;
+    }
+
+    const MultipleInputs& equation_;
+    MultipleTableLayout layout_;
+};
 
 // Reads records on the calling thread, computes them on `jobs` worker threads and writes them in input
 // order as they complete. A ring of slots bounds what is held: the reader waits while the oldest row
 // still being computed is a full ring behind it.
 class ParallelBatch {
 public:
-    ParallelBatch(const Header& header, const BatchSettings& settings, std::ostream& out, std::ostream& err)
-        : header_(header),
+    ParallelBatch(const RowComputer& computer, const BatchSettings& settings, std::ostream& out, std::ostream& err)
+        : computer_(computer),
           settings_(settings),
           out_(out),
           err_(err),
@@ -256,12 +420,7 @@ private:
             const std::size_t sequence = claimed_++;
             RowJob& job = Slot(sequence);
             lock.unlock();
-            try {
-                ComputeRow(header_, settings_, job);
-            } catch (const std::exception& error) {  // memory running out: this row fails, the rest go on
-                job.result.analysis.reset();
-                job.result.error = OnOneLine(error.what());
-            }
+            computer_.Compute(job);
             lock.lock();
             job.done = true;
             // The reader waits for the oldest row still out. Waking it for every row costs two context
@@ -274,12 +433,10 @@ private:
 
     void Write(const RowJob& job) {
         for (const std::string& warning : job.warnings) err_ << warning << '\n';
-        out_ << (settings_.format == OutputFormat::Json ? JsonRow(header_.layout, job.result)
-                                                        : CsvRow(header_.layout, job.result))
-             << '\n';
+        out_ << job.output << '\n';
     }
 
-    const Header& header_;
+    const RowComputer& computer_;
     const BatchSettings& settings_;
     std::ostream& out_;
     std::ostream& err_;
@@ -310,30 +467,58 @@ bool AcceptsEquation(const Equation& equation, std::ostream& err) {
     return !refused;
 }
 
-}  // namespace
+// The same for an equation with several predictors: the individual on the means.
+bool AcceptsEquation(const MultipleInputs& equation, std::ostream& err) {
+    MultipleInputs inputs = equation;
+    inputs.scores.clear();
+    for (std::size_t j = 0; j + 1 < inputs.variables.size(); ++j) inputs.scores.push_back(inputs.variables[j].mean);
+    if (!inputs.variables.empty()) inputs.obtained = inputs.variables.back().mean;
+    const std::optional<std::string> refusal = CheckMultipleInputs(inputs);
+    if (refusal) err << "brindle-cli: the equation is refused: " << OnOneLine(*refusal) << '\n';
+    return !refusal;
+}
 
-unsigned DefaultJobs() { return std::max(1u, std::thread::hardware_concurrency()); }
-
-int RunBatch(std::istream& input, const std::string& sourceName, const BatchSettings& settings, std::ostream& out,
-             std::ostream& err) {
-    if (settings.equation && !AcceptsEquation(*settings.equation, err)) return kExitRefused;
-    CsvReader reader(input);
+// Reads the header into computer, then runs every row through it.
+template <class Rows>
+int RunRows(CsvReader& reader, const std::string& sourceName, Rows& rows, const BatchSettings& settings,
+            std::ostream& out, std::ostream& err) {
     CsvRecord record;
     if (!reader.Next(record)) {
         err << "brindle-cli: " << sourceName << " is empty; its first row must name the columns\n";
         return kExitUsage;
     }
-    Header header;
-    const std::string problem = record.unclosedQuote ? "a quoted name in the header row is not closed"
-                                                     : ReadHeader(record.fields, settings.equation, header);
+    const std::string problem =
+        record.unclosedQuote ? "a quoted name in the header row is not closed" : rows.ReadHeader(record.fields);
     if (!problem.empty()) {
         err << "brindle-cli: " << sourceName << ": " << problem << '\n';
         return kExitUsage;
     }
-    if (settings.format != OutputFormat::Json) out << CsvHeader(header.layout) << '\n';
-    ParallelBatch(header, settings, out, err).Run(reader);
+    if (settings.format != OutputFormat::Json) out << rows.CsvHeaderLine() << '\n';
+    ParallelBatch(rows, settings, out, err).Run(reader);
     out.flush();
     return kExitSuccess;
+}
+
+}  // namespace
+
+std::string ScoreProblem(const std::string& name, const std::string& text) {
+    if (Trimmed(text).empty()) return "the score for " + name + " is empty";
+    return "the score for " + name + " ('" + text + "') is not a number";
+}
+
+unsigned DefaultJobs() { return std::max(1u, std::thread::hardware_concurrency()); }
+
+int RunBatch(std::istream& input, const std::string& sourceName, const BatchSettings& settings, std::ostream& out,
+             std::ostream& err) {
+    CsvReader reader(input);
+    if (settings.multipleEquation) {
+        if (!AcceptsEquation(*settings.multipleEquation, err)) return kExitRefused;
+        MultipleRows rows(settings, *settings.multipleEquation);
+        return RunRows(reader, sourceName, rows, settings, out, err);
+    }
+    if (settings.equation && !AcceptsEquation(*settings.equation, err)) return kExitRefused;
+    BivariateRows rows(settings);
+    return RunRows(reader, sourceName, rows, settings, out, err);
 }
 
 int RunBatchFile(const std::string& file, std::istream& standardInput, const BatchSettings& settings, std::ostream& out,

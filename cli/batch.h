@@ -11,6 +11,7 @@
 
 #include "cli/result_table.h"
 #include "core/analysis.h"
+#include "core/multiple_regression.h"
 
 namespace brindle::cli {
 
@@ -28,7 +29,13 @@ struct BatchSettings {
     OutputFormat format = OutputFormat::Csv;
     unsigned jobs = 1;  // threads computing rows
     std::optional<Equation> equation;
+    // The analysis with several predictors: the equation of a summary file (its scores unused), and every
+    // row an individual with a score in each variable's column.
+    std::optional<MultipleInputs> multipleEquation;
 };
+
+// Why a score given for the variable name cannot be read: "the score for memory ('abc') is not a number".
+std::string ScoreProblem(const std::string& name, const std::string& text);
 
 // The number of threads a batch uses when none is asked for: one per core.
 unsigned DefaultJobs();

@@ -1,10 +1,12 @@
 #include "cli/result_table.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <nlohmann/json.hpp>
 
 #include "cli/csv.h"
+#include "cli/text.h"
 #include "core/input_checks.h"
 
 namespace brindle::cli {
@@ -43,10 +45,10 @@ nlohmann::ordered_json InputValue(const std::string& text) {
 
 // One column of a row of results, as both formats write it.
 struct Cell {
-    enum class Kind { Text, Input, Result, Count };
+    enum class Kind { Text, Input, Score, Result, Count };
     Kind kind = Kind::Text;
     std::string name;
-    std::string text;             // Text and Input: as given
+    std::string text;             // Text, Input and Score: as given
     std::optional<double> value;  // Result: empty when not computed
     std::optional<int> count;     // Count (the degrees of freedom): empty when not computed
 };
@@ -54,13 +56,14 @@ struct Cell {
 // The columns before the results, which every table shares: the carried ones, the id, the inputs, the limits.
 std::vector<Cell> LeadingCells(const std::vector<std::string>& carriedNames, const std::vector<std::string>& carried,
                                bool hasId, const std::string& id, const std::vector<std::string>& inputNames,
-                               const std::vector<std::string>& inputs, const std::string& limits) {
+                               const std::vector<std::string>& inputs, const std::string& limits,
+                               Cell::Kind inputKind = Cell::Kind::Input) {
     std::vector<Cell> cells;
     for (std::size_t i = 0; i < carriedNames.size(); ++i)
         cells.push_back({Cell::Kind::Text, carriedNames[i], i < carried.size() ? carried[i] : "", {}, {}});
     if (hasId) cells.push_back({Cell::Kind::Text, "id", id, {}, {}});
     for (std::size_t i = 0; i < inputNames.size(); ++i)
-        cells.push_back({Cell::Kind::Input, inputNames[i], i < inputs.size() ? inputs[i] : "", {}, {}});
+        cells.push_back({inputKind, inputNames[i], i < inputs.size() ? inputs[i] : "", {}, {}});
     cells.push_back({Cell::Kind::Text, "limits", limits, {}, {}});
     return cells;
 }
@@ -88,7 +91,8 @@ std::string CsvRowOf(const std::vector<Cell>& cells, const std::string& error) {
     for (const Cell& cell : cells) {
         switch (cell.kind) {
             case Cell::Kind::Text:
-            case Cell::Kind::Input: line += CsvField(cell.text); break;
+            case Cell::Kind::Input:
+            case Cell::Kind::Score: line += CsvField(cell.text); break;
             case Cell::Kind::Result:
                 if (cell.value) line += CsvNumber(*cell.value);
                 break;
@@ -107,6 +111,12 @@ std::string JsonRowOf(const std::vector<Cell>& cells, bool refused, const std::s
         switch (cell.kind) {
             case Cell::Kind::Text: object[cell.name] = cell.text; break;
             case Cell::Kind::Input: object[cell.name] = InputValue(cell.text); break;
+            case Cell::Kind::Score:
+                if (const auto value = DecimalNumber(cell.text))
+                    object[cell.name] = *value;
+                else
+                    object[cell.name] = cell.text;
+                break;
             case Cell::Kind::Result:
                 if (cell.value && std::isfinite(*cell.value))
                     object[cell.name] = *cell.value;
@@ -198,6 +208,16 @@ std::string CsvRow(const TableLayout& layout, const ResultRow& row) { return Csv
 
 std::string JsonRow(const TableLayout& layout, const ResultRow& row) {
     return JsonRowOf(Cells(layout, row), !row.analysis, row.error);
+}
+
+std::string MultipleColumnProblem(const std::vector<std::string>& variableNames) {
+    std::vector<std::string> taken = {"id", "limits"};
+    for (const std::string& name : MultipleResultColumnNames(variableNames)) taken.push_back(Lower(name));
+    for (const std::string& name : variableNames)
+        if (std::find(taken.begin(), taken.end(), Lower(name)) != taken.end())
+            return "the variable '" + name +
+                   "' has the name of a column that brindle-cli writes; rename it in the summary file";
+    return {};
 }
 
 std::string CsvHeader(const MultipleTableLayout& layout) { return CsvHeaderOf(Cells(layout, MultipleResultRow())); }

@@ -69,6 +69,10 @@ struct MultipleResultRow {
 // The result columns' names for these variables, from r_squared to error.
 std::vector<std::string> MultipleResultColumnNames(const std::vector<std::string>& variableNames);
 
+// Why these variables' names cannot head the table's columns (a name that is also id, limits or a result
+// column), or an empty string when they can.
+std::string MultipleColumnProblem(const std::vector<std::string>& variableNames);
+
 std::string CsvHeader(const MultipleTableLayout& layout);
 std::string CsvRow(const MultipleTableLayout& layout, const MultipleResultRow& row);
 std::string JsonRow(const MultipleTableLayout& layout, const MultipleResultRow& row);

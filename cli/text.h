@@ -3,6 +3,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
+#include <cmath>
+#include <optional>
 #include <string>
 
 namespace brindle::cli {
@@ -18,6 +21,22 @@ inline std::string Lower(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return text;
+}
+
+// A decimal number as the summary file writes them (an optional sign, digits, a point, an exponent),
+// read to the nearest double; blanks around it are allowed. Empty when the text is not such a number or
+// is beyond the range of a double.
+inline std::optional<double> DecimalNumber(const std::string& text) {
+    const std::string trimmed = Trimmed(text);
+    const char* begin = trimmed.data();
+    const char* end = begin + trimmed.size();
+    if (begin != end && *begin == '+') ++begin;
+    if (begin == end || !(std::isdigit(static_cast<unsigned char>(*begin)) || *begin == '-' || *begin == '.'))
+        return std::nullopt;
+    double value = 0.0;
+    const auto [stop, error] = std::from_chars(begin, end, value);
+    if (error != std::errc() || stop != end || !std::isfinite(value)) return std::nullopt;
+    return value;
 }
 
 }  // namespace brindle::cli
