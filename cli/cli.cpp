@@ -1,15 +1,27 @@
 #include "cli/cli.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <stdexcept>
 
 #include "chart/chart_module_loader.h"
 #include "cli/batch.h"
 #include "cli/stream_messenger.h"
+#include "cli/text.h"
+#include "core/multiple_report.h"
 #include "core/report.h"
+#include "core/summary_file.h"
 
 namespace brindle::cli {
 
 namespace {
+
+// Each line break as one blank, so that a message fits in one field.
+std::string OneLine(std::string text) {
+    for (char& c : text)
+        if (c == '\r' || c == '\n') c = ' ';
+    return text;
+}
 
 // The case as one row of the batch's table: CSV with its header, or one JSON object.
 int WriteSingleRow(const Options& options, const ComputeResult& result, const std::string& reason, std::ostream& out) {
@@ -21,9 +33,7 @@ int WriteSingleRow(const Options& options, const ComputeResult& result, const st
     if (result.outcome == ComputeOutcome::Success) {
         row.analysis = result.analysis;
     } else {
-        row.error = reason.empty() ? "The analysis failed." : reason;
-        for (char& c : row.error)
-            if (c == '\r' || c == '\n') c = ' ';
+        row.error = OneLine(reason.empty() ? "The analysis failed." : reason);
     }
     if (options.format == OutputFormat::Json)
         out << JsonRow(layout, row) << '\n';
@@ -43,6 +53,123 @@ void WriteReport(const Options& options, const ComputeInputs& inputs, const Case
     context.limits = options.limits;
     for (const auto& line : ReportBlock(context, analysis, false)) out << line << '\n';
     out.flush();
+}
+
+// The summary file read, or kExitUsage with the reason written to err: the line and column of a malformed
+// file and what was expected there.
+int ReadSummaryOption(const std::string& file, SummaryStatistics& summary, std::ostream& err) {
+    std::error_code error;
+    const auto status = std::filesystem::status(file, error);
+    if (status.type() == std::filesystem::file_type::not_found) {
+        err << "brindle-cli: summary file '" << file << "' not found\n";
+        return kExitUsage;
+    }
+    if (std::filesystem::is_directory(status)) {
+        err << "brindle-cli: '" << file << "' is a directory, not a summary file\n";
+        return kExitUsage;
+    }
+    SummaryReading reading = ReadSummaryFile(file);
+    if (!reading.error.empty()) {
+        err << "brindle-cli: summary file '" << file << "': " << reading.error << '\n';
+        return kExitUsage;
+    }
+    summary = std::move(reading.statistics);
+    return kExitSuccess;
+}
+
+// The equation of --summary: the criterion last, the predictors in the file's order, n from --n or the
+// file. kExitSuccess, or kExitUsage with the reason written to err.
+int LoadEquation(const Options& options, MultipleInputs& inputs, std::ostream& err) {
+    SummaryStatistics summary;
+    if (const int status = ReadSummaryOption(options.summaryFile, summary, err); status != kExitSuccess) return status;
+    try {
+        inputs = InputsFromSummary(summary, options.criterion);
+    } catch (const std::invalid_argument& error) {
+        err << UsageError(error.what());
+        return kExitUsage;
+    }
+    if (const auto n = DecimalNumber(options.texts[5]))
+        inputs.n = *n;
+    else if (!summary.n) {
+        err << UsageError("the summary file '" + options.summaryFile +
+                          "' has no n column; give the sample size with --n");
+        return kExitUsage;
+    }
+    inputs.limits = options.limits;
+    if (options.format != OutputFormat::Text) {
+        std::vector<std::string> names;
+        for (const auto& variable : inputs.variables) names.push_back(variable.name);
+        if (const std::string problem = MultipleColumnProblem(names); !problem.empty()) {
+            err << "brindle-cli: " << problem << '\n';
+            return kExitUsage;
+        }
+    }
+    return kExitSuccess;
+}
+
+// --scores matched with the equation's variables: every variable once, by name, with a number; the
+// scores as given, in the variables' order. An empty text, or the usage error naming what is wrong.
+std::string MatchScores(const Options& options, MultipleInputs& inputs, std::vector<std::string>& texts) {
+    std::vector<std::string> names;
+    for (const auto& variable : inputs.variables) names.push_back(variable.name);
+    for (const auto& [name, text] : options.scores)
+        if (std::find(names.begin(), names.end(), name) == names.end()) {
+            std::string list;
+            for (const auto& known : names) list += (list.empty() ? "" : ", ") + known;
+            return "--scores names '" + name + "', which is not a variable of the summary file (" + list + ")";
+        }
+    inputs.scores.clear();
+    for (std::size_t j = 0; j < names.size(); ++j) {
+        const auto given = std::find_if(options.scores.begin(), options.scores.end(),
+                                        [&](const auto& score) { return score.first == names[j]; });
+        if (given == options.scores.end()) return "--scores has no score for '" + names[j] + "'";
+        const std::optional<double> value = DecimalNumber(given->second);
+        if (!value) return "--scores: " + ScoreProblem(names[j], given->second);
+        texts.push_back(given->second);
+        if (j + 1 < names.size())
+            inputs.scores.push_back(*value);
+        else
+            inputs.obtained = *value;
+    }
+    return {};
+}
+
+// One individual against the equation of a summary file: the report, or one row of the table.
+int RunMultipleCase(const Options& options, std::ostream& out, std::ostream& err) {
+    MultipleInputs inputs;
+    if (const int status = LoadEquation(options, inputs, err); status != kExitSuccess) return status;
+    std::vector<std::string> texts;
+    if (const std::string problem = MatchScores(options, inputs, texts); !problem.empty()) {
+        err << UsageError(problem);
+        return kExitUsage;
+    }
+    StreamMessenger messenger(err);
+    const MultipleComputeResult result = RunMultipleCompute(inputs, messenger);
+    const bool computed = result.outcome == ComputeOutcome::Success;
+    if (options.format == OutputFormat::Text) {
+        if (!computed) return kExitRefused;
+        MultipleReportContext context;
+        context.programTitle = ProfileFor(Variant::Correlation).programTitle;
+        context.notes = options.notes;
+        for (const auto& line : MultipleReportBlock(context, inputs, result.analysis, false)) out << line << '\n';
+        out.flush();
+        return kExitSuccess;
+    }
+    MultipleTableLayout layout;
+    for (const auto& variable : inputs.variables) layout.variableNames.push_back(variable.name);
+    MultipleResultRow row;
+    row.scores = texts;
+    row.limits = LimitsName(options.limits);
+    if (computed)
+        row.analysis = result.analysis;
+    else
+        row.error = OneLine(messenger.LastMessage().empty() ? "The analysis failed." : messenger.LastMessage());
+    if (options.format == OutputFormat::Json)
+        out << JsonRow(layout, row) << '\n';
+    else
+        out << CsvHeader(layout) << '\n' << CsvRow(layout, row) << '\n';
+    out.flush();
+    return computed ? kExitSuccess : kExitRefused;
 }
 
 }  // namespace
@@ -78,7 +205,7 @@ int RunSingleCase(const Options& options, std::ostream& out, std::ostream& err) 
 int RunCli(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err) {
     const ParsedCommandLine parsed = ParseCommandLine(args);
     if (!parsed.error.empty()) {
-        err << "brindle-cli: " << parsed.error << "\n" << ShortUsage() << "Try 'brindle-cli --help' for more.\n";
+        err << UsageError(parsed.error);
         return kExitUsage;
     }
     const Options& options = parsed.options;
@@ -90,6 +217,11 @@ int RunCli(const std::vector<std::string>& args, std::istream& in, std::ostream&
             settings.defaultLimits = options.limits;
             settings.format = options.format;
             settings.jobs = options.jobs != 0 ? options.jobs : DefaultJobs();
+            if (options.Multiple()) {
+                MultipleInputs equation;
+                if (const int status = LoadEquation(options, equation, err); status != kExitSuccess) return status;
+                settings.multipleEquation = std::move(equation);
+            }
             if (options.batchEquation) {
                 Equation equation;
                 equation.variant = options.variant;
@@ -100,6 +232,7 @@ int RunCli(const std::vector<std::string>& args, std::istream& in, std::ostream&
         }
         case Mode::SingleCase: break;
     }
+    if (options.Multiple()) return RunMultipleCase(options, out, err);
     return RunSingleCase(options, out, err);
 }
 

@@ -9,7 +9,7 @@ namespace brindle::cli {
 
 namespace {
 
-enum class Kind { Input, Limits, Notes, Batch, Format, Jobs, Chart };
+enum class Kind { Input, Limits, Notes, Batch, Format, Jobs, Chart, Summary, Scores, Criterion };
 
 struct OptionSpec {
     const char* name;
@@ -34,6 +34,9 @@ constexpr OptionSpec kOptions[] = {
     {"--format", Kind::Format, 0},
     {"--jobs", Kind::Jobs, 0},
     {"--chart", Kind::Chart, 0},
+    {"--summary", Kind::Summary, 0},
+    {"--scores", Kind::Scores, 0},
+    {"--criterion", Kind::Criterion, 0},
 };
 
 constexpr unsigned kMaxJobs = 1024;
@@ -60,6 +63,23 @@ std::string JoinedList(const std::vector<std::string>& items) {
     return list;
 }
 
+// --scores NAME=VALUE,NAME=VALUE,...: the pairs in order, or what is wrong with them.
+std::string ParseScores(const std::string& text, std::vector<std::pair<std::string, std::string>>& scores) {
+    std::size_t begin = 0;
+    for (;;) {
+        const std::size_t comma = std::min(text.find(',', begin), text.size());
+        const std::string item = text.substr(begin, comma - begin);
+        const std::size_t equals = item.find('=');
+        const std::string name = equals == std::string::npos ? std::string() : Trimmed(item.substr(0, equals));
+        if (name.empty()) return "--scores takes NAME=VALUE pairs separated by commas; '" + item + "' is not one";
+        for (const auto& score : scores)
+            if (score.first == name) return "--scores gives '" + name + "' more than once";
+        scores.emplace_back(name, item.substr(equals + 1));
+        if (comma == text.size()) return {};
+        begin = comma + 1;
+    }
+}
+
 }  // namespace
 
 std::optional<LimitChoice> ParseLimits(const std::string& word) {
@@ -76,7 +96,13 @@ std::string ShortUsage() {
            "  or:  brindle-cli --batch FILE|- [--limits two-sided|lower|upper] [--format csv|json] [--jobs N]\n"
            "  or:  brindle-cli --mean-x M --sd-x S --mean-y M --sd-y S (--r R | --t T) --n N --batch FILE|- "
            "[OPTION]...\n"
+           "  or:  brindle-cli --summary FILE --scores NAME=VALUE,... [--n N] [--criterion NAME] [OPTION]...\n"
+           "  or:  brindle-cli --summary FILE --batch FILE|- [--n N] [--criterion NAME] [OPTION]...\n"
            "  or:  brindle-cli --help | --version\n";
+}
+
+std::string UsageError(const std::string& message) {
+    return "brindle-cli: " + message + "\n" + ShortUsage() + "Try 'brindle-cli --help' for more.\n";
 }
 
 std::string Help() {
@@ -110,6 +136,19 @@ std::string Help() {
            "                      every row is an individual for that one equation and needs only x and y\n"
            "  --format            csv (default) or json (JSON Lines: one object per input row)\n"
            "  --jobs N            rows computed at once (default: one per processor core)\n"
+           "\n"
+           "Several predictors (the regression of Y on X1..Xk, from the sample's means, SDs and correlations):\n"
+           "  --summary FILE      the sample's summary file: CSV with the header variable,mean,sd, then the\n"
+           "                      variables' names (and optionally n); one row per variable with its name,\n"
+           "                      mean, SD and correlations (the whole matrix or one triangle)\n"
+           "  --scores NAME=VALUE,...\n"
+           "                      the individual's score on every predictor and the criterion, by name\n"
+           "  --n N               sample size, when the file has no n column (or to override it)\n"
+           "  --criterion NAME    the criterion Y (default: the file's last variable); the others are\n"
+           "                      the predictors, in the file's order\n"
+           "  --summary FILE with --batch FILE\n"
+           "                      every row is an individual, with a column named after each variable\n"
+           "  --limits, --notes, --format and --jobs as above\n"
            "\n"
            "Exit status: 0 done, 1 an input or the analysis was refused (message on standard error),\n"
            "2 bad command line or unreadable batch file, 3 the chart could not be written (the report was).\n";
@@ -202,6 +241,14 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
                 options.jobs = *jobs;
                 break;
             }
+            case Kind::Summary:
+                if (value->empty()) return fail("--summary needs the name of a summary file");
+                options.summaryFile = *value;
+                break;
+            case Kind::Scores:
+                if (std::string problem = ParseScores(*value, options.scores); !problem.empty()) return fail(problem);
+                break;
+            case Kind::Criterion: options.criterion = Trimmed(*value); break;
             case Kind::Chart:
                 if (!ChartFormatForPath(*value))
                     return fail("--chart needs a file name ending in .png, .svg or .pdf, not '" + *value + "'");
@@ -210,6 +257,35 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
                 break;
         }
     }
+
+    const auto wasGiven = [&seen](const char* name) { return std::find(seen.begin(), seen.end(), name) != seen.end(); };
+    if (options.Multiple()) {
+        for (const auto& entry : kOptions)
+            if (entry.kind == Kind::Input && entry.input != 6 && wasGiven(entry.name))
+                return fail(std::string(entry.name) +
+                            " is for the analysis with one predictor; with --summary, give the individual's scores "
+                            "with --scores");
+        if (!options.chartFile.empty()) return fail("--chart is for the analysis with one predictor");
+        if (given[5] && !DecimalNumber(options.texts[5]))
+            return fail("--n must be a number, not '" + options.texts[5] + "'");
+        if (batch) {
+            if (wasGiven("--scores")) return fail("--batch takes the individuals from the file; drop --scores");
+            if (!options.notes.empty()) return fail("--batch takes the individuals from the file; drop --notes");
+            if (options.format == OutputFormat::Text) {
+                if (formatGiven) return fail("--format text is for one case; a batch writes csv or json");
+                options.format = OutputFormat::Csv;
+            }
+            options.mode = Mode::Batch;
+            return parsed;
+        }
+        if (options.jobs != 0) return fail("--jobs is for --batch");
+        if (!wasGiven("--scores")) return fail("missing required option --scores");
+        options.mode = Mode::SingleCase;
+        return parsed;
+    }
+    for (const char* name : {"--scores", "--criterion"})
+        if (wasGiven(name))
+            return fail(std::string(name) + " is for the analysis with several predictors; give the --summary file");
 
     if (batch) {
         // Either the cases come whole from the file, or the file holds individuals for one equation given

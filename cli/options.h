@@ -4,6 +4,7 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "cli/result_table.h"
@@ -29,6 +30,13 @@ struct Options {
     OutputFormat format = OutputFormat::Text;  // a batch writes Csv in place of Text
     unsigned jobs = 0;                         // threads for a batch; 0 for one per core
     std::string chartFile;                     // --chart: the case's chart as PNG, SVG or PDF, by the file's extension
+    // The analysis with several predictors: the summary file, the individual's scores by variable name (as
+    // given, in the order given), the criterion's name when not the file's last variable. texts[5] is --n.
+    std::string summaryFile;
+    std::vector<std::pair<std::string, std::string>> scores;
+    std::string criterion;
+
+    bool Multiple() const { return !summaryFile.empty(); }
 };
 
 struct ParsedCommandLine {
@@ -42,6 +50,8 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args);
 std::optional<LimitChoice> ParseLimits(const std::string& word);
 
 std::string ShortUsage();
+// A usage error as written to standard error: the message, the short usage and where to find more.
+std::string UsageError(const std::string& message);
 std::string Help();
 
 }  // namespace brindle::cli
