@@ -5,6 +5,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <cstdio>
+#include <fstream>
 
 #include "tests/cli/cli_support.h"
 
@@ -95,6 +97,63 @@ TEST(Json, ABatchWritesOneObjectPerInputRow) {
     EXPECT_EQ(second["x"].toString(), "12x") << "an input that is not a number stays as given";
     EXPECT_TRUE(second["correlation"].isNull());
     EXPECT_NE(second["error"].toString().indexOf("Enter numeric data only"), -1);
+}
+
+// The analysis with several predictors, given one predictor through a summary file, is the analysis with
+// one predictor: the same doubles in every result the two share.
+TEST(Json, OnePredictorThroughASummaryFileGivesTheBivariateNumbers) {
+    const std::string path = ::testing::TempDir() + "brindle-cli-json-summary.csv";
+    std::ofstream(path) << "variable,mean,sd,X,Y\nX,100,15,1,0.8\nY,105,15,0.8,1\n";
+    for (const char* limits : {"two-sided", "lower"}) {
+        SCOPED_TRACE(limits);
+        std::vector<std::string> bivariateArgs = kWorkedExample;
+        bivariateArgs.insert(bivariateArgs.end(), {"--limits", limits});
+        const QJsonObject bivariate = Parsed(Lines(RunWith(bivariateArgs).out).at(0));
+        const CliRun run = RunWith(
+            {"--summary", path, "--n", "40", "--scores", "Y=100,X=120", "--format", "json", "--limits", limits});
+        EXPECT_EQ(run.status, 0) << run.err;
+        const auto lines = Lines(run.out);
+        ASSERT_EQ(lines.size(), 1u);
+        const QJsonObject multiple = Parsed(lines[0]);
+        QStringList expectedKeys = {"X",
+                                    "Y",
+                                    "limits",
+                                    "r_squared",
+                                    "intercept",
+                                    "b_X",
+                                    "se_estimate",
+                                    "predicted",
+                                    "discrepancy",
+                                    "se_new_case",
+                                    "t_statistic",
+                                    "df",
+                                    "p_one_tailed",
+                                    "p_two_tailed",
+                                    "percent_beyond",
+                                    "lower_percent",
+                                    "upper_percent"};
+        expectedKeys.sort();  // QJsonObject keeps its keys sorted
+        EXPECT_EQ(Keys(multiple), expectedKeys) << lines[0];
+        EXPECT_EQ(multiple["X"].toDouble(), 120.0);
+        EXPECT_EQ(multiple["limits"].toString(), limits);
+        EXPECT_EQ(multiple["b_X"].toDouble(), bivariate["slope"].toDouble());
+        EXPECT_DOUBLE_EQ(multiple["r_squared"].toDouble(), 0.64);
+        for (const char* key :
+             {"intercept", "se_estimate", "predicted", "discrepancy", "se_new_case", "t_statistic", "df",
+              "p_one_tailed", "p_two_tailed", "percent_beyond", "lower_percent", "upper_percent"}) {
+            EXPECT_EQ(multiple[key].isNull(), bivariate[key].isNull()) << key;
+            EXPECT_EQ(multiple[key].toDouble(), bivariate[key].toDouble()) << key;
+        }
+    }
+
+    const CliRun refused = RunWith({"--summary", path, "--n", "2", "--scores", "X=120,Y=100", "--format", "json"});
+    EXPECT_EQ(refused.status, 1);
+    const QJsonObject object = Parsed(Lines(refused.out).at(0));
+    EXPECT_TRUE(object["r_squared"].isNull());
+    EXPECT_TRUE(object["b_X"].isNull());
+    EXPECT_NE(object["error"].toString().indexOf("sample size (N = 2)"), -1)
+        << object["error"].toString().toStdString();
+    std::remove(path.c_str());
 }
 
 }  // namespace
