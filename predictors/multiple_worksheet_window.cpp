@@ -279,6 +279,7 @@ void MultipleWorksheetWindow::OnCorrelationsFinished(int result) {
     if (correlationDialog_ == nullptr) return;
     if (result == QDialog::Accepted) correlations_ = correlationDialog_->Values();
     correlationDialog_ = nullptr;  // deleted on close
+    activateWindow();
     computeButton_->setFocus(Qt::OtherFocusReason);
 }
 
