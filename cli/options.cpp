@@ -137,7 +137,7 @@ std::string Help() {
            "  --format            csv (default) or json (JSON Lines: one object per input row)\n"
            "  --jobs N            rows computed at once (default: one per processor core)\n"
            "\n"
-           "Several predictors (the regression of Y on X1..Xk, from the sample's means, SDs and correlations):\n"
+           "Several predictors (the regression of Y on X1 to Xk):\n"
            "  --summary FILE      the sample's summary file: CSV with the header variable,mean,sd, then the\n"
            "                      variables' names (and optionally n); one row per variable with its name,\n"
            "                      mean, SD and correlations (the whole matrix or one triangle)\n"
