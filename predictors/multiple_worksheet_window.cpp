@@ -62,7 +62,7 @@ private:
 
 const std::string& MultipleProgramTitle() {
     static const std::string title =
-        "BRINDLE_M: Builds a regression equation with several predictors from summary data and applies it to an "
+        "BRINDLE_M.EXE: Builds a regression equation with several predictors from summary data and applies it to an "
         "individual's scores";
     return title;
 }

@@ -20,10 +20,11 @@ DESTDIR=$root cmake --install "$build" --prefix /usr >/dev/null
 files=(usr/bin/brindle-cli usr/share/man/man1/brindle-cli.1)
 gui=no
 [ -n "$plugin" ] && gui=yes
-[ $gui = yes ] && files+=(usr/bin/brindle usr/bin/brindle_t
+[ $gui = yes ] && files+=(usr/bin/brindle usr/bin/brindle_t usr/bin/brindle_m
   usr/share/applications/org.brindle.Brindle.desktop usr/share/applications/org.brindle.BrindleT.desktop
+  usr/share/applications/org.brindle.BrindleM.desktop
   usr/share/icons/hicolor/scalable/apps/brindle.svg usr/share/metainfo/org.brindle.Brindle.metainfo.xml
-  usr/share/man/man1/brindle.1 usr/share/man/man1/brindle_t.1)
+  usr/share/man/man1/brindle.1 usr/share/man/man1/brindle_t.1 usr/share/man/man1/brindle_m.1)
 for file in "${files[@]}"; do [ -s "$root/$file" ] || fail "not installed: /$file"; done
 echo "installed: ${files[*]}"
 

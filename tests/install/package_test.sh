@@ -26,7 +26,7 @@ if [ "$gui" = ON ]; then
 fi
 contents=$(dpkg-deb -c "$package")
 programs=(brindle-cli)
-[ "$gui" = ON ] && programs+=(brindle brindle_t)
+[ "$gui" = ON ] && programs+=(brindle brindle_t brindle_m)
 for program in "${programs[@]}"; do
   grep -q " ./usr/bin/$program\$" <<<"$contents" || fail "the package lacks /usr/bin/$program"
 done
