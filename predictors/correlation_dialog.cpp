@@ -91,14 +91,22 @@ void CorrelationDialog::CreateControls(const CorrelationTable& known) {
     page->addLayout(buttons);
     page->setSizeConstraint(QLayout::SetFixedSize);
 
-    // Row by row, the cells off the diagonal, then the buttons.
+    matrix->setColumnStretch(m + 1, 1);  // the cells keep to the names; the room left stays on the right
+
+    // The lower triangle row by row, as a published table gives it, then the upper one.
     QWidget* previous = nullptr;
-    for (int i = 0; i < m; ++i)
-        for (int j = 0; j < m; ++j)
-            if (i != j) {
-                if (previous != nullptr) setTabOrder(previous, cells_[i][j]);
-                previous = cells_[i][j];
-            }
+    for (const bool lower : {true, false})
+        for (int i = 0; i < m; ++i)
+            for (int j = 0; j < m; ++j)
+                if (lower ? j < i : j > i) {
+                    if (previous != nullptr) setTabOrder(previous, cells_[i][j]);
+                    previous = cells_[i][j];
+                }
+    if (previous != nullptr) {
+        setTabOrder(previous, continueButton_);
+        setTabOrder(continueButton_, clearDataButton_);
+        setTabOrder(clearDataButton_, returnButton_);
+    }
     if (m > 1) cells_[1][0]->setFocus();
 }
 

@@ -121,7 +121,7 @@ void MultipleWorksheetWindow::CreateLimitsGroup() {
 
 void MultipleWorksheetWindow::CreateGrid() {
     auto* caption = new QLabel(
-        QStringLiteral("Control sample: one variable per row, the predictors first, the criterion (Y) last"),
+        QStringLiteral("One variable per row: the predictors, then the criterion (Y)"),
         inputsFrame_);
     caption->setObjectName(QStringLiteral("gridCaption"));
     caption->setFont(SansSerifFont(kSystemFontPixels, true));
