@@ -68,8 +68,8 @@ std::optional<std::vector<MultipleWorksheetWindow::GridRow>> MultipleWorksheetWi
         read.row = row;
         read.variable.name = Trimmed(CellText(row, kNameColumn));
         if (const std::string problem = VariableNameProblem(read.variable.name); !problem.empty()) {
-            messenger.Warning("INPUT ERROR\r(  Variable in row " + std::to_string(row + 1) + "  )\r\rCheck the name: " +
-                              problem);
+            messenger.Warning("INPUT ERROR\r(  Variable in row " + std::to_string(row + 1) +
+                              "  )\r\rCheck the name: " + problem);
             FocusCell(row, kNameColumn);
             return std::nullopt;
         }
@@ -108,7 +108,7 @@ std::optional<std::vector<MultipleWorksheetWindow::GridRow>> MultipleWorksheetWi
 }
 
 std::optional<std::vector<std::vector<double>>> MultipleWorksheetWindow::ReadMatrix(const std::vector<GridRow>& rows,
-                                                                                  const char* purpose) {
+                                                                                    const char* purpose) {
     std::vector<std::string> names;
     for (const GridRow& row : rows) names.push_back(row.variable.name);
     std::pair<std::string, std::string> missing;

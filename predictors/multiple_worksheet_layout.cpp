@@ -120,17 +120,16 @@ void MultipleWorksheetWindow::CreateLimitsGroup() {
 }
 
 void MultipleWorksheetWindow::CreateGrid() {
-    auto* caption = new QLabel(
-        QStringLiteral("One variable per row: the predictors, then the criterion (Y)"),
-        inputsFrame_);
+    auto* caption =
+        new QLabel(QStringLiteral("One variable per row: the predictors, then the criterion (Y)"), inputsFrame_);
     caption->setObjectName(QStringLiteral("gridCaption"));
     caption->setFont(SansSerifFont(kSystemFontPixels, true));
     caption->setGeometry(192, 8, 568, 18);
 
     grid_ = new QTableWidget(kGridRows, kGridColumns, inputsFrame_);
     grid_->setObjectName(QStringLiteral("dataGrid"));
-    grid_->setHorizontalHeaderLabels(
-        {QStringLiteral("Variable"), QStringLiteral("Mean"), QStringLiteral("SD"), QStringLiteral("Individual's score")});
+    grid_->setHorizontalHeaderLabels({QStringLiteral("Variable"), QStringLiteral("Mean"), QStringLiteral("SD"),
+                                      QStringLiteral("Individual's score")});
     grid_->horizontalHeader()->setFont(SansSerifFont(kSystemFontPixels, true));
     grid_->verticalHeader()->setDefaultSectionSize(kRowHeight);
     grid_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
@@ -149,7 +148,8 @@ void MultipleWorksheetWindow::CreateGrid() {
             if (column != kNameColumn) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
             grid_->setItem(row, column, item);
         }
-    const int height = grid_->horizontalHeader()->sizeHint().height() + kGridRows * kRowHeight + 2 * grid_->frameWidth();
+    const int height =
+        grid_->horizontalHeader()->sizeHint().height() + kGridRows * kRowHeight + 2 * grid_->frameWidth();
     grid_->setGeometry(192, 30, 568, height);
 
     const int below = grid_->geometry().bottom() + 12;
@@ -163,7 +163,8 @@ void MultipleWorksheetWindow::CreateGrid() {
     sampleSizeEdit_->setFont(SansSerifFont(kSystemFontPixels, true));
 
     const int buttonsTop = below + 36;
-    correlationsButton_ = SystemButton(inputsFrame_, "correlationsButton", "Correlations...", {192, buttonsTop, 180, 37});
+    correlationsButton_ =
+        SystemButton(inputsFrame_, "correlationsButton", "Correlations...", {192, buttonsTop, 180, 37});
     helpButton_ = SystemButton(inputsFrame_, "helpButton", "Help with matrix...", {386, buttonsTop, 180, 37});
     saveSummaryButton_ =
         SystemButton(inputsFrame_, "saveSummaryButton", "Save summary as...", {580, buttonsTop, 180, 37});

@@ -42,7 +42,8 @@ public:
     GridDelegate(Messenger& messenger, QObject* parent)
         : QStyledItemDelegate(parent), numericKeys_(new NumericKeyFilter(messenger, this)) {}
 
-    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const override {
         QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
         if (auto* edit = qobject_cast<QLineEdit*>(editor)) {
             edit->setObjectName(QStringLiteral("gridEditor"));

@@ -9,7 +9,7 @@
 #include "results/results_window.h"
 
 constexpr const char* kExecutableName = "brindle_m";
-constexpr const char* kDataFileName = "brindle_m.csv";                // in the summary file's format
+constexpr const char* kDataFileName = "brindle_m.csv";            // in the summary file's format
 constexpr const char* kDesktopFileName = "org.brindle.BrindleM";  // data/org.brindle.BrindleM.desktop
 
 int main(int argc, char** argv) {

@@ -29,9 +29,8 @@ using brindle::testing::RecordingDesktop;
 namespace {
 
 // The example of three variables: two predictors and the criterion, with the individual's scores.
-const QList<QStringList> kRows = {{"age", "45.2", "12.1", "50"},
-                                  {"education", "12.4", "2.9", "10"},
-                                  {"memory", "31.0", "6.2", "20"}};
+const QList<QStringList> kRows = {
+    {"age", "45.2", "12.1", "50"}, {"education", "12.4", "2.9", "10"}, {"memory", "31.0", "6.2", "20"}};
 const char* const kSampleSize = "40";
 // Below the diagonal, row by row: education-age, memory-age, memory-education.
 const QStringList kLowerTriangle = {"0.31", "-0.22", "0.40"};
@@ -91,9 +90,7 @@ public:
         EnterCorrelations(kLowerTriangle);
     }
 
-    QStringList ResultLines() {
-        return results.findChild<QPlainTextEdit*>("resultsEdit")->toPlainText().split(u'\n');
-    }
+    QStringList ResultLines() { return results.findChild<QPlainTextEdit*>("resultsEdit")->toPlainText().split(u'\n'); }
 
     QString dataFile;
     bool activated = false;
@@ -141,7 +138,10 @@ private slots:
 
     void emptyRowsAreSkipped() {
         MultipleProgram program(folder_.path());
-        program.FillGrid({{"age", "45.2", "12.1", "50"}, {}, {"education", "12.4", "2.9", "10"}, {},
+        program.FillGrid({{"age", "45.2", "12.1", "50"},
+                          {},
+                          {"education", "12.4", "2.9", "10"},
+                          {},
                           {"memory", "31.0", "6.2", "20"}},
                          kSampleSize);
         program.EnterCorrelations(kLowerTriangle);
@@ -271,10 +271,9 @@ private slots:
                                     << "INPUT ERROR\r(  Variable in row 2  age  )\r\rAnother row has this name; give "
                                        "each variable a name of its own."
                                     << 1 << int(kNameColumn);
-        QTest::newRow("mean not a number") << QList<QStringList>{kRows[0], {"education", "1-2", "2.9", "10"}, kRows[2]}
-                                           << "40"
-                                           << "INPUT ERROR\r(  Mean of education:  1-2  )\r\rEnter numeric data only."
-                                           << 1 << int(kMeanColumn);
+        QTest::newRow("mean not a number")
+            << QList<QStringList>{kRows[0], {"education", "1-2", "2.9", "10"}, kRows[2]} << "40"
+            << "INPUT ERROR\r(  Mean of education:  1-2  )\r\rEnter numeric data only." << 1 << int(kMeanColumn);
         QTest::newRow("score missing") << QList<QStringList>{kRows[0], kRows[1], {"memory", "31.0", "6.2", ""}} << "40"
                                        << "INPUT ERROR\r\r(  Individual's OBTAINED score on memory:  )\r\rData has not "
                                           "been entered in this field."
@@ -294,8 +293,9 @@ private slots:
         program.EnterCorrelations(kLowerTriangle);
         for (int row = 0; row < brindle::kGridRows; ++row)
             for (int column = 0; column < brindle::kGridColumns; ++column)
-                program.Grid()->item(row, column)->setText(
-                    row < rows.size() && column < rows[row].size() ? rows[row][column] : QString());
+                program.Grid()
+                    ->item(row, column)
+                    ->setText(row < rows.size() && column < rows[row].size() ? rows[row][column] : QString());
         program.Click("computeButton");
         QCOMPARE(program.desktop.messenger.Boxes(), Boxes({{"warning", message.toStdString()}}));
         QVERIFY(program.worksheet.isVisible());
@@ -312,8 +312,9 @@ private slots:
         program.EnterCorrelations({"0.31", "-0.22"});
         program.Click("computeButton");
         QCOMPARE(program.desktop.messenger.Boxes(),
-                 Boxes({{"warning", "INPUT ERROR\r(  Correlation between memory and education  )\r\rData has not been "
-                                    "entered in this field. Choose Correlations... and enter it before Compute."}}));
+                 Boxes({{"warning",
+                         "INPUT ERROR\r(  Correlation between memory and education  )\r\rData has not been "
+                         "entered in this field. Choose Correlations... and enter it before Compute."}}));
         QTRY_VERIFY(program.Find<QPushButton>("correlationsButton")->hasFocus());
     }
 
@@ -406,9 +407,10 @@ private slots:
         program.FillGrid(kRows, kSampleSize);
         program.Click("saveSummaryButton");
         QCOMPARE(program.desktop.messenger.Boxes(),
-                 Boxes({{"warning", "INPUT ERROR\r(  Correlation between education and age  )\r\rData has not been "
-                                    "entered in this field. Choose Correlations... and enter it before saving the "
-                                    "summary."}}));
+                 Boxes({{"warning",
+                         "INPUT ERROR\r(  Correlation between education and age  )\r\rData has not been "
+                         "entered in this field. Choose Correlations... and enter it before saving the "
+                         "summary."}}));
         QVERIFY(program.desktop.offeredNames.empty());
     }
 
