@@ -12,6 +12,7 @@
 #include "cli/batch.h"
 #include "core/analysis.h"
 #include "core/confidence_limits.h"
+#include "core/multiple_regression.h"
 #include "reference/find_noncentrality_by_quantiles.h"
 
 namespace {
@@ -29,6 +30,26 @@ void BM_ComputeWorkedExample(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ComputeWorkedExample)->Unit(benchmark::kMillisecond);
+
+// The analysis with six predictors up to the limits: the regression by the Cholesky solve, the individual's
+// prediction and leverage, and the discrepancy test. The limits after it are the bivariate Compute's own
+// code, whose cost depends only on t, df and h, and the bivariate Compute does the same discrepancy test, so
+// this is a bound on what six predictors cost beyond the bivariate Compute of the same t, df and h.
+void BM_AnalyseSixPredictors(benchmark::State& state) {
+    brindle::MultipleInputs inputs;
+    inputs.n = 120;
+    const int k = 6;
+    for (int j = 0; j <= k; ++j) inputs.variables.push_back({"v" + std::to_string(j), 50.0 + j, 10.0 + j});
+    inputs.correlations.assign(k + 1, std::vector<double>(k + 1, 0.2));
+    for (int j = 0; j <= k; ++j) {
+        inputs.correlations[j][j] = 1.0;
+        inputs.correlations[j][k] = inputs.correlations[k][j] = j == k ? 1.0 : 0.3;
+    }
+    for (int j = 0; j < k; ++j) inputs.scores.push_back(60.0 + j);
+    inputs.obtained = 40;
+    for (auto _ : state) benchmark::DoNotOptimize(brindle::AnalyseMultiple(inputs));
+}
+BENCHMARK(BM_AnalyseSixPredictors)->Unit(benchmark::kMicrosecond);
 
 // The two searches of the worked example's two-sided limits, by the root and by quantiles at every step,
 // side by side so that their ratio comes from one run.
