@@ -52,9 +52,10 @@ void KeepInputLength(QLineEdit& edit, Messenger& messenger) {
 bool NumericKeyFilter::eventFilter(QObject* watched, QEvent* event) {
     auto* edit = qobject_cast<QLineEdit*>(watched);
     if (edit == nullptr) return false;
-    const auto* key = static_cast<const QKeyEvent*>(event);
-    if (event->type() == QEvent::KeyPress) return SwallowsNumericKey(*key, messenger_, false);
-    if (event->type() == QEvent::KeyRelease && !key->isAutoRepeat()) KeepInputLength(*edit, messenger_);
+    if (event->type() == QEvent::KeyPress)
+        return SwallowsNumericKey(*static_cast<const QKeyEvent*>(event), messenger_, false);
+    if (event->type() == QEvent::KeyRelease && !static_cast<const QKeyEvent*>(event)->isAutoRepeat())
+        KeepInputLength(*edit, messenger_);
     return false;
 }
 
