@@ -17,6 +17,7 @@
 #include "platform/fonts.h"
 #include "predictors/multiple_worksheet_window.h"
 #include "worksheet/notes_edit.h"
+#include "worksheet/worksheet_parts.h"
 
 namespace brindle {
 
@@ -25,24 +26,9 @@ namespace {
 constexpr int kClientWidth = 792;
 constexpr int kClientHeight = 560;
 constexpr int kSystemFontPixels = 13;
-constexpr int kCourierPixels = 12;
 constexpr int kInputsTop = 143;
 constexpr int kInputsHeight = 336;
 constexpr int kRowHeight = 26;
-
-int WholeLinesHeight(const QPlainTextEdit* box, int most) {
-    const int chrome = 2 * box->frameWidth() + 2 * qCeil(box->document()->documentMargin());
-    const int line = box->fontMetrics().lineSpacing();
-    return chrome + std::max(1, (most - chrome) / line) * line;
-}
-
-QFrame* Frame(QWidget* parent, const char* name, QRect geometry, QFrame::Shadow bevel) {
-    auto* frame = new QFrame(parent);
-    frame->setObjectName(QString::fromLatin1(name));
-    frame->setFrameStyle(QFrame::Panel | bevel);
-    frame->setGeometry(geometry);
-    return frame;
-}
 
 const char* const kHelpText =
     "<p><b>Reading a correlation matrix from a published table.</b> Enter the variables in the grid in the "
@@ -66,36 +52,17 @@ void MultipleWorksheetWindow::CreateControls() {
     setBackgroundRole(QPalette::Button);
     setAutoFillBackground(true);
 
-    aboutText_ = new QPlainTextEdit(this);
-    aboutText_->setObjectName(QStringLiteral("aboutText"));
-    aboutText_->setReadOnly(true);
-    aboutText_->setGeometry(12, 7, 768, WholeLinesHeight(aboutText_, 94));
-    aboutText_->setFocusPolicy(Qt::NoFocus);
-    aboutText_->setBackgroundRole(QPalette::Button);
-    aboutText_->viewport()->setBackgroundRole(QPalette::Button);
+    aboutText_ = CreateAboutText(this);
     aboutText_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-
-    notesFrame_ = Frame(this, "notesFrame", {12, 106, 768, 33}, QFrame::Raised);
-    notesLabel_ = new QLabel(QStringLiteral("User's Notes:"), notesFrame_);
-    notesLabel_->setObjectName(QStringLiteral("notesLabel"));
-    notesLabel_->setFont(SansSerifFont(kSystemFontPixels, true));
-    notesLabel_->move(6, 8);
-    notesLabel_->adjustSize();
 
     inputsFrame_ = Frame(this, "inputsFrame", {12, kInputsTop, 768, kInputsHeight}, QFrame::Raised);
     CreateLimitsGroup();
     CreateGrid();
 
-    notesEdit_ = new NotesEdit(this);
-    notesEdit_->setObjectName(QStringLiteral("notesEdit"));
-    const int notesLeft = std::max(112, notesFrame_->x() + notesLabel_->geometry().right() + 7);
-    notesEdit_->setGeometry(notesLeft, 110, notesFrame_->geometry().right() - 1 - notesLeft, 25);
-    notesEdit_->setFont(CourierNewPixels(kCourierPixels));
-    notesEdit_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    notesEdit_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    notesEdit_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    notesEdit_->setTabChangesFocus(true);
-    notesEdit_->raise();
+    const NotesRow notes = CreateNotesRow(this);
+    notesFrame_ = notes.frame;
+    notesLabel_ = notes.label;
+    notesEdit_ = notes.edit;
 
     CreateHelpPanel();
 
@@ -104,19 +71,9 @@ void MultipleWorksheetWindow::CreateControls() {
 }
 
 void MultipleWorksheetWindow::CreateLimitsGroup() {
-    limitsGroup_ = new QGroupBox(QStringLiteral("Required 95% limits..."), inputsFrame_);
-    limitsGroup_->setObjectName(QStringLiteral("limitsGroup"));
-    limitsGroup_->setGeometry(8, 32, 169, 137);
-    limitChoice_ = new QButtonGroup(limitsGroup_);
-    auto* items = new QVBoxLayout(limitsGroup_);
-    const char* const captions[] = {"two-sided", "one-sided lower", "one-sided upper "};
-    for (int index = 0; index < 3; ++index) {
-        auto* item = new QRadioButton(QString::fromLatin1(captions[index]), limitsGroup_);
-        item->setObjectName(QStringLiteral("limitsButton%1").arg(index));
-        limitChoice_->addButton(item, index);
-        items->addWidget(item);
-    }
-    limitChoice_->button(0)->setChecked(true);
+    const LimitsChoice limits = CreateLimitsChoice(inputsFrame_);
+    limitsGroup_ = limits.group;
+    limitChoice_ = limits.buttons;
 }
 
 void MultipleWorksheetWindow::CreateGrid() {
