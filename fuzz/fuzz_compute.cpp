@@ -9,14 +9,14 @@
 #include <string>
 
 #include "core/analysis.h"
-#include "core/confidence_limits.h"
 #include "core/report.h"
-#include "distrib/argument_error.h"
+#include "fuzz/compute_errors.h"
 #include "fuzz/fuzz_check.h"
 #include "tests/support/recording_messenger.h"
 
 namespace {
 
+using brindle::fuzzing::IsKnownComputeError;
 using brindle::fuzzing::Require;
 
 class MemorySaver : public brindle::StatisticsSaver {
@@ -28,17 +28,6 @@ public:
     int saves = 0;
     std::array<std::string, brindle::kInputCount> saved;
 };
-
-bool IsKnownError(const std::string& text) {
-    for (const char* whole : {"Invalid floating point operation", "Floating point division by zero",
-                              "Floating point overflow", brindle::kLimitsOutOfReach})
-        if (text == whole) return true;
-    for (int id = 1300; id <= 1363; ++id) {
-        const std::string known = distrib::ErrorText(id);
-        if (!known.empty() && text.starts_with(known)) return true;
-    }
-    return false;
-}
 
 bool IsFiniteAnalysis(const brindle::CaseAnalysis& a) {
     for (const double v : {a.correlation, a.slope, a.intercept, a.seEstimate, a.predicted, a.discrepancy, a.seNewCase,
@@ -124,7 +113,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             Require(boxes.size() == 1 && boxes[0].kind == "information", "a refused t is one information box", what);
             break;
         case brindle::ComputeOutcome::Failed:
-            Require(!boxes.empty() && boxes.back().kind == "error" && IsKnownError(boxes.back().text),
+            Require(!boxes.empty() && boxes.back().kind == "error" && IsKnownComputeError(boxes.back().text),
                     "a failure ends with one error in the program's words",
                     what + (boxes.empty() ? std::string("(no message)") : boxes.back().text));
             Require(saver.saves == 1, "only errors after the save end Compute here", what);

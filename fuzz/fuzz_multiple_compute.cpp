@@ -1,0 +1,149 @@
+// The Compute of the analysis with several predictors on arbitrary numbers. The first byte chooses the
+// number of predictors k (1 to 6, as the worksheet's grid takes) and the limits; the rest is read as
+// numbers separated by white space (a word that is not a number reads as NaN, a missing one as 0):
+// N, then each variable's mean and SD (the predictors, then the criterion), the whole (k+1) x (k+1)
+// correlation matrix row by row, the k predictor scores and the obtained score. Every run ends in a
+// success whose report prints only finite numbers, one refusal in words, or one error message; with one
+// predictor a success is the very same doubles as the bivariate Compute's whenever that succeeds too.
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/multiple_regression.h"
+#include "core/multiple_report.h"
+#include "fuzz/compute_errors.h"
+#include "fuzz/fuzz_check.h"
+#include "tests/support/recording_messenger.h"
+
+namespace {
+
+using brindle::fuzzing::IsKnownComputeError;
+using brindle::fuzzing::Require;
+
+class NumberStream {
+public:
+    explicit NumberStream(const std::string& text) : words_(text) {}
+    double Next() {
+        std::string word;
+        if (!(words_ >> word)) return 0.0;
+        char* end = nullptr;
+        const double value = std::strtod(word.c_str(), &end);
+        return *end == '\0' ? value : std::nan("");
+    }
+
+private:
+    std::istringstream words_;
+};
+
+brindle::MultipleInputs ReadInputs(std::size_t k, brindle::LimitChoice limits, const std::string& text) {
+    NumberStream numbers(text);
+    brindle::MultipleInputs inputs;
+    inputs.limits = limits;
+    inputs.n = numbers.Next();
+    for (std::size_t j = 0; j <= k; ++j) {
+        const double mean = numbers.Next();
+        const double sd = numbers.Next();
+        inputs.variables.push_back({j < k ? "x" + std::to_string(j + 1) : "y", mean, sd});
+    }
+    inputs.correlations.assign(k + 1, std::vector<double>(k + 1));
+    for (auto& row : inputs.correlations)
+        for (double& r : row) r = numbers.Next();
+    for (std::size_t j = 0; j < k; ++j) inputs.scores.push_back(numbers.Next());
+    inputs.obtained = numbers.Next();
+    return inputs;
+}
+
+bool IsFinite(const brindle::CaseAnalysis& a) {
+    for (const double v : {a.intercept, a.seEstimate, a.predicted, a.discrepancy, a.seNewCase, a.tStatistic,
+                           a.pOneTailed, a.pTwoTailed, a.percentBeyond, a.leverage, a.limitStatistic})
+        if (!std::isfinite(v)) return false;
+    return true;
+}
+
+void CheckSuccess(const brindle::MultipleInputs& inputs, const brindle::MultipleAnalysis& analysis,
+                  const brindle::testing::RecordingMessenger& messenger, const std::string& what) {
+    for (const auto& box : messenger.Boxes())
+        Require(box.kind == "warning" && box.text == "Too many steps", "a success warns at most of the integration",
+                what + box.text);
+    const auto& a = analysis.individual;
+    Require(IsFinite(a), "a success holds finite numbers", what);
+    Require(analysis.rSquared >= -1e-12 && analysis.rSquared < 1.0, "R squared lies in [0, 1)", what);
+    Require(a.percentBeyond >= 0.0 && a.percentBeyond <= 50.0, "the percentage beyond lies in [0, 50]", what);
+    const bool lower = inputs.limits != brindle::LimitChoice::OneSidedUpper;
+    const bool upper = inputs.limits != brindle::LimitChoice::OneSidedLower;
+    Require(a.lowerPercent.has_value() == lower && a.upperPercent.has_value() == upper,
+            "exactly the limits asked for are computed", what);
+    for (const auto& limit : {a.lowerPercent, a.upperPercent})
+        if (limit) Require(*limit >= 0.0 && *limit <= 100.0, "a limit is a percentage", what);
+    if (lower && upper)
+        Require(*a.lowerPercent <= *a.upperPercent + 1e-5, "the lower limit is not above the upper", what);
+
+    brindle::MultipleReportContext context;
+    context.programTitle = "fuzz";
+    bool outputs = false;
+    for (const auto& line : brindle::MultipleReportBlock(context, inputs, analysis, true)) {
+        outputs = outputs || line == " OUTPUTS:";
+        if (outputs)
+            Require(!brindle::fuzzing::HasNonFiniteNumber(line), "the report prints finite numbers", what + line);
+    }
+}
+
+// The bivariate Compute on the same numbers, written as the shortest texts that read back as them.
+void CheckSameAsBivariate(const brindle::MultipleInputs& inputs, const brindle::CaseAnalysis& a,
+                          const std::string& what) {
+    brindle::ComputeInputs bivariate;
+    bivariate.limits = inputs.limits;
+    bivariate.captions = brindle::InputCaptions(bivariate.variant);
+    const auto text = [](double v) { return brindle::ShortestNumber(v); };
+    bivariate.texts = {text(inputs.variables[0].mean), text(inputs.variables[0].sd), text(inputs.variables[1].mean),
+                       text(inputs.variables[1].sd),   text(inputs.correlations[0][1]), text(inputs.n),
+                       text(inputs.scores[0]),          text(inputs.obtained)};
+    brindle::testing::RecordingMessenger messenger;
+    const brindle::ComputeResult result = brindle::RunCompute(bivariate, messenger, nullptr);
+    if (result.outcome != brindle::ComputeOutcome::Success) return;
+    const auto& b = result.analysis;
+    const auto same = [](const std::optional<double>& x, const std::optional<double>& y) {
+        return x.has_value() == y.has_value() && (!x || *x == *y);
+    };
+    Require(a.intercept == b.intercept && a.seEstimate == b.seEstimate && a.predicted == b.predicted &&
+                a.discrepancy == b.discrepancy && a.seNewCase == b.seNewCase && a.tStatistic == b.tStatistic &&
+                a.pOneTailed == b.pOneTailed && a.pTwoTailed == b.pTwoTailed && a.percentBeyond == b.percentBeyond &&
+                same(a.lowerPercent, b.lowerPercent) && same(a.upperPercent, b.upperPercent),
+            "one predictor gives the bivariate Compute's doubles", what);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size == 0) return 0;
+    const std::size_t k = 1 + data[0] % 6;
+    const auto limits = static_cast<brindle::LimitChoice>(data[0] / 6 % 3);
+    const std::string text(reinterpret_cast<const char*>(data) + 1, size - 1);
+    const brindle::MultipleInputs inputs = ReadInputs(k, limits, text);
+    const std::string what = "k " + std::to_string(k) + ", limits " + std::to_string(data[0] / 6 % 3) + ": " + text;
+
+    brindle::testing::RecordingMessenger messenger;
+    const brindle::MultipleComputeResult result = brindle::RunMultipleCompute(inputs, messenger);
+    const auto boxes = messenger.Boxes();
+    switch (result.outcome) {
+        case brindle::ComputeOutcome::Success:
+            CheckSuccess(inputs, result.analysis, messenger, what);
+            if (k == 1) CheckSameAsBivariate(inputs, result.analysis.individual, what);
+            break;
+        case brindle::ComputeOutcome::InputRefused:
+            Require(!result.refusal.empty() && result.refusal.back() == '.', "a refusal is a sentence",
+                    what + "\n" + result.refusal);
+            Require(boxes.size() == 1 && boxes[0].kind == "warning" && boxes[0].text == result.refusal,
+                    "a refusal is one warning with its text", what);
+            break;
+        default:
+            Require(!boxes.empty() && boxes.back().kind == "error" && IsKnownComputeError(boxes.back().text),
+                    "a failure ends with one error in the program's words",
+                    what + "\n" + (boxes.empty() ? std::string("(no message)") : boxes.back().text));
+            break;
+    }
+    return 0;
+}
