@@ -152,8 +152,7 @@ void Annotate(QChart& chart, const QString& text, QPointF value, bool alignRight
 std::unique_ptr<QChart> RegressionChart(const CaseChartModel& model) {
     const RegressionPanel& panel = model.regression;
     Axes axes{};
-    auto chart = NewChart(QStringLiteral("The equation and the individual"), QStringLiteral("X (predictor)"),
-                          QStringLiteral("Y (criterion)"), panel.x, panel.y, axes);
+    auto chart = NewChart(FromStd(panel.title), FromStd(panel.xTitle), FromStd(panel.yTitle), panel.x, panel.y, axes);
 
     auto* upper = NewLine(panel.bandUpper);
     auto* lower = NewLine(panel.bandLower);
@@ -162,11 +161,11 @@ std::unique_ptr<QChart> RegressionChart(const CaseChartModel& model) {
     lower->setParent(band);
     band->setBrush(kBandGrey);
     band->setPen(Pen(1, Qt::DotLine));
-    Add(*chart, axes, band, "predictionBand", QStringLiteral("95% band"));
+    Add(*chart, axes, band, "predictionBand", FromStd(panel.bandName));
 
     auto* line = NewLine(panel.line);
     line->setPen(Pen(2));
-    Add(*chart, axes, line, "regressionLine", QStringLiteral("Regression line"));
+    Add(*chart, axes, line, "regressionLine", FromStd(panel.lineName));
 
     auto* discrepancy = NewLine({panel.predicted, panel.obtained});
     discrepancy->setPen(Pen(2.5, Qt::DashLine));

@@ -47,6 +47,11 @@ RegressionPanel BuildRegression(const ChartCase& chartCase) {
     const double x0 = InputValue(inputs, 7), y0 = InputValue(inputs, 8);
 
     RegressionPanel panel;
+    panel.title = "The equation and the individual";
+    panel.xTitle = "X (predictor)";
+    panel.yTitle = "Y (criterion)";
+    panel.lineName = "Regression line";
+    panel.bandName = "95% band";
     panel.tCritical = static_cast<double>(distrib::TDistribution(a.df).Quantile(0.975L));
     const double low = std::min(mx - kSampleSpread * sx, x0), high = std::max(mx + kSampleSpread * sx, x0);
     double yLow = y0, yHigh = y0;
@@ -64,6 +69,34 @@ RegressionPanel BuildRegression(const ChartCase& chartCase) {
     panel.predicted = {x0, a.predicted};
     panel.x = Padded(low, high);
     panel.y = Padded(yLow, yHigh);
+    return panel;
+}
+
+RegressionPanel BuildPrediction(const MultipleChartCase& chartCase) {
+    const CaseAnalysis& a = chartCase.analysis.individual;
+    const SampleVariable& criterion = chartCase.inputs.variables.back();
+    const double y0 = chartCase.inputs.obtained;
+
+    RegressionPanel panel;
+    panel.title = "The prediction and the individual";
+    panel.xTitle = "Predicted score on " + criterion.name;
+    panel.yTitle = "Score on " + criterion.name;
+    panel.lineName = "No discrepancy";
+    panel.bandName = "95% interval";
+    panel.tCritical = static_cast<double>(distrib::TDistribution(a.df).Quantile(0.975L));
+    const double halfWidth = panel.tCritical * a.seNewCase;
+    // One range for both axes, so that the line of equal scores runs at 45 degrees.
+    const double low = std::min({criterion.mean - kSampleSpread * criterion.sd, a.predicted - halfWidth, y0});
+    const double high = std::max({criterion.mean + kSampleSpread * criterion.sd, a.predicted + halfWidth, y0});
+    panel.x = panel.y = Padded(low, high);
+    panel.line = {{panel.x.min, panel.x.min}, {panel.x.max, panel.x.max}};
+    const double w = kIntervalWidth / 2 * (panel.x.max - panel.x.min);
+    for (const double x : {a.predicted - w, a.predicted + w}) {
+        panel.bandLower.push_back({x, a.predicted - halfWidth});
+        panel.bandUpper.push_back({x, a.predicted + halfWidth});
+    }
+    panel.obtained = {a.predicted, y0};
+    panel.predicted = {a.predicted, a.predicted};
     return panel;
 }
 
@@ -160,6 +193,15 @@ CaseChartModel BuildCaseChart(const ChartCase& chartCase) {
     model.limits = chartCase.inputs.limits;
     model.regression = BuildRegression(chartCase);
     model.discrepancy = BuildDiscrepancy(chartCase.analysis, chartCase.inputs.limits);
+    return model;
+}
+
+CaseChartModel BuildCaseChart(const MultipleChartCase& chartCase) {
+    CaseChartModel model;
+    model.title = chartCase.title;
+    model.limits = chartCase.inputs.limits;
+    model.regression = BuildPrediction(chartCase);
+    model.discrepancy = BuildDiscrepancy(chartCase.analysis.individual, chartCase.inputs.limits);
     return model;
 }
 

@@ -1,5 +1,7 @@
 // The numbers of the chart of one case, before anything is drawn: the regression panel (the line, the
-// 95% prediction band for a new case, the individual's obtained and predicted scores) and the
+// 95% prediction band for a new case, the individual's obtained and predicted scores; with several
+// predictors, which have no single line to draw, the obtained score against the predicted score with
+// the individual's 95% prediction interval) and the
 // discrepancy panel (the standard normal curve of the control population's standardized discrepancies,
 // the individual's position with the tail beyond it, and the 95% limits on that position). Qt-free, so
 // that the numbers can be checked without drawing.
@@ -10,6 +12,7 @@
 #include <vector>
 
 #include "core/analysis.h"
+#include "core/multiple_regression.h"
 
 namespace brindle {
 
@@ -25,15 +28,30 @@ struct ChartCase {
     std::string title;  // the first line of the user's notes, or empty
 };
 
+// The same for the analysis with several predictors.
+struct MultipleChartCase {
+    MultipleInputs inputs;
+    MultipleAnalysis analysis;
+    std::string title;
+};
+
 struct AxisRange {
     double min = 0;
     double max = 0;
 };
 
+// With one predictor the panel shows Y against X: the regression line and the band around it. With
+// several it shows the obtained score against the predicted score: the line where they are equal, and
+// the individual's prediction interval as a narrow band at the predicted score.
 struct RegressionPanel {
-    double tCritical = 0;  // t(0.975; N - 2), which scales the standard error of a new case to the band
+    std::string title;
+    std::string xTitle;
+    std::string yTitle;
+    std::string lineName;
+    std::string bandName;
+    double tCritical = 0;  // t(0.975; df), which scales the standard error of a new case to the band
     std::vector<ChartPoint> line;
-    std::vector<ChartPoint> bandLower;  // predicted - tCritical * s_new(x), at the x of `line`
+    std::vector<ChartPoint> bandLower;  // predicted - tCritical * s_new, at the x of the band's ends
     std::vector<ChartPoint> bandUpper;
     ChartPoint obtained;   // (x0, y0)
     ChartPoint predicted;  // (x0, predicted y0); the discrepancy runs from here to `obtained`
@@ -90,10 +108,12 @@ inline constexpr int kChartSamples = 121;   // points along each curve
 inline constexpr double kSampleSpread = 3;  // the regression panel covers the mean of X +- 3 SD
 inline constexpr double kUsualZ = 4;        // the z axis runs over at least +-4 ...
 inline constexpr double kWidestZ = 6;       // ... and at most +-6, beyond which positions are clamped
+inline constexpr double kIntervalWidth = 0.04;  // the prediction interval's band, as a share of the x axis
 
 // Throws std::invalid_argument when the inputs do not read as numbers (the chart is only drawn after a
 // successful Compute, whose inputs always do).
 CaseChartModel BuildCaseChart(const ChartCase& chartCase);
+CaseChartModel BuildCaseChart(const MultipleChartCase& chartCase);
 
 // The z with percent / 100 of the standard normal beyond it in `tail`, on the axis [-zLimit, zLimit],
 // clamped at its ends.

@@ -25,14 +25,12 @@ void Tell(char* message, std::size_t size, const std::string& text) {
 
 extern "C" __attribute__((visibility("default"))) int brindle_write_chart(const brindle::ChartModuleRequest* request,
                                                                           char* message, std::size_t messageSize) {
-    if (request == nullptr || request->version != brindle::kChartModuleVersion || request->chartCase == nullptr ||
+    if (request == nullptr || request->version != brindle::kChartModuleVersion || request->model == nullptr ||
         request->path == nullptr) {
         Tell(message, messageSize, "the chart module belongs to another version of brindle-cli");
         return 1;
     }
     try {
-        // The numbers and their labels first, while the numeric locale is still the tool's own "C".
-        const brindle::CaseChartModel model = brindle::BuildCaseChart(*request->chartCase);
         std::unique_ptr<QApplication> application;
         if (QCoreApplication::instance() == nullptr) {
             qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -43,7 +41,7 @@ extern "C" __attribute__((visibility("default"))) int brindle_write_chart(const 
             application = std::make_unique<QApplication>(argc, argv);
             std::setlocale(LC_NUMERIC, "C");  // QApplication adopts the user's locale
         }
-        brindle::WriteChartFile(model, request->path);
+        brindle::WriteChartFile(*request->model, request->path);
         return 0;
     } catch (const std::exception& error) {
         Tell(message, messageSize, error.what());

@@ -9,12 +9,12 @@
 
 namespace brindle {
 
-inline constexpr int kChartModuleVersion = 1;
+inline constexpr int kChartModuleVersion = 2;
 inline constexpr const char* kChartModuleEntry = "brindle_write_chart";
 
 struct ChartModuleRequest {
     int version = kChartModuleVersion;
-    const ChartCase* chartCase = nullptr;
+    const CaseChartModel* model = nullptr;  // built by the caller, in its own "C" numeric locale
     const char* path = nullptr;  // .png, .svg or .pdf
 };
 

@@ -26,7 +26,7 @@ std::vector<std::string> ChartModuleCandidates() {
             (folder / BRINDLE_CHART_MODULE_FROM_BINDIR / BRINDLE_CHART_MODULE_NAME).lexically_normal().string()};
 }
 
-bool WriteChartThroughModule(const ChartCase& chartCase, const std::string& path, std::string& error) {
+bool WriteChartThroughModule(const CaseChartModel& model, const std::string& path, std::string& error) {
     const std::vector<std::string> candidates = ChartModuleCandidates();
     std::string tried;
     for (const std::string& candidate : candidates) {
@@ -46,7 +46,7 @@ bool WriteChartThroughModule(const ChartCase& chartCase, const std::string& path
             return false;
         }
         ChartModuleRequest request;
-        request.chartCase = &chartCase;
+        request.model = &model;
         request.path = path.c_str();
         char message[1024] = "";
         if (entry(&request, message, sizeof message) != 0) {

@@ -14,8 +14,8 @@ namespace brindle {
 // Where the module is looked for, in order.
 std::vector<std::string> ChartModuleCandidates();
 
-// Writes the chart of the case to path through the module; false with the reason in `error` when the
+// Writes the chart to path through the module; false with the reason in `error` when the
 // module cannot be found or loaded or the file cannot be written (no file is left half-written).
-bool WriteChartThroughModule(const ChartCase& chartCase, const std::string& path, std::string& error);
+bool WriteChartThroughModule(const CaseChartModel& model, const std::string& path, std::string& error);
 
 }  // namespace brindle

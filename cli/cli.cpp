@@ -134,6 +134,36 @@ std::string MatchScores(const Options& options, MultipleInputs& inputs, std::vec
     return {};
 }
 
+// The table of one case: a header and one row, or one JSON object.
+void WriteMultipleRow(const Options& options, const MultipleInputs& inputs, const std::vector<std::string>& texts,
+                      const MultipleComputeResult& result, const std::string& reason, std::ostream& out) {
+    MultipleTableLayout layout;
+    for (const auto& variable : inputs.variables) layout.variableNames.push_back(variable.name);
+    MultipleResultRow row;
+    row.scores = texts;
+    row.limits = LimitsName(options.limits);
+    if (result.outcome == ComputeOutcome::Success)
+        row.analysis = result.analysis;
+    else
+        row.error = OneLine(reason.empty() ? "The analysis failed." : reason);
+    if (options.format == OutputFormat::Json)
+        out << JsonRow(layout, row) << '\n';
+    else
+        out << CsvHeader(layout) << '\n' << CsvRow(layout, row) << '\n';
+    out.flush();
+}
+
+std::string ChartTitle(const Options& options) { return options.notes.empty() ? "" : options.notes.front(); }
+
+// The chart asked for with --chart, drawn through the chart module once the report is out.
+int WriteChart(const Options& options, const CaseChartModel& model, std::ostream& err) {
+    if (std::string error; !WriteChartThroughModule(model, options.chartFile, error)) {
+        err << "brindle-cli: the chart was not written: " << error << '\n';
+        return kExitChart;
+    }
+    return kExitSuccess;
+}
+
 // One individual against the equation of a summary file: the report, or one row of the table.
 int RunMultipleCase(const Options& options, std::ostream& out, std::ostream& err) {
     MultipleInputs inputs;
@@ -153,23 +183,13 @@ int RunMultipleCase(const Options& options, std::ostream& out, std::ostream& err
         context.notes = options.notes;
         for (const auto& line : MultipleReportBlock(context, inputs, result.analysis, false)) out << line << '\n';
         out.flush();
-        return kExitSuccess;
+    } else {
+        WriteMultipleRow(options, inputs, texts, result, messenger.LastMessage(), out);
+        if (!computed) return kExitRefused;
     }
-    MultipleTableLayout layout;
-    for (const auto& variable : inputs.variables) layout.variableNames.push_back(variable.name);
-    MultipleResultRow row;
-    row.scores = texts;
-    row.limits = LimitsName(options.limits);
-    if (computed)
-        row.analysis = result.analysis;
-    else
-        row.error = OneLine(messenger.LastMessage().empty() ? "The analysis failed." : messenger.LastMessage());
-    if (options.format == OutputFormat::Json)
-        out << JsonRow(layout, row) << '\n';
-    else
-        out << CsvHeader(layout) << '\n' << CsvRow(layout, row) << '\n';
-    out.flush();
-    return computed ? kExitSuccess : kExitRefused;
+    if (!options.chartFile.empty())
+        return WriteChart(options, BuildCaseChart(MultipleChartCase{inputs, result.analysis, ChartTitle(options)}), err);
+    return kExitSuccess;
 }
 
 }  // namespace
@@ -192,13 +212,8 @@ int RunSingleCase(const Options& options, std::ostream& out, std::ostream& err) 
         WriteReport(options, inputs, result.analysis, out);
     }
 
-    if (!options.chartFile.empty()) {
-        const ChartCase chartCase{inputs, result.analysis, options.notes.empty() ? "" : options.notes.front()};
-        if (std::string error; !WriteChartThroughModule(chartCase, options.chartFile, error)) {
-            err << "brindle-cli: the chart was not written: " << error << '\n';
-            return kExitChart;
-        }
-    }
+    if (!options.chartFile.empty())
+        return WriteChart(options, BuildCaseChart(ChartCase{inputs, result.analysis, ChartTitle(options)}), err);
     return kExitSuccess;
 }
 

@@ -265,11 +265,11 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
                 return fail(std::string(entry.name) +
                             " is for the analysis with one predictor; with --summary, give the individual's scores "
                             "with --scores");
-        if (!options.chartFile.empty()) return fail("--chart is for the analysis with one predictor");
         if (given[5] && !DecimalNumber(options.texts[5]))
             return fail("--n must be a number, not '" + options.texts[5] + "'");
         if (batch) {
             if (wasGiven("--scores")) return fail("--batch takes the individuals from the file; drop --scores");
+            if (!options.chartFile.empty()) return fail("--batch takes its cases from the file; drop --chart");
             if (!options.notes.empty()) return fail("--batch takes the individuals from the file; drop --notes");
             if (options.format == OutputFormat::Text) {
                 if (formatGiven) return fail("--format text is for one case; a batch writes csv or json");

@@ -232,8 +232,8 @@ void MultipleWorksheetWindow::ShowResults(const MultipleInputs& inputs, const st
             rows[j].scoreText);
     }
     results_->AppendLines(MultipleReportBlock(context, inputs, analysis, results_->HasLines()));
-    // No SetLastCase: the results window's chart draws the regression line of one predictor, which a case
-    // with several predictors does not have, so "Show Chart of the Last Case" stays disabled here.
+    results_->SetLastChart(
+        BuildCaseChart(MultipleChartCase{inputs, analysis, context.notes.empty() ? std::string() : context.notes.front()}));
 }
 
 void MultipleWorksheetWindow::OnClearDataClicked() {

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTextCursor>
+#include <utility>
 
 #include "chart/case_chart.h"
 #include "core/file_writer.h"
@@ -141,8 +142,8 @@ void ResultsWindow::AppendLines(const std::vector<std::string>& lines) {
     resultsEdit_->ensureCursorVisible();
 }
 
-void ResultsWindow::SetLastCase(const ChartCase& chartCase) {
-    lastChart_ = BuildCaseChart(chartCase);
+void ResultsWindow::SetLastChart(CaseChartModel chart) {
+    lastChart_ = std::move(chart);
     showChartAction_->setEnabled(true);
     if (chartWindow_ != nullptr) chartWindow_->ShowCase(*lastChart_);
 }

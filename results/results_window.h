@@ -29,8 +29,8 @@ public:
     // Whether the text box holds at least one line (then the next report opens with a separator).
     bool HasLines() const;
     void AppendLines(const std::vector<std::string>& lines);
-    // The case whose chart the chart window and Save as PDF show, from the Compute just appended.
-    void SetLastCase(const ChartCase& chartCase);
+    // The chart the chart window and Save as PDF show: the case of the Compute just appended.
+    void SetLastChart(CaseChartModel chart);
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -179,7 +179,8 @@ void WorksheetWindow::ShowResults(const ComputeInputs& inputs, const CaseAnalysi
     for (const QString& line : notesEdit_->ShownLines()) context.notes.push_back(line.toStdString());
     context.limits = inputs.limits;
     results_->AppendLines(ReportBlock(context, analysis, results_->HasLines()));
-    results_->SetLastCase({inputs, analysis, context.notes.empty() ? std::string() : context.notes.front()});
+    results_->SetLastChart(
+        BuildCaseChart(ChartCase{inputs, analysis, context.notes.empty() ? std::string() : context.notes.front()}));
 }
 
 void WorksheetWindow::OnClearDataClicked() {

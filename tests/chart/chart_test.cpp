@@ -1,6 +1,7 @@
 // The chart's series for the worked example against independent values: the prediction band against
 // Boost.Math's t quantile, the individual's position and the shaded tail against the percentage the report
-// prints, the interval's ends against the limits it prints (Boost.Math's normal quantile of each).
+// prints, the interval's ends against the limits it prints (Boost.Math's normal quantile of each). With
+// several predictors, the prediction interval against the prediction written out by hand.
 #include <gtest/gtest.h>
 
 #include <QAreaSeries>
@@ -265,6 +266,95 @@ TEST(DiscrepancyPanel, TValueVariantMarksItsOwnPercentage) {
     const CaseChartModel model = BuildCaseChart(chartCase);
     EXPECT_NEAR(model.discrepancy.individual.z, NormalQuantile(printed[0] / 100), 2e-7);
     EXPECT_NEAR(model.regression.line.front().y, chartCase.analysis.intercept + chartCase.analysis.slope * 55, 1e-9);
+}
+
+// With several predictors the first panel is the obtained score against the predicted one. The README's
+// two-predictor example (age, education -> memory, N 120; an individual of 71 with 10 years and 22),
+// with the prediction written out from the summary statistics (the 2 x 2 inverse by hand).
+MultipleChartCase TwoPredictorCase(LimitChoice limits = LimitChoice::TwoSided) {
+    MultipleInputs inputs;
+    inputs.n = 120;
+    inputs.variables = {{"age", 45, 12}, {"education", 12, 3}, {"memory", 31, 6.2}};
+    inputs.correlations = {{1, -0.2, -0.45}, {-0.2, 1, 0.4}, {-0.45, 0.4, 1}};
+    inputs.scores = {71, 10};
+    inputs.obtained = 22;
+    inputs.limits = limits;
+    RecordingMessenger messenger;
+    const MultipleComputeResult result = RunMultipleCompute(inputs, messenger);
+    EXPECT_EQ(result.outcome, ComputeOutcome::Success);
+    return {inputs, result.analysis, "Two predictors"};
+}
+
+TEST(PredictionPanel, ObtainedAgainstPredictedWithBoostsPredictionInterval) {
+    const MultipleChartCase chartCase = TwoPredictorCase();
+    const CaseChartModel model = BuildCaseChart(chartCase);
+    const double r12 = -0.2, r1y = -0.45, r2y = 0.4, n = 120;
+    const double det = 1 - r12 * r12;
+    const double beta1 = (r1y - r12 * r2y) / det, beta2 = (r2y - r12 * r1y) / det;
+    const double z1 = (71 - 45) / 12.0, z2 = (10 - 12) / 3.0;
+    const double predicted = 31 + 6.2 * (beta1 * z1 + beta2 * z2);
+    const double rSquared = beta1 * r1y + beta2 * r2y;
+    const double seEstimate = 6.2 * std::sqrt((1 - rSquared) * (n - 1) / (n - 3));
+    const double h = 1 / n + (z1 * z1 - 2 * r12 * z1 * z2 + z2 * z2) / det / (n - 1);
+    const double halfWidth = boost::math::quantile(boost::math::students_t(n - 3), 0.975) * seEstimate * std::sqrt(1 + h);
+
+    const auto chart = RegressionChart(model);
+    EXPECT_EQ(chart->title(), "The prediction and the individual");
+    EXPECT_EQ(chart->axes(Qt::Horizontal).front()->titleText(), "Predicted score on memory");
+    EXPECT_EQ(chart->axes(Qt::Vertical).front()->titleText(), "Score on memory");
+    auto* band = Find<QAreaSeries>(*chart, "predictionBand");
+    auto* line = Find<QLineSeries>(*chart, "regressionLine");
+    ASSERT_TRUE(band && line);
+    EXPECT_EQ(band->name(), "95% interval");
+    for (const QPointF& p : band->upperSeries()->points()) EXPECT_NEAR(p.y(), predicted + halfWidth, 1e-9);
+    for (const QPointF& p : band->lowerSeries()->points()) EXPECT_NEAR(p.y(), predicted - halfWidth, 1e-9);
+    const QList<QPointF> ends = band->upperSeries()->points();
+    ASSERT_EQ(ends.size(), 2);
+    EXPECT_NEAR((ends[0].x() + ends[1].x()) / 2, predicted, 1e-9);
+    EXPECT_GT(ends[1].x(), ends[0].x());
+
+    const QPointF obtained = Find<QScatterSeries>(*chart, "obtainedScore")->at(0);
+    const QPointF atPrediction = Find<QScatterSeries>(*chart, "predictedScore")->at(0);
+    EXPECT_NEAR(obtained.x(), predicted, 1e-9);
+    EXPECT_EQ(obtained.y(), 22);
+    EXPECT_NEAR(atPrediction.x(), predicted, 1e-9);
+    EXPECT_NEAR(atPrediction.y(), predicted, 1e-9);
+    // The line of equal scores spans both axes, which share one range around the mean +- 3 SD.
+    const QList<QPointF> diagonal = line->points();
+    for (const QPointF& p : diagonal) EXPECT_EQ(p.x(), p.y());
+    EXPECT_EQ(model.regression.x.min, model.regression.y.min);
+    EXPECT_EQ(model.regression.x.max, model.regression.y.max);
+    EXPECT_LT(model.regression.x.min, 31 - 3 * 6.2);
+    EXPECT_GT(model.regression.x.max, 31 + 3 * 6.2);
+    EXPECT_EQ(diagonal.front().x(), model.regression.x.min);
+    EXPECT_EQ(diagonal.back().x(), model.regression.x.max);
+}
+
+// The discrepancy panel is drawn from the same analysis of the individual: with one predictor, the very
+// panel of the bivariate case, for each limits choice.
+TEST(PredictionPanel, OnePredictorGivesTheBivariateDiscrepancyPanel) {
+    for (const LimitChoice limits : {LimitChoice::TwoSided, LimitChoice::OneSidedLower, LimitChoice::OneSidedUpper}) {
+        const ChartCase bivariate = ComputedCase(kWorkedExample, limits);
+        MultipleInputs inputs;
+        inputs.n = 40;
+        inputs.variables = {{"x", 100, 15}, {"y", 105, 15}};
+        inputs.correlations = {{1, 0.8}, {0.8, 1}};
+        inputs.scores = {120};
+        inputs.obtained = 100;
+        inputs.limits = limits;
+        RecordingMessenger messenger;
+        const MultipleComputeResult result = RunMultipleCompute(inputs, messenger);
+        ASSERT_EQ(result.outcome, ComputeOutcome::Success);
+        const DiscrepancyPanel a = BuildCaseChart(bivariate).discrepancy;
+        const DiscrepancyPanel b = BuildCaseChart(MultipleChartCase{inputs, result.analysis, ""}).discrepancy;
+        EXPECT_EQ(a.individual.z, b.individual.z);
+        EXPECT_EQ(a.interval.left, b.interval.left);
+        EXPECT_EQ(a.interval.right, b.interval.right);
+        EXPECT_EQ(a.interval.leftOpen, b.interval.leftOpen);
+        EXPECT_EQ(a.interval.rightOpen, b.interval.rightOpen);
+        EXPECT_EQ(a.tailLabel, b.tailLabel);
+        EXPECT_EQ(a.intervalLabel, b.intervalLabel);
+    }
 }
 
 }  // namespace

@@ -125,6 +125,32 @@ TEST_F(ChartOption, WritesPngSvgOrPdfByTheExtension) {
     EXPECT_EQ(left, (std::vector<std::string>{"case.SVG", "case.pdf", "case.png"})) << "no temporary file is left";
 }
 
+// With a summary file the chart is the obtained score against the predicted one; a refused case writes
+// no chart.
+TEST_F(ChartOption, DrawsTheCaseWithSeveralPredictors) {
+    const fs::path summary = folder_ / "summary.csv";
+    std::ofstream(summary) << "variable,mean,sd,age,education,memory\nage,45,12,1,,\neducation,12,3,-0.2,1,\n"
+                              "memory,31,6.2,-0.45,0.4,1\n";
+    const fs::path chart = folder_ / "case.svg";
+    const std::vector<std::string> args = {"--summary", summary.string(), "--n", "120", "--scores",
+                                           "age=71,education=10,memory=22", "--notes", "Case 8", "--chart",
+                                           chart.string()};
+    const CliRun run = RunAt(BRINDLE_CLI_PATH, args, folder_);
+    EXPECT_EQ(run.status, kExitSuccess);
+    EXPECT_EQ(run.err, "");
+    EXPECT_NE(run.out.find("(-0.1991 * age)"), std::string::npos);
+    const std::string bytes = Contents(chart);
+    for (const char* text : {"</svg>", "Case 8", "Predicted score on memory", ">95% interval<", ">No discrepancy<"})
+        EXPECT_NE(bytes.find(text), std::string::npos) << text;
+
+    std::vector<std::string> refused = args;
+    refused[3] = "2";
+    const fs::path none = folder_ / "none.svg";
+    refused.back() = none.string();
+    EXPECT_EQ(RunAt(BRINDLE_CLI_PATH, refused, folder_).status, kExitRefused);
+    EXPECT_FALSE(fs::exists(none));
+}
+
 // The tool links no Qt library: only --chart loads Qt, through the module.
 TEST_F(ChartOption, ToolItselfLinksNoQt) {
     FILE* pipe = popen(("ldd " + Quoted(BRINDLE_CLI_PATH)).c_str(), "r");

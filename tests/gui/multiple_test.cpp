@@ -1,6 +1,7 @@
 // brindle_m driven as a user drives it: the grid, the correlation-matrix window, Compute and its
 // refusals, the saved statistics, and the summary files opened from the help panel and saved.
 #include <QAction>
+#include <QPushButton>
 #include <QGroupBox>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -10,6 +11,7 @@
 #include "core/summary_file.h"
 #include "predictors/correlation_dialog.h"
 #include "predictors/multiple_worksheet_window.h"
+#include "results/chart_window.h"
 #include "tests/gui/program_fixture.h"
 
 using brindle::CorrelationDialog;
@@ -247,8 +249,19 @@ private slots:
         QVERIFY2(program.ResultLines().contains(equation), qPrintable(program.ResultLines().join(u'\n')));
         QVERIFY(program.ResultLines().contains(" Individual's score on education= 10"));
         QVERIFY(program.ResultLines().contains(" Individual's OBTAINED score on memory= 20"));
-        // The chart draws the regression line of one predictor: not offered for several.
-        QVERIFY(!program.results.findChild<QAction*>("showChartAction")->isEnabled());
+        // The chart of the case: the obtained score against the predicted one.
+        auto* showChart = program.results.findChild<QAction*>("showChartAction");
+        QVERIFY(showChart->isEnabled());
+        showChart->trigger();
+        auto* chart = program.results.findChild<brindle::ChartWindow*>("chartWindow");
+        QVERIFY(chart != nullptr && chart->isVisible());
+        const brindle::MultipleAnalysis analysis = brindle::AnalyseMultiple(inputs);
+        QCOMPARE(chart->Model().regression.title, std::string("The prediction and the individual"));
+        QCOMPARE(chart->Model().regression.obtained.x, analysis.individual.predicted);
+        QCOMPARE(chart->Model().regression.obtained.y, 20.0);
+        const QString percent = QString::asprintf("%1.6f%%", analysis.individual.percentBeyond);
+        QVERIFY(QString::fromStdString(chart->Model().discrepancy.tailLabel).startsWith(percent));
+        chart->findChild<QPushButton*>("closeChartButton")->click();
     }
 
     void refusalsAreShownWithTheirMessages_data() {
