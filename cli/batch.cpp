@@ -349,6 +349,24 @@ private:
     MultipleTableLayout layout_;
 };
 
+void WriteRow(const RowJob& job, const BatchSettings& settings, std::ostream& out, std::ostream& err) {
+    for (const std::string& warning : job.warnings) err << warning << '\n';
+    out << job.output << '\n';
+    if (settings.rowWritten) settings.rowWritten(static_cast<std::size_t>(job.rowNumber));
+}
+
+// One job: each row read, computed and written in turn on the calling thread.
+void RunSequentially(CsvReader& reader, const RowComputer& computer, const BatchSettings& settings, std::ostream& out,
+                     std::ostream& err) {
+    for (int row = 1;; ++row) {
+        RowJob job;
+        if (!reader.Next(job.record)) return;
+        job.rowNumber = row;
+        computer.Compute(job);
+        WriteRow(job, settings, out, err);
+    }
+}
+
 // Reads records on the calling thread, computes them on `jobs` worker threads and writes them in input
 // order as they complete. A ring of slots bounds what is held: the reader waits while the oldest row
 // still being computed is a full ring behind it.
@@ -359,20 +377,21 @@ public:
           settings_(settings),
           out_(out),
           err_(err),
-          slots_(std::max(1u, settings.jobs) * kRowsInFlightPerJob) {}
+          slots_(settings.jobs * kRowsInFlightPerJob) {}
 
     void Run(CsvReader& reader) {
-        std::vector<std::jthread> workers;
-        for (unsigned i = 0; i < std::max(1u, settings_.jobs); ++i) workers.emplace_back([this] { Work(); });
+        std::vector<std::thread> workers;
         // Whatever ends the loop, the workers are told to finish before they are joined.
-        const auto finish = [this](std::unique_lock<std::mutex>& lock) {
+        const auto finish = [this, &workers](std::unique_lock<std::mutex>& lock) {
             if (!lock) lock.lock();
             finished_ = true;
             lock.unlock();
             workAvailable_.notify_all();
+            for (std::thread& worker : workers) worker.join();
         };
         std::unique_lock lock(mutex_);
         try {
+            for (unsigned i = 0; i < settings_.jobs; ++i) workers.emplace_back([this] { Work(); });
             Pump(reader, lock);
         } catch (...) {
             finish(lock);
@@ -431,10 +450,7 @@ private:
         }
     }
 
-    void Write(const RowJob& job) {
-        for (const std::string& warning : job.warnings) err_ << warning << '\n';
-        out_ << job.output << '\n';
-    }
+    void Write(const RowJob& job) { WriteRow(job, settings_, out_, err_); }
 
     const RowComputer& computer_;
     const BatchSettings& settings_;
@@ -494,7 +510,10 @@ int RunRows(CsvReader& reader, const std::string& sourceName, Rows& rows, const 
         return kExitUsage;
     }
     if (settings.format != OutputFormat::Json) out << rows.CsvHeaderLine() << '\n';
-    ParallelBatch(rows, settings, out, err).Run(reader);
+    if (settings.jobs <= 1)
+        RunSequentially(reader, rows, settings, out, err);
+    else
+        ParallelBatch(rows, settings, out, err).Run(reader);
     out.flush();
     return kExitSuccess;
 }

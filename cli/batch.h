@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <istream>
 #include <optional>
 #include <ostream>
@@ -27,11 +28,13 @@ struct Equation {
 struct BatchSettings {
     LimitChoice defaultLimits = LimitChoice::TwoSided;
     OutputFormat format = OutputFormat::Csv;
-    unsigned jobs = 1;  // threads computing rows
+    unsigned jobs = 1;  // threads computing rows; one job computes them on the calling thread
     std::optional<Equation> equation;
     // The analysis with several predictors: the equation of a summary file (its scores unused), and every
     // row an individual with a score in each variable's column.
     std::optional<MultipleInputs> multipleEquation;
+    // Called after each row is written, with the number of rows written so far (for a progress display).
+    std::function<void(std::size_t)> rowWritten;
 };
 
 // Why a score given for the variable name cannot be read: "the score for memory ('abc') is not a number".
