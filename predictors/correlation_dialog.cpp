@@ -7,8 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "core/input_checks.h"
-#include "core/multiple_regression.h"
+#include "core/multiple_worksheet.h"
 #include "platform/fonts.h"
 #include "worksheet/numeric_keys.h"
 
@@ -21,7 +20,7 @@ constexpr int kCellWidth = 64;
 
 QString FromStd(const std::string& text) { return QString::fromStdString(text); }
 
-QString ThreeDecimals(double r) { return QString::number(r, 'f', 3); }
+QString ThreeDecimalsText(double r) { return QString::fromStdString(ThreeDecimals(r)); }
 
 }  // namespace
 
@@ -61,12 +60,12 @@ void CorrelationDialog::CreateControls(const CorrelationTable& known) {
             cell->setFixedWidth(kCellWidth);
             cell->setAlignment(Qt::AlignRight);
             if (i == j) {
-                cell->setText(ThreeDecimals(1.0));
+                cell->setText(ThreeDecimalsText(1.0));
                 cell->setReadOnly(true);
                 cell->setFocusPolicy(Qt::NoFocus);
                 cell->setBackgroundRole(QPalette::Button);
             } else {
-                if (const auto r = known.Get(names_[i], names_[j])) cell->setText(ThreeDecimals(*r));
+                if (const auto r = known.Get(names_[i], names_[j])) cell->setText(ThreeDecimalsText(*r));
                 cell->installEventFilter(numericKeys);
             }
             cells_[i][j] = cell;
@@ -125,35 +124,16 @@ void CorrelationDialog::ConnectHandlers() {
 void CorrelationDialog::OnCellEdited(int row, int column, const QString& text) { cells_[column][row]->setText(text); }
 
 void CorrelationDialog::OnContinueClicked() {
-    CorrelationTable values = values_;
-    const int m = static_cast<int>(names_.size());
-    for (int i = 0; i < m; ++i)
-        for (int j = i + 1; j < m; ++j) {
-            // The cell below the diagonal shows the same text; it is the one the user reads first.
-            QLineEdit* cell = cells_[j][i];
-            const std::string text = cell->text().trimmed().toStdString();
-            if (text.empty()) {
-                values.Erase(names_[i], names_[j]);
-                continue;
-            }
-            // A value shown with three decimals and left as it was keeps all its digits.
-            const auto known = values_.Get(names_[i], names_[j]);
-            if (known && cell->text() == ThreeDecimals(*known)) continue;
-            const std::string caption = "Correlation between " + names_[j] + " and " + names_[i];
-            const NumericReading reading = ReadNumber(text, caption, messenger_);
-            bool refused = reading.refused;
-            if (!refused && (reading.value < -1.0 || reading.value > 1.0)) {
-                messenger_.Warning(refusal::Correlation(names_[j], names_[i], reading.value));
-                refused = true;
-            }
-            if (refused) {
-                cell->setFocus(Qt::OtherFocusReason);
-                cell->selectAll();
-                return;
-            }
-            values.Set(names_[i], names_[j], reading.value);
-        }
-    values_ = values;
+    CellPosition focus;
+    const auto values = ReadCorrelationCells(
+        names_, [this](int i, int j) { return cells_[i][j]->text().toStdString(); }, values_, messenger_, focus);
+    if (!values) {
+        QLineEdit* cell = cells_[focus.row][focus.column];
+        cell->setFocus(Qt::OtherFocusReason);
+        cell->selectAll();
+        return;
+    }
+    values_ = *values;
     accept();
 }
 

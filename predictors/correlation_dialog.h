@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "core/correlation_table.h"
 #include "core/messages.h"
-#include "predictors/correlation_table.h"
 
 class QLineEdit;
 class QPushButton;

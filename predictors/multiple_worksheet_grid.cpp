@@ -6,7 +6,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
-#include <set>
 
 #include "core/input_checks.h"
 #include "predictors/multiple_worksheet_window.h"
@@ -16,8 +15,6 @@ namespace brindle {
 namespace {
 
 QString FromStd(const std::string& text) { return QString::fromStdString(text); }
-
-std::string Trimmed(const QString& text) { return text.trimmed().toStdString(); }
 
 }  // namespace
 
@@ -42,82 +39,24 @@ void MultipleWorksheetWindow::FocusSampleSize() {
     sampleSizeEdit_->selectAll();
 }
 
-std::vector<int> MultipleWorksheetWindow::FilledRows() const {
-    std::vector<int> rows;
+GridCells MultipleWorksheetWindow::Cells() const {
+    GridCells cells;
     for (int row = 0; row < kGridRows; ++row)
-        for (int column = 0; column < kGridColumns; ++column)
-            if (!CellText(row, column).trimmed().isEmpty()) {
-                rows.push_back(row);
-                break;
-            }
-    return rows;
+        for (int column = 0; column < kGridColumns; ++column) cells[row][column] = CellText(row, column).toStdString();
+    return cells;
 }
 
-std::optional<std::vector<MultipleWorksheetWindow::GridRow>> MultipleWorksheetWindow::ReadGrid(bool withScores) {
-    Messenger& messenger = desktop_.Messages();
-    const std::vector<int> filled = FilledRows();
-    if (filled.size() < 2) {
-        messenger.Warning("INPUT ERROR\r\rEnter at least one predictor and the criterion, one per row");
-        FocusCell(filled.empty() ? 0 : filled.front() + 1, kNameColumn);
-        return std::nullopt;
-    }
-    std::vector<GridRow> rows;
-    std::set<std::string> names;
-    for (const int row : filled) {
-        GridRow read;
-        read.row = row;
-        read.variable.name = Trimmed(CellText(row, kNameColumn));
-        if (const std::string problem = VariableNameProblem(read.variable.name); !problem.empty()) {
-            messenger.Warning("INPUT ERROR\r(  Variable in row " + std::to_string(row + 1) +
-                              "  )\r\rCheck the name: " + problem);
-            FocusCell(row, kNameColumn);
-            return std::nullopt;
-        }
-        if (!names.insert(read.variable.name).second) {
-            messenger.Warning("INPUT ERROR\r(  Variable in row " + std::to_string(row + 1) + "  " + read.variable.name +
-                              "  )\r\rAnother row has this name; give each variable a name of its own.");
-            FocusCell(row, kNameColumn);
-            return std::nullopt;
-        }
-        const bool criterion = row == filled.back();
-        const std::string& name = read.variable.name;
-        struct Field {
-            int column;
-            std::string caption;
-            double* value;
-        };
-        std::vector<Field> fields = {{kMeanColumn, "Mean of " + name + ":", &read.variable.mean},
-                                     {kSdColumn, "Standard deviation of " + name + ":", &read.variable.sd}};
-        if (withScores)
-            fields.push_back({kScoreColumn,
-                              (criterion ? "Individual's OBTAINED score on " : "Individual's score on ") + name + ":",
-                              &read.score});
-        for (const Field& field : fields) {
-            const std::string text = CellText(row, field.column).toStdString();
-            const NumericReading reading = ReadNumber(text, field.caption, messenger);
-            if (reading.refused) {
-                FocusCell(row, field.column);
-                return std::nullopt;
-            }
-            *field.value = reading.value;
-            if (field.column == kScoreColumn) read.scoreText = text;
-        }
-        rows.push_back(read);
-    }
+std::optional<std::vector<GridRow>> MultipleWorksheetWindow::ReadGrid(bool withScores) {
+    CellPosition focus;
+    auto rows = brindle::ReadGrid(Cells(), withScores, desktop_.Messages(), focus);
+    if (!rows) FocusCell(focus);
     return rows;
 }
 
 std::optional<std::vector<std::vector<double>>> MultipleWorksheetWindow::ReadMatrix(const std::vector<GridRow>& rows,
-                                                                                    const char* purpose) {
-    std::vector<std::string> names;
-    for (const GridRow& row : rows) names.push_back(row.variable.name);
-    std::pair<std::string, std::string> missing;
-    auto matrix = correlations_.Matrix(names, &missing);
+                                                                                    const std::string& purpose) {
+    auto matrix = brindle::ReadMatrix(rows, correlations_, purpose, desktop_.Messages());
     if (!matrix) {
-        desktop_.Messages().Warning("INPUT ERROR\r(  Correlation between " + missing.second + " and " + missing.first +
-                                    "  )\r\rData has not been entered in this field. Choose Correlations... and enter "
-                                    "it " +
-                                    purpose + ".");
         helpPanel_->hide();
         correlationsButton_->setFocus(Qt::OtherFocusReason);
     }

@@ -145,7 +145,7 @@ void MultipleWorksheetWindow::showEvent(QShowEvent* event) {
 }
 
 void MultipleWorksheetWindow::OnShown() {
-    if (FilledRows().empty()) {
+    if (FilledRows(Cells()).empty()) {
         FocusCell(0, kNameColumn);
         return;
     }
@@ -252,25 +252,14 @@ void MultipleWorksheetWindow::OnExitClicked() {
 
 void MultipleWorksheetWindow::OnCorrelationsClicked() {
     grid_->setCurrentItem(nullptr);
-    std::vector<std::string> names;
-    for (const int row : FilledRows()) {
-        const std::string name = CellText(row, kNameColumn).trimmed().toStdString();
-        if (const std::string problem = VariableNameProblem(name); !problem.empty()) {
-            desktop_.Messages().Warning("INPUT ERROR\r(  Variable in row " + std::to_string(row + 1) +
-                                        "  )\r\rCheck the name: " + problem);
-            FocusCell(row, kNameColumn);
-            return;
-        }
-        names.push_back(name);
-    }
-    if (names.size() < 2) {
-        desktop_.Messages().Warning(
-            "INPUT ERROR\r\rEnter at least one predictor and the criterion, one per row, before their correlations");
-        FocusCell(static_cast<int>(names.size()), kNameColumn);
+    CellPosition focus;
+    const auto names = ReadGridNames(Cells(), desktop_.Messages(), focus);
+    if (!names) {
+        FocusCell(focus);
         return;
     }
     // Window-modal without a nested event loop: the answer comes back through finished().
-    correlationDialog_ = new CorrelationDialog(names, correlations_, desktop_.Messages(), this);
+    correlationDialog_ = new CorrelationDialog(*names, correlations_, desktop_.Messages(), this);
     correlationDialog_->setAttribute(Qt::WA_DeleteOnClose);
     connect(correlationDialog_, &QDialog::finished, this, &MultipleWorksheetWindow::OnCorrelationsFinished);
     correlationDialog_->open();

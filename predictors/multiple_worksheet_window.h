@@ -10,10 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "core/correlation_table.h"
 #include "core/multiple_regression.h"
+#include "core/multiple_worksheet.h"
 #include "core/summary_file.h"
 #include "platform/desktop.h"
-#include "predictors/correlation_table.h"
 
 class QButtonGroup;
 class QFrame;
@@ -29,9 +30,6 @@ namespace brindle {
 class CorrelationDialog;
 class NotesEdit;
 class ResultsWindow;
-
-inline constexpr int kGridRows = 7;  // up to six predictors and the criterion
-enum GridColumn { kNameColumn = 0, kMeanColumn, kSdColumn, kScoreColumn, kGridColumns };
 
 class MultipleWorksheetWindow : public QWidget {
     Q_OBJECT
@@ -65,22 +63,18 @@ private:
     void ConnectHandlers();
 
     // Reading and filling the grid (multiple_worksheet_grid.cpp).
-    struct GridRow {
-        int row = 0;
-        SampleVariable variable;
-        std::string scoreText;
-        double score = 0;
-    };
-    std::vector<int> FilledRows() const;
+    GridCells Cells() const;
     std::optional<std::vector<GridRow>> ReadGrid(bool withScores);
     std::optional<MultipleInputs> InputsFrom(const std::vector<GridRow>& rows);
-    std::optional<std::vector<std::vector<double>>> ReadMatrix(const std::vector<GridRow>& rows, const char* purpose);
+    std::optional<std::vector<std::vector<double>>> ReadMatrix(const std::vector<GridRow>& rows,
+                                                               const std::string& purpose);
     SummaryStatistics SummaryOf(const std::vector<GridRow>& rows, const std::vector<std::vector<double>>& matrix,
                                 std::optional<double> n) const;
     bool FillFromSummary(const SummaryStatistics& summary);
     QString CellText(int row, int column) const;
     void SetCellText(int row, int column, const QString& text);
     void FocusCell(int row, int column);
+    void FocusCell(CellPosition cell) { FocusCell(cell.row, cell.column); }
     void FocusSampleSize();
 
     // Handlers.
