@@ -179,8 +179,10 @@ int RunMultipleCase(const Options& options, std::ostream& out, std::ostream& err
     if (options.format == OutputFormat::Text) {
         if (!computed) return kExitRefused;
         MultipleReportContext context;
-        context.programTitle = ProfileFor(Variant::Correlation).programTitle;
+        context.programTitle = MultipleProgramTitle();
         context.notes = options.notes;
+        const std::string sampleSizeText = DecimalNumber(options.texts[5]) ? options.texts[5] : ShortestNumber(inputs.n);
+        context.inputs = MultipleReportInputs(sampleSizeText, inputs.variables, texts);
         for (const auto& line : MultipleReportBlock(context, inputs, result.analysis, false)) out << line << '\n';
         out.flush();
     } else {

@@ -18,17 +18,15 @@ std::string RightAligned(const std::string& text, std::size_t width) {
 }
 
 std::vector<std::string> InputLines(const MultipleReportContext& context, const MultipleInputs& in) {
-    std::vector<std::string> lines;
-    if (!context.inputs.empty()) {
-        for (const auto& [caption, text] : context.inputs) lines.push_back(InputReportLine(caption, text));
-        return lines;
+    std::vector<std::pair<std::string, std::string>> inputs = context.inputs;
+    if (inputs.empty()) {
+        std::vector<std::string> scores;
+        for (const double score : in.scores) scores.push_back(ShortestNumber(score));
+        scores.push_back(ShortestNumber(in.obtained));
+        inputs = MultipleReportInputs(ShortestNumber(in.n), in.variables, scores);
     }
-    const std::size_t k = in.scores.size();
-    lines.push_back(" Sample size (N)= " + ShortestNumber(in.n));
-    for (std::size_t j = 0; j < k && j < in.variables.size(); ++j)
-        lines.push_back(" Individual's score on " + in.variables[j].name + "= " + ShortestNumber(in.scores[j]));
-    if (k < in.variables.size())
-        lines.push_back(" Individual's obtained score on " + in.variables[k].name + "= " + ShortestNumber(in.obtained));
+    std::vector<std::string> lines;
+    for (const auto& [caption, text] : inputs) lines.push_back(InputReportLine(caption, text));
     return lines;
 }
 
@@ -65,6 +63,42 @@ std::vector<std::string> SampleLines(const MultipleInputs& in) {
 }
 
 }  // namespace
+
+const std::string& MultipleProgramTitle() {
+    static const std::string title =
+        "BRINDLE_M.EXE: Builds a regression equation with several predictors from summary data and applies it to an "
+        "individual's scores";
+    return title;
+}
+
+const std::string& MultipleAboutText() {
+    static const std::string text =
+        BuiltReference().aboutOpening +
+        "  The program builds a regression equation with up to six predictors from sample summary statistics "
+        "(means and SDs of the predictor and criterion variables, the correlations between them, and the "
+        "sample size). The equation is then applied to an individual's data.   The program, (a) tests whether "
+        "there is a significant difference (one-tailed and two-tailed) between the individual's predicted and "
+        "obtained score, (b) provides a point estimate of the percentage of the control population that would "
+        "exhibit a larger discrepancy, and (c) provides 95% confidence limits on this percentage. Enter one "
+        "variable per row of the grid, the criterion in the last filled row, and the correlations through "
+        "\"Correlations...\". The summary statistics are saved to file and read back in to the program for use "
+        "with additional individuals.  If you want to enter statistics to build a new equation then click on "
+        "\"Clear Data\".";
+    return text;
+}
+
+std::string ScoreCaption(const std::string& name, bool criterion) {
+    return (criterion ? "Individual's OBTAINED score on " : "Individual's score on ") + name + ":";
+}
+
+std::vector<std::pair<std::string, std::string>> MultipleReportInputs(const std::string& sampleSizeText,
+                                                                      const std::vector<SampleVariable>& variables,
+                                                                      const std::vector<std::string>& scoreTexts) {
+    std::vector<std::pair<std::string, std::string>> inputs = {{kSampleSizeCaption, sampleSizeText}};
+    for (std::size_t j = 0; j < variables.size() && j < scoreTexts.size(); ++j)
+        inputs.emplace_back(ScoreCaption(variables[j].name, j + 1 == variables.size()), scoreTexts[j]);
+    return inputs;
+}
 
 std::string MultipleEquationLine(const MultipleInputs& in, const MultipleAnalysis& a) {
     std::string line =

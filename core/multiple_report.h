@@ -17,9 +17,24 @@ struct MultipleReportContext {
     std::string commentsCaption = kCommentsCaption;
     std::vector<std::string> notes;  // lines of the notes field
     // The inputs as the front end took them, (caption, text as typed), reported by InputReportLine; when
-    // empty, the sample size and the individual's scores are reported from the numbers.
+    // empty, the sample size and the individual's scores are reported as the shortest texts of the numbers.
     std::vector<std::pair<std::string, std::string>> inputs;
 };
+
+// The program's caption (the report's third line) and its about text.
+const std::string& MultipleProgramTitle();
+const std::string& MultipleAboutText();
+
+inline constexpr const char* kSampleSizeCaption = "Sample size:";
+
+// The caption of a variable's score on the worksheet: "Individual's score on age:", or for the criterion
+// "Individual's OBTAINED score on memory:".
+std::string ScoreCaption(const std::string& name, bool criterion);
+
+// The inputs as the worksheet reports them: the sample size, then each variable's score, as typed.
+std::vector<std::pair<std::string, std::string>> MultipleReportInputs(const std::string& sampleSizeText,
+                                                                      const std::vector<SampleVariable>& variables,
+                                                                      const std::vector<std::string>& scoreTexts);
 
 // The block's lines, opening with the separator when the results already hold a line.
 std::vector<std::string> MultipleReportBlock(const MultipleReportContext& context, const MultipleInputs& inputs,

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "core/input_checks.h"
+#include "core/multiple_report.h"
 #include "core/summary_file.h"
 
 namespace brindle {
@@ -67,9 +68,7 @@ std::optional<std::vector<GridRow>> ReadGrid(const GridCells& cells, bool withSc
         std::vector<Field> fields = {{kMeanColumn, "Mean of " + name + ":", &read.variable.mean},
                                      {kSdColumn, "Standard deviation of " + name + ":", &read.variable.sd}};
         if (withScores)
-            fields.push_back({kScoreColumn,
-                              (criterion ? "Individual's OBTAINED score on " : "Individual's score on ") + name + ":",
-                              &read.score});
+            fields.push_back({kScoreColumn, ScoreCaption(name, criterion), &read.score});
         for (const Field& field : fields) {
             const std::string& text = cells[row][field.column];
             const NumericReading reading = ReadNumber(text, field.caption, messenger);

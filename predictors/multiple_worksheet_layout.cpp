@@ -14,6 +14,7 @@
 #include <QtMath>
 #include <algorithm>
 
+#include "core/multiple_report.h"
 #include "platform/fonts.h"
 #include "predictors/multiple_worksheet_window.h"
 #include "worksheet/notes_edit.h"
@@ -110,7 +111,7 @@ void MultipleWorksheetWindow::CreateGrid() {
     grid_->setGeometry(192, 30, 568, height);
 
     const int below = grid_->geometry().bottom() + 12;
-    sampleSizeLabel_ = new QLabel(QStringLiteral("Sample size:"), inputsFrame_);
+    sampleSizeLabel_ = new QLabel(QString::fromLatin1(kSampleSizeCaption), inputsFrame_);
     sampleSizeLabel_->setObjectName(QStringLiteral("sampleSizeLabel"));
     sampleSizeLabel_->setFont(SansSerifFont(kSystemFontPixels, true));
     sampleSizeLabel_->setGeometry(192, below + 4, 100, 16);

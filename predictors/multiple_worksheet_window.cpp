@@ -61,29 +61,6 @@ private:
 
 }  // namespace
 
-const std::string& MultipleProgramTitle() {
-    static const std::string title =
-        "BRINDLE_M.EXE: Builds a regression equation with several predictors from summary data and applies it to an "
-        "individual's scores";
-    return title;
-}
-
-const std::string& MultipleAboutText() {
-    static const std::string text =
-        BuiltReference().aboutOpening +
-        "  The program builds a regression equation with up to six predictors from sample summary statistics "
-        "(means and SDs of the predictor and criterion variables, the correlations between them, and the "
-        "sample size). The equation is then applied to an individual's data.   The program, (a) tests whether "
-        "there is a significant difference (one-tailed and two-tailed) between the individual's predicted and "
-        "obtained score, (b) provides a point estimate of the percentage of the control population that would "
-        "exhibit a larger discrepancy, and (c) provides 95% confidence limits on this percentage. Enter one "
-        "variable per row of the grid, the criterion in the last filled row, and the correlations through "
-        "\"Correlations...\". The summary statistics are saved to file and read back in to the program for use "
-        "with additional individuals.  If you want to enter statistics to build a new equation then click on "
-        "\"Clear Data\".";
-    return text;
-}
-
 MultipleWorksheetWindow::MultipleWorksheetWindow(std::string dataFilePath, Desktop& desktop, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
@@ -224,13 +201,9 @@ void MultipleWorksheetWindow::ShowResults(const MultipleInputs& inputs, const st
     context.programTitle = MultipleProgramTitle();
     context.commentsCaption = notesLabel_->text().toStdString();
     for (const QString& line : notesEdit_->ShownLines()) context.notes.push_back(line.toStdString());
-    context.inputs.emplace_back(sampleSizeLabel_->text().toStdString(), sampleSizeEdit_->text().toStdString());
-    for (std::size_t j = 0; j < rows.size(); ++j) {
-        const bool criterion = j + 1 == rows.size();
-        context.inputs.emplace_back(
-            (criterion ? "Individual's OBTAINED score on " : "Individual's score on ") + rows[j].variable.name + ":",
-            rows[j].scoreText);
-    }
+    std::vector<std::string> scoreTexts;
+    for (const GridRow& row : rows) scoreTexts.push_back(row.scoreText);
+    context.inputs = MultipleReportInputs(sampleSizeEdit_->text().toStdString(), inputs.variables, scoreTexts);
     results_->AppendLines(MultipleReportBlock(context, inputs, analysis, results_->HasLines()));
     results_->SetLastChart(
         BuildCaseChart(MultipleChartCase{inputs, analysis, context.notes.empty() ? std::string() : context.notes.front()}));

@@ -126,8 +126,4 @@ private:
     CorrelationDialog* correlationDialog_ = nullptr;  // while it is open
 };
 
-// The program's caption and about text.
-const std::string& MultipleProgramTitle();
-const std::string& MultipleAboutText();
-
 }  // namespace brindle

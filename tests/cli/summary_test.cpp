@@ -11,6 +11,7 @@
 #include <map>
 
 #include "cli/csv.h"
+#include "core/multiple_report.h"
 #include "tests/cli/cli_support.h"
 
 namespace brindle::cli::testing {
@@ -158,7 +159,10 @@ TEST(Summary, OneCaseMatchesLeastSquaresOnTheRawRowsInEveryFormat) {
     EXPECT_EQ(text.status, 0) << text.err;
     EXPECT_EQ(text.err, "");
     const auto lines = Lines(text.out);
-    for (const char* expected : {" User's Notes: a note", " Individual's obtained score on memory= 22"})
+    // The program's report block: its title, and the sample size and the scores as given.
+    for (const std::string& expected : {std::string(" User's Notes: a note"), " Sample size= " + std::to_string(kRows.size()),
+                                       std::string(" Individual's score on age= 60"),
+                                       std::string(" Individual's OBTAINED score on memory= 22"), MultipleProgramTitle()})
         EXPECT_NE(std::find(lines.begin(), lines.end(), expected), lines.end()) << expected;
     char equation[200];
     std::snprintf(equation, sizeof equation,

@@ -76,10 +76,10 @@ TEST(MultipleReport, ShowsTheSampleTheEquationAndRSquared) {
     ASSERT_NE(from, block.end());
     const Lines expected = {
         " INPUTS:",
-        " Sample size (N)= 30",
+        " Sample size= 30",
         " Individual's score on age= 55",
         " Individual's score on education= 12",
-        " Individual's obtained score on memory= 90",
+        " Individual's OBTAINED score on memory= 90",
         "",
         "",
         " CONTROL SAMPLE:",
