@@ -1,12 +1,12 @@
 #include "cli/result_table.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <nlohmann/json.hpp>
 
 #include "cli/csv.h"
 #include "cli/text.h"
+#include "core/decimal_text.h"
 #include "core/input_checks.h"
 
 namespace brindle::cli {
@@ -17,9 +17,7 @@ constexpr const char* kInputColumns[kInputCount] = {"mean_x", "sd_x", "mean_y", 
 
 // The shortest text that reads back as the same double (0.8, not 0.80000000000000004), as in JSON.
 std::string CsvNumber(double value) {
-    char buffer[32];
-    const std::to_chars_result end = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return std::string(buffer, end.ptr);
+    return ShortestDecimal(value);
 }
 
 // The results in column order, correlation to upper_percent; a limit not asked for is empty.

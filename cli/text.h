@@ -3,10 +3,12 @@
 
 #include <algorithm>
 #include <cctype>
-#include <charconv>
 #include <cmath>
 #include <optional>
 #include <string>
+#include <string_view>
+
+#include "core/decimal_text.h"
 
 namespace brindle::cli {
 
@@ -33,9 +35,8 @@ inline std::optional<double> DecimalNumber(const std::string& text) {
     if (begin != end && *begin == '+') ++begin;
     if (begin == end || !(std::isdigit(static_cast<unsigned char>(*begin)) || *begin == '-' || *begin == '.'))
         return std::nullopt;
-    double value = 0.0;
-    const auto [stop, error] = std::from_chars(begin, end, value);
-    if (error != std::errc() || stop != end || !std::isfinite(value)) return std::nullopt;
+    const std::optional<double> value = ReadDecimal(std::string_view(begin, static_cast<std::size_t>(end - begin)));
+    if (!value || !std::isfinite(*value)) return std::nullopt;
     return value;
 }
 

@@ -5,6 +5,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -19,6 +20,12 @@ public:
         return found == values_.end() ? std::nullopt : std::optional<double>(found->second);
     }
     void Clear() { values_.clear(); }
+    // Every pair given, ordered by their names.
+    std::vector<std::tuple<std::string, std::string, double>> Pairs() const {
+        std::vector<std::tuple<std::string, std::string, double>> pairs;
+        for (const auto& [key, r] : values_) pairs.emplace_back(key.first, key.second, r);
+        return pairs;
+    }
     bool operator==(const CorrelationTable&) const = default;
 
     // The whole matrix of names, the diagonal 1; nothing when a pair has no correlation, with that pair

@@ -7,13 +7,13 @@
 
 #include <Eigen/Cholesky>
 #include <Eigen/Core>
-#include <charconv>
 #include <cmath>
 #include <exception>
 #include <stdexcept>
 #include <variant>
 
 #include "core/confidence_limits.h"
+#include "core/decimal_text.h"
 #include "distrib/floating_point.h"
 
 namespace brindle {
@@ -199,11 +199,7 @@ MultipleAnalysis Analyse(const MultipleInputs& in, const Solution& s) {
 
 }  // namespace
 
-std::string ShortestNumber(double value) {
-    char buffer[64];
-    const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
-    return std::string(buffer, end);
-}
+std::string ShortestNumber(double value) { return ShortestDecimal(value); }
 
 namespace refusal {
 

@@ -2,13 +2,13 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <charconv>
 #include <cmath>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
 
 #include "core/csv.h"
+#include "core/decimal_text.h"
 #include "core/file_writer.h"
 
 namespace brindle {
@@ -45,9 +45,8 @@ std::optional<double> Number(const std::string& text) {
     const char* begin = text.data();
     const char* end = begin + text.size();
     if (begin != end && *begin == '+') ++begin;
-    double value = 0.0;
-    const auto [stop, error] = std::from_chars(begin, end, value);
-    if (begin == end || error != std::errc() || stop != end || !std::isfinite(value)) return std::nullopt;
+    const std::optional<double> value = ReadDecimal(std::string_view(begin, static_cast<std::size_t>(end - begin)));
+    if (begin == end || !value || !std::isfinite(*value)) return std::nullopt;
     return value;
 }
 

@@ -32,6 +32,16 @@ public:
     OverflowError() : FloatingPointError("Floating point overflow") {}
 };
 
+// The faults that end an action.
+enum FloatingPointFault { kInvalidOperation = 1, kDivisionByZero = 2, kOverflow = 4 };
+
+// False where the hardware keeps no status flags (WebAssembly). There the faults are noted from the values
+// with NoteFloatingPointFault, at the points where they can arise, and checked as the flags are.
+bool HasFloatingPointFlags();
+
+// Notes faults (FloatingPointFault bits) found from the values; nothing where the hardware flags them.
+void NoteFloatingPointFault(int faults);
+
 // Throws the matching error when an invalid operation, division by zero or overflow has happened since the
 // flags were last cleared, clearing those flags. When several have, a division by zero or an overflow is
 // named before an invalid operation: the infinity they leave is what makes a later step invalid
