@@ -15,6 +15,8 @@ namespace brindle {
 
 namespace {
 
+using distrib::Noted;
+
 constexpr const char* kImpossibleT =
     "The t value entered is impossible given the other statistics; analysis cannot proceed. Check your "
     "data for errors.";
@@ -37,36 +39,42 @@ bool ReadInput(const ComputeInputs& inputs, int k, double& value, Messenger& mes
 // r from the paired t: the variance of the differences is N ((mx - my) / t)^2, and
 // var(X - Y) = sx^2 + sy^2 - 2 r sx sy. A zero t divides by zero (an invalid operation when the means
 // are equal too), which ends Compute with that error.
-double CorrelationFromPairedT(double mx, double sx, double my, double sy, double t, std::int32_t n) {
-    const double meanDifferenceOverT = (mx - my) / t;
-    const double varianceOfDifferences = n * (meanDifferenceOverT * meanDifferenceOverT);
+double CorrelationFromPairedT(Noted mx, Noted sx, Noted my, Noted sy, Noted t, std::int32_t n) {
+    const Noted meanDifferenceOverT = (mx - my) / t;
+    const Noted varianceOfDifferences = Noted(n) * (meanDifferenceOverT * meanDifferenceOverT);
     distrib::CheckFloatingPoint();
-    return (sx * sx + sy * sy - varianceOfDifferences) / (2.0 * sx * sy);
+    return double((sx * sx + sy * sy - varianceOfDifferences) / (2.0 * sx * sy));
 }
 
 // (x - mean)^2 / (SD^2 (n - 1)): how far x lies from the sample's mean, as the regression's errors feel it.
-double SpreadOfX(double meanX, double sdX, double n, double x) {
+Noted SpreadOfX(Noted meanX, Noted sdX, Noted n, Noted x) {
     return (x - meanX) * (x - meanX) / (sdX * sdX * (n - 1.0));
 }
 
-CaseAnalysis Analyse(double r, const double (&v)[kInputCount], std::int32_t n) {
-    const double mx = v[0], sx = v[1], my = v[2], sy = v[3], x0 = v[6], y0 = v[7];
+CaseAnalysis Analyse(Noted r, const double (&v)[kInputCount], std::int32_t n) {
+    using std::sqrt;
+    const Noted mx = v[0], sx = v[1], my = v[2], sy = v[3], x0 = v[6], y0 = v[7];
     CaseAnalysis a;
-    a.correlation = r;
-    a.slope = (sy / sx) * r;
-    a.intercept = my - a.slope * mx;
-    a.predicted = a.slope * x0 + a.intercept;
-    a.seEstimate = sy * std::sqrt((1.0 - r * r) * ((n - 1.0) / (n - 2.0)));
-    TestDiscrepancy(a, y0, n, n - 2, SpreadOfX(mx, sx, n, x0));
+    a.correlation = double(r);
+    const Noted slope = (sy / sx) * r;
+    const Noted intercept = my - slope * mx;
+    a.slope = double(slope);
+    a.intercept = double(intercept);
+    a.predicted = double(slope * x0 + intercept);
+    a.seEstimate = double(sy * sqrt((1.0 - r * r) * ((Noted(n) - 1.0) / (Noted(n) - 2.0))));
+    TestDiscrepancy(a, double(y0), n, n - 2, double(SpreadOfX(mx, sx, Noted(n), x0)));
     return a;
 }
 
 }  // namespace
 
 void TestDiscrepancy(CaseAnalysis& a, double y0, double n, std::int32_t df, double spread) {
-    a.discrepancy = y0 - a.predicted;
-    a.seNewCase = a.seEstimate * std::sqrt(spread + 1.0 / n + 1.0);
-    a.tStatistic = (y0 - a.predicted) / a.seNewCase;
+    using std::sqrt;
+    const Noted obtained = y0, predicted = a.predicted, seEstimate = a.seEstimate, sampleSize = n;
+    a.discrepancy = double(obtained - predicted);
+    const Noted seNewCase = seEstimate * sqrt(Noted(spread) + 1.0 / sampleSize + 1.0);
+    a.seNewCase = double(seNewCase);
+    a.tStatistic = double((obtained - predicted) / seNewCase);
     a.df = df;
     const double upperTail = 1.0 - CentralTCdf(a.df, std::fabs(a.tStatistic));
     // The series can round just above 1 for a very large |t| with even df; a probability is never
@@ -74,13 +82,15 @@ void TestDiscrepancy(CaseAnalysis& a, double y0, double n, std::int32_t df, doub
     a.pTwoTailed = std::clamp(2.0 * upperTail, 0.0, 1.0);
     a.pOneTailed = std::clamp(upperTail, 0.0, 1.0);
     a.percentBeyond = 100.0 * a.pOneTailed;
-    a.leverage = spread + 1.0 / n;
-    a.limitStatistic = -std::fabs(y0 - a.predicted) / a.seEstimate / std::sqrt(a.leverage);
+    const Noted leverage = Noted(spread) + 1.0 / sampleSize;
+    a.leverage = double(leverage);
+    a.limitStatistic = double(-Noted(std::fabs(y0 - a.predicted)) / seEstimate / sqrt(leverage));
     distrib::CheckFloatingPoint();
 }
 
 double StandardErrorForNewCase(double seEstimate, double meanX, double sdX, double n, double x) {
-    return seEstimate * std::sqrt(SpreadOfX(meanX, sdX, n, x) + 1.0 / n + 1.0);
+    using std::sqrt;
+    return double(Noted(seEstimate) * sqrt(SpreadOfX(meanX, sdX, n, x) + 1.0 / Noted(n) + 1.0));
 }
 
 ComputeResult RunCompute(const ComputeInputs& inputs, Messenger& messenger, StatisticsSaver* saver) {

@@ -7,6 +7,8 @@
 // matching exception at the points where a result is about to be used (loop tests, returns).
 #pragma once
 
+#include <cfenv>
+#include <cmath>
 #include <stdexcept>
 #include <string>
 
@@ -42,6 +44,45 @@ bool HasFloatingPointFlags();
 // Notes faults (FloatingPointFault bits) found from the values; nothing where the hardware flags them.
 void NoteFloatingPointFault(int faults);
 
+#if defined(FE_INVALID) && defined(FE_DIVBYZERO) && defined(FE_OVERFLOW)
+// The hardware flags every fault: plain doubles.
+using Noted = double;
+#else
+// A double whose arithmetic notes the faults the hardware would have flagged, from the operands and the
+// result: a NaN from operands that are not NaN (an invalid operation), an infinity from finite operands (an
+// overflow, or a division by zero when a finite non-zero value is divided by zero). Each operation is the
+// plain double operation, so the values are those of plain doubles.
+class Noted {
+public:
+    constexpr Noted(double value = 0.0) : value_(value) {}
+    explicit constexpr operator double() const { return value_; }
+
+    friend Noted operator+(Noted a, Noted b) { return Result(a.value_ + b.value_, a.value_, b.value_); }
+    friend Noted operator-(Noted a, Noted b) { return Result(a.value_ - b.value_, a.value_, b.value_); }
+    friend Noted operator*(Noted a, Noted b) { return Result(a.value_ * b.value_, a.value_, b.value_); }
+    friend Noted operator/(Noted a, Noted b) {
+        if (b.value_ == 0.0 && std::isfinite(a.value_) && a.value_ != 0.0) {
+            NoteFloatingPointFault(kDivisionByZero);
+            return a.value_ / b.value_;
+        }
+        return Result(a.value_ / b.value_, a.value_, b.value_);
+    }
+    friend Noted operator-(Noted a) { return -a.value_; }
+    friend bool operator<(Noted a, Noted b) { return a.value_ < b.value_; }
+    friend Noted sqrt(Noted a) { return Result(std::sqrt(a.value_), a.value_, a.value_); }
+
+private:
+    static Noted Result(double result, double a, double b) {
+        if (std::isnan(result) && !std::isnan(a) && !std::isnan(b))
+            NoteFloatingPointFault(kInvalidOperation);
+        else if (std::isinf(result) && std::isfinite(a) && std::isfinite(b))
+            NoteFloatingPointFault(kOverflow);
+        return result;
+    }
+    double value_;
+};
+#endif
+
 // Throws the matching error when an invalid operation, division by zero or overflow has happened since the
 // flags were last cleared, clearing those flags. When several have, a division by zero or an overflow is
 // named before an invalid operation: the infinity they leave is what makes a later step invalid
@@ -60,9 +101,14 @@ public:
     FloatingPointScope(const FloatingPointScope&) = delete;
     FloatingPointScope& operator=(const FloatingPointScope&) = delete;
 
-    // The value, after checking that nothing trapped while computing it.
+    // The value, after checking that nothing trapped while computing it. Without status flags, a value
+    // that is not finite is the trace of the fault: NaN of an invalid operation, infinity of an overflow.
     template <typename T>
     T Checked(T value) {
+        if (!HasFloatingPointFlags()) {
+            if (value != value) NoteFloatingPointFault(kInvalidOperation);
+            else if (value - value != value - value) NoteFloatingPointFault(kOverflow);
+        }
         CheckFloatingPoint();
         return value;
     }

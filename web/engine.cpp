@@ -1,0 +1,413 @@
+// The page's way into the core: a few functions that take and give JSON text, bound for JavaScript with
+// Embind. Everything the page shows comes from here: the captions, the messages, the report lines, the
+// chart's numbers and the batch's table. The page itself computes nothing.
+#include <emscripten/bind.h>
+#include <emscripten/val.h>
+
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "chart/case_chart_model.h"
+#include "cli/batch.h"
+#include "core/analysis.h"
+#include "core/input_checks.h"
+#include "core/multiple_report.h"
+#include "core/multiple_worksheet.h"
+#include "core/report.h"
+#include "core/summary_file.h"
+#include "core/variant_profile.h"
+
+namespace brindle::web {
+
+namespace {
+
+using nlohmann::json;
+
+// Every message in order, as the page shows them: one at a time, in the page.
+class RecordingMessenger : public Messenger {
+public:
+    void Beep() override {}
+    void Warning(const std::string& text) override { messages.push_back({{"kind", "warning"}, {"text", text}}); }
+    void Information(const std::string& text) override {
+        messages.push_back({{"kind", "information"}, {"text", text}});
+    }
+    bool Confirmation(const std::string&) override { return false; }
+    void Error(const std::string& text) override { messages.push_back({{"kind", "error"}, {"text", text}}); }
+    json messages = json::array();
+};
+
+class RecordingSaver : public StatisticsSaver {
+public:
+    void SaveCurrentData(const std::array<std::string, kInputCount>& texts) override {
+        saved = json(std::vector<std::string>(texts.begin(), texts.begin() + kSavedInputCount));
+    }
+    json saved;
+};
+
+const char* OutcomeName(ComputeOutcome outcome) {
+    switch (outcome) {
+        case ComputeOutcome::Success: return "success";
+        case ComputeOutcome::InputRefused: return "refused";
+        case ComputeOutcome::TRefused: return "refused";
+        case ComputeOutcome::Failed: return "failed";
+    }
+    return "failed";
+}
+
+LimitChoice LimitsFrom(const json& request) {
+    const int limits = request.value("limits", 0);
+    return limits == 1 ? LimitChoice::OneSidedLower : limits == 2 ? LimitChoice::OneSidedUpper : LimitChoice::TwoSided;
+}
+
+Variant VariantFrom(const json& request) {
+    return request.value("analysis", std::string("correlation")) == "tvalue" ? Variant::TValue : Variant::Correlation;
+}
+
+json Points(const std::vector<ChartPoint>& points) {
+    json list = json::array();
+    for (const ChartPoint& p : points) list.push_back({p.x, p.y});
+    return list;
+}
+
+json Range(AxisRange range) { return {range.min, range.max}; }
+
+json Mark(const std::optional<ZMark>& mark) {
+    if (!mark) return nullptr;
+    return {{"percent", mark->percent}, {"z", mark->z}, {"clamped", mark->clamped}};
+}
+
+json ChartJson(const CaseChartModel& model) {
+    const RegressionPanel& r = model.regression;
+    const DiscrepancyPanel& d = model.discrepancy;
+    return {{"title", model.title},
+            {"regression",
+             {{"title", r.title},
+              {"xTitle", r.xTitle},
+              {"yTitle", r.yTitle},
+              {"lineName", r.lineName},
+              {"bandName", r.bandName},
+              {"line", Points(r.line)},
+              {"bandLower", Points(r.bandLower)},
+              {"bandUpper", Points(r.bandUpper)},
+              {"obtained", {r.obtained.x, r.obtained.y}},
+              {"predicted", {r.predicted.x, r.predicted.y}},
+              {"x", Range(r.x)},
+              {"y", Range(r.y)}}},
+            {"discrepancy",
+             {{"curve", Points(d.curve)},
+              {"upperTail", d.side == Tail::Upper},
+              {"tail", Points(d.tail)},
+              {"individual", Mark(d.individual)},
+              {"lowerLimit", Mark(d.lowerLimit)},
+              {"upperLimit", Mark(d.upperLimit)},
+              {"interval",
+               {{"left", d.interval.left},
+                {"right", d.interval.right},
+                {"leftOpen", d.interval.leftOpen},
+                {"rightOpen", d.interval.rightOpen}}},
+              {"z", Range(d.z)},
+              {"density", Range(d.density)},
+              {"tailLabel", d.tailLabel},
+              {"intervalLabel", d.intervalLabel}}}};
+}
+
+std::vector<std::string> Notes(const json& request) {
+    return request.value("notes", std::vector<std::string>{});
+}
+
+std::string FirstNote(const std::vector<std::string>& notes) { return notes.empty() ? std::string() : notes.front(); }
+
+// The analysis with one predictor, from the worksheet's eight texts.
+json ComputeBivariate(const json& request) {
+    ComputeInputs inputs;
+    inputs.variant = VariantFrom(request);
+    inputs.captions = InputCaptions(inputs.variant);
+    inputs.limits = LimitsFrom(request);
+    const auto texts = request.value("texts", std::vector<std::string>{});
+    for (std::size_t k = 0; k < texts.size() && k < inputs.texts.size(); ++k) inputs.texts[k] = texts[k];
+
+    RecordingMessenger messenger;
+    RecordingSaver saver;
+    const ComputeResult result = RunCompute(inputs, messenger, &saver);
+    json response = {{"outcome", OutcomeName(result.outcome)}, {"messages", messenger.messages}};
+    if (!saver.saved.is_null()) response["save"] = saver.saved;
+    if (result.outcome != ComputeOutcome::Success) {
+        response["focus"] = {{"input", result.focusInput}};
+        return response;
+    }
+    ReportContext context;
+    context.variant = inputs.variant;
+    context.programTitle = ProfileFor(inputs.variant).programTitle;
+    context.captions = inputs.captions;
+    context.texts = inputs.texts;
+    context.notes = Notes(request);
+    context.limits = inputs.limits;
+    response["report"] = ReportBlock(context, result.analysis, request.value("resultsHaveLines", false));
+    response["chart"] = ChartJson(BuildCaseChart(ChartCase{inputs, result.analysis, FirstNote(context.notes)}));
+    return response;
+}
+
+GridCells CellsFrom(const json& request) {
+    GridCells cells;
+    const json grid = request.value("grid", json::array());
+    for (std::size_t row = 0; row < grid.size() && row < cells.size(); ++row)
+        for (std::size_t column = 0; column < grid[row].size() && column < cells[row].size(); ++column)
+            cells[row][column] = grid[row][column].get<std::string>();
+    return cells;
+}
+
+CorrelationTable CorrelationsFrom(const json& request) {
+    CorrelationTable table;
+    for (const json& pair : request.value("correlations", json::array()))
+        table.Set(pair.at(0).get<std::string>(), pair.at(1).get<std::string>(), pair.at(2).get<double>());
+    return table;
+}
+
+json CorrelationsJson(const CorrelationTable& table) {
+    json pairs = json::array();
+    for (const auto& [a, b, r] : table.Pairs()) pairs.push_back({a, b, r});
+    return pairs;
+}
+
+json Focus(CellPosition cell) { return {{"row", cell.row}, {"column", cell.column}}; }
+
+// The worksheet of the analysis with several predictors read as the program reads it: the grid, the sample
+// size (given or, for a summary, optional) and the matrix; a refusal's messages and focus in response.
+std::optional<MultipleInputs> ReadMultipleWorksheet(const json& request, bool withScores, bool sampleSizeOptional,
+                                                    const std::string& purpose, RecordingMessenger& messenger,
+                                                    json& response, std::vector<GridRow>& rows) {
+    CellPosition cell;
+    const auto grid = ReadGrid(CellsFrom(request), withScores, messenger, cell);
+    if (!grid) {
+        response["focus"] = Focus(cell);
+        return std::nullopt;
+    }
+    rows = *grid;
+    MultipleInputs inputs;
+    const std::string sampleSize = request.value("sampleSize", std::string());
+    if (!(sampleSizeOptional && sampleSize.find_first_not_of(" \t") == std::string::npos)) {
+        const NumericReading n = ReadNumber(sampleSize, kSampleSizeCaption, messenger);
+        if (n.refused) {
+            response["focus"] = "sampleSize";
+            return std::nullopt;
+        }
+        inputs.n = n.value;
+    }
+    const auto matrix = ReadMatrix(rows, CorrelationsFrom(request), purpose, messenger);
+    if (!matrix) {
+        response["focus"] = "correlations";
+        return std::nullopt;
+    }
+    for (const GridRow& row : rows) inputs.variables.push_back(row.variable);
+    inputs.correlations = *matrix;
+    for (std::size_t j = 0; j + 1 < rows.size(); ++j) inputs.scores.push_back(rows[j].score);
+    inputs.obtained = rows.back().score;
+    inputs.limits = LimitsFrom(request);
+    return inputs;
+}
+
+// Where the program puts the focus after the analysis refused the inputs.
+json RefusalFocus(const std::string& refusal, const MultipleInputs& inputs, const std::vector<GridRow>& rows) {
+    if (refusal == refusal::SampleSize(inputs.n, inputs.scores.size())) return "sampleSize";
+    for (const GridRow& row : rows)
+        if (refusal == refusal::StandardDeviation(row.variable.name, row.variable.sd))
+            return Focus({row.row, kSdColumn});
+    return "correlations";
+}
+
+std::string SummaryTextOf(const MultipleInputs& inputs, bool withSampleSize) {
+    SummaryStatistics summary;
+    summary.variables = inputs.variables;
+    summary.correlations = inputs.correlations;
+    if (withSampleSize) summary.n = inputs.n;
+    return SummaryText(summary);
+}
+
+json ComputeMultiple(const json& request) {
+    RecordingMessenger messenger;
+    json response;
+    std::vector<GridRow> rows;
+    const auto inputs = ReadMultipleWorksheet(request, true, false, "before Compute", messenger, response, rows);
+    if (!inputs) {
+        response["outcome"] = "refused";
+        response["messages"] = messenger.messages;
+        return response;
+    }
+    const MultipleComputeResult result = RunMultipleCompute(*inputs, messenger);
+    response["outcome"] = OutcomeName(result.outcome);
+    response["messages"] = messenger.messages;
+    if (result.outcome == ComputeOutcome::InputRefused) response["focus"] = RefusalFocus(result.refusal, *inputs, rows);
+    if (result.outcome != ComputeOutcome::Success) return response;
+
+    response["save"] = SummaryTextOf(*inputs, true);
+    MultipleReportContext context;
+    context.programTitle = MultipleProgramTitle();
+    context.notes = Notes(request);
+    std::vector<std::string> scoreTexts;
+    for (const GridRow& row : rows) scoreTexts.push_back(row.scoreText);
+    context.inputs = MultipleReportInputs(request.value("sampleSize", std::string()), inputs->variables, scoreTexts);
+    response["report"] =
+        MultipleReportBlock(context, *inputs, result.analysis, request.value("resultsHaveLines", false));
+    response["chart"] =
+        ChartJson(BuildCaseChart(MultipleChartCase{*inputs, result.analysis, FirstNote(context.notes)}));
+    return response;
+}
+
+json Parse(const std::string& text) {
+    json request = json::parse(text, nullptr, false);
+    return request.is_object() ? request : json::object();
+}
+
+}  // namespace
+
+// Compute for any of the three analyses.
+std::string Compute(const std::string& requestText) {
+    const json request = Parse(requestText);
+    const bool multiple = request.value("analysis", std::string()) == "multiple";
+    return (multiple ? ComputeMultiple(request) : ComputeBivariate(request)).dump();
+}
+
+// The captions, titles and about texts of the three analyses, as the programs show them.
+std::string Profiles() {
+    json profiles = json::object();
+    for (const auto& [name, variant] : {std::pair("correlation", Variant::Correlation), {"tvalue", Variant::TValue}}) {
+        const VariantProfile& profile = ProfileFor(variant);
+        const auto captions = InputCaptions(variant);
+        profiles[name] = {{"title", profile.programTitle},
+                          {"about", profile.aboutText},
+                          {"captions", std::vector<std::string>(captions.begin(), captions.end())}};
+    }
+    profiles["multiple"] = {{"title", MultipleProgramTitle()},
+                            {"about", MultipleAboutText()},
+                            {"sampleSizeCaption", kSampleSizeCaption},
+                            {"rows", kGridRows}};
+    return profiles.dump();
+}
+
+// The names that head the correlation matrix, or the refusal with the cell to correct.
+std::string MatrixNames(const std::string& requestText) {
+    const json request = Parse(requestText);
+    RecordingMessenger messenger;
+    CellPosition cell;
+    const auto names = ReadGridNames(CellsFrom(request), messenger, cell);
+    if (!names) return json({{"messages", messenger.messages}, {"focus", Focus(cell)}}).dump();
+    const CorrelationTable known = CorrelationsFrom(request);
+    json shown = json::array();
+    for (std::size_t i = 0; i < names->size(); ++i) {
+        json row = json::array();
+        for (std::size_t j = 0; j < names->size(); ++j) {
+            const auto r = known.Get((*names)[i], (*names)[j]);
+            row.push_back(i == j ? ThreeDecimals(1.0) : r ? ThreeDecimals(*r) : std::string());
+        }
+        shown.push_back(row);
+    }
+    return json({{"names", *names}, {"cells", shown}}).dump();
+}
+
+// The matrix window's Continue: the cells' texts read into the correlations known before.
+std::string ReadMatrixCells(const std::string& requestText) {
+    const json request = Parse(requestText);
+    const auto names = request.value("names", std::vector<std::string>{});
+    const auto cells = request.value("cells", std::vector<std::vector<std::string>>{});
+    RecordingMessenger messenger;
+    CellPosition cell;
+    const auto table = ReadCorrelationCells(
+        names,
+        [&cells](int i, int j) {
+            return static_cast<std::size_t>(i) < cells.size() && static_cast<std::size_t>(j) < cells[i].size()
+                       ? cells[i][j]
+                       : std::string();
+        },
+        CorrelationsFrom(request), messenger, cell);
+    if (!table) return json({{"messages", messenger.messages}, {"focus", Focus(cell)}}).dump();
+    return json({{"correlations", CorrelationsJson(*table)}}).dump();
+}
+
+// A summary file read into the worksheet's texts: the grid, the sample size and the correlations.
+std::string ReadSummary(const std::string& text) {
+    const SummaryReading reading = ReadSummaryText(text);
+    if (!reading.error.empty()) return json({{"error", reading.error}}).dump();
+    const SummaryStatistics& s = reading.statistics;
+    if (s.variables.size() > static_cast<std::size_t>(kGridRows))
+        return json({{"error", "The file holds " + std::to_string(s.variables.size()) +
+                                   " variables; the worksheet takes at most " + std::to_string(kGridRows - 1) +
+                                   " predictors and the criterion. Keep the variables you need in the file."}})
+            .dump();
+    json grid = json::array();
+    std::vector<std::string> names;
+    for (const SampleVariable& v : s.variables) {
+        grid.push_back({v.name, ShortestNumber(v.mean), ShortestNumber(v.sd), ""});
+        names.push_back(v.name);
+    }
+    CorrelationTable table;
+    for (std::size_t i = 0; i < names.size(); ++i)
+        for (std::size_t j = i + 1; j < names.size(); ++j) table.Set(names[i], names[j], s.correlations[i][j]);
+    return json({{"grid", grid},
+                 {"sampleSize", s.n ? ShortestNumber(*s.n) : std::string()},
+                 {"correlations", CorrelationsJson(table)}})
+        .dump();
+}
+
+// The worksheet's statistics as a summary file (Save summary as...), or the refusal.
+std::string WriteSummary(const std::string& requestText) {
+    const json request = Parse(requestText);
+    RecordingMessenger messenger;
+    json response;
+    std::vector<GridRow> rows;
+    const auto inputs =
+        ReadMultipleWorksheet(request, false, true, "before saving the summary", messenger, response, rows);
+    if (!inputs) {
+        response["messages"] = messenger.messages;
+        return response.dump();
+    }
+    const bool withSampleSize = request.value("sampleSize", std::string()).find_first_not_of(" \t") != std::string::npos;
+    return json({{"text", SummaryTextOf(*inputs, withSampleSize)}}).dump();
+}
+
+// A batch file through brindle-cli's batch: the table (CSV or JSON Lines) and what it said on the way.
+// onRow(rows written) follows its progress.
+std::string Batch(const std::string& requestText, const std::string& csv, emscripten::val onRow) {
+    const json request = Parse(requestText);
+    cli::BatchSettings settings;
+    settings.jobs = 1;
+    settings.defaultLimits = LimitsFrom(request);
+    settings.format = request.value("format", std::string("csv")) == "json" ? cli::OutputFormat::Json
+                                                                             : cli::OutputFormat::Csv;
+    settings.rowWritten = [&onRow](std::size_t rows) { onRow(static_cast<double>(rows)); };
+    const std::string equation = request.value("equation", std::string("none"));
+    if (equation == "bivariate") {
+        cli::Equation given;
+        given.variant = VariantFrom(request);
+        const auto texts = request.value("texts", std::vector<std::string>{});
+        for (std::size_t k = 0; k < texts.size() && k < given.texts.size(); ++k) given.texts[k] = texts[k];
+        settings.equation = given;
+    } else if (equation == "multiple") {
+        RecordingMessenger messenger;
+        json response;
+        std::vector<GridRow> rows;
+        const auto inputs = ReadMultipleWorksheet(request, false, false, "before the batch", messenger, response, rows);
+        if (!inputs) {
+            response["messages"] = messenger.messages;
+            return response.dump();
+        }
+        settings.multipleEquation = *inputs;
+    }
+    std::istringstream input(csv);
+    std::ostringstream out, err;
+    const int status = cli::RunBatch(input, request.value("fileName", std::string("the batch file")), settings, out, err);
+    return json({{"status", status}, {"output", out.str()}, {"errors", err.str()}}).dump();
+}
+
+}  // namespace brindle::web
+
+EMSCRIPTEN_BINDINGS(brindle) {
+    emscripten::function("compute", &brindle::web::Compute);
+    emscripten::function("profiles", &brindle::web::Profiles);
+    emscripten::function("matrixNames", &brindle::web::MatrixNames);
+    emscripten::function("readMatrixCells", &brindle::web::ReadMatrixCells);
+    emscripten::function("readSummary", &brindle::web::ReadSummary);
+    emscripten::function("writeSummary", &brindle::web::WriteSummary);
+    emscripten::function("batch", &brindle::web::Batch);
+}
