@@ -53,6 +53,7 @@ let correlations = []; // [name, name, r] for the analysis with several predicto
 let resultsLines = [];
 let lastChart = null;
 let busy = false;
+let batchEquationChosen = false;
 
 const storageKey = (name) => `brindle.${name}`;
 
@@ -228,8 +229,9 @@ async function chooseAnalysis(name) {
   document.title = `${name === 'correlation' ? 'Brindle' : name === 'tvalue' ? 'Brindle (paired t)' : 'Brindle (multiple predictors)'}`;
   if (multiple) buildGrid();
   else buildBivariateInputs();
+  // With several predictors every row is an individual for the worksheet's equation.
   const equation = $('batch-equation');
-  equation.checked = multiple || equation.checked;
+  equation.checked = multiple || batchEquationChosen;
   equation.disabled = multiple;
   $('message').hidden = true;
   await restoreStatistics();
@@ -285,6 +287,17 @@ function clearData() {
 // ---- The correlation matrix (several predictors).
 
 let matrixNames = [];
+let matrixOrder = [];
+
+function onMatrixKey(event) {
+  if (event.key !== 'Tab' || !$('matrix-message').hidden) return;
+  const at = matrixOrder.indexOf(document.activeElement);
+  if (at < 0) return;
+  event.preventDefault();
+  const next = matrixOrder[(at + (event.shiftKey ? matrixOrder.length - 1 : 1)) % matrixOrder.length];
+  next.focus();
+  if (next.select) next.select();
+}
 
 function matrixCell(i, j) {
   return $(`matrix-${i}-${j}`);
@@ -331,13 +344,13 @@ async function openMatrix() {
       tr.insertCell().appendChild(input);
     });
   });
-  // The lower triangle row by row, as a published table gives it, then the upper one.
-  let order = 1;
+  // Tab moves through the lower triangle row by row, as a published table gives it, then the upper one.
+  matrixOrder = [];
   for (const lower of [true, false])
     matrixNames.forEach((_, i) => matrixNames.forEach((__, j) => {
-      if (lower ? j < i : j > i) matrixCell(i, j).tabIndex = order++;
+      if (lower ? j < i : j > i) matrixOrder.push(matrixCell(i, j));
     }));
-  for (const id of ['continue-button', 'matrix-clear-button', 'matrix-return-button']) $(id).tabIndex = order++;
+  matrixOrder.push($('continue-button'), $('matrix-clear-button'), $('matrix-return-button'));
   $('matrix-message').hidden = true;
   $('matrix-dialog').showModal();
   if (matrixNames.length > 1) matrixCell(1, 0).focus();
@@ -516,6 +529,7 @@ async function start() {
   $('correlations-button').addEventListener('click', openMatrix);
   $('continue-button').addEventListener('click', continueMatrix);
   $('matrix-clear-button').addEventListener('click', clearMatrix);
+  $('matrix-dialog').addEventListener('keydown', onMatrixKey);
   $('matrix-return-button').addEventListener('click', () => $('matrix-dialog').close());
   $('matrix-dialog').addEventListener('close', () => {
     if (!$('multiple-inputs').hidden) $('compute-button').focus();
@@ -537,6 +551,9 @@ async function start() {
   $('save-png-button').addEventListener('click', saveChartPng);
   $('batch-run-button').addEventListener('click', runBatch);
   $('batch-cancel-button').addEventListener('click', cancelBatch);
+  $('batch-equation').addEventListener('change', () => {
+    if (analysis !== 'multiple') batchEquationChosen = $('batch-equation').checked;
+  });
   const chosen = document.querySelector('input[name="analysis"]:checked').value;
   await chooseAnalysis(chosen);
   document.body.dataset.ready = 'true';
