@@ -4,9 +4,10 @@
 # (Qt only when the window programs are built), it holds the programs, the copyright file and the
 # changelog, brindle-cli's manual page describes its output columns, and lintian finds no error and no
 # warning in it.
-# Usage: package_test.sh BUILD_DIR VERSION GUI(ON|OFF)
+# When the browser page has been built, the package holds it too.
+# Usage: package_test.sh BUILD_DIR VERSION GUI(ON|OFF) [WEB_PAGE]
 set -euo pipefail
-build=$1 version=$2 gui=$3
+build=$1 version=$2 gui=$3 web_page=${4:-}
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
@@ -30,7 +31,9 @@ programs=(brindle-cli)
 for program in "${programs[@]}"; do
   grep -q " ./usr/bin/$program\$" <<<"$contents" || fail "the package lacks /usr/bin/$program"
 done
-for file in usr/share/doc/brindle/copyright usr/share/doc/brindle/changelog.gz usr/share/man/man1/brindle-cli.1.gz; do
+files=(usr/share/doc/brindle/copyright usr/share/doc/brindle/changelog.gz usr/share/man/man1/brindle-cli.1.gz)
+[ -n "$web_page" ] && [ -f "$web_page" ] && files+=(usr/share/brindle/web/brindle.html)
+for file in "${files[@]}"; do
   grep -q " ./$file\$" <<<"$contents" || fail "the package lacks /$file"
 done
 
