@@ -18,7 +18,7 @@ const OPTIONS = ['--mean-x', '--sd-x', '--mean-y', '--sd-y', '--r', '--n', '--x'
 const browser = await puppeteer.launch({
   executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
   headless: true,
-  args: ['--no-sandbox', '--disable-gpu'],
+  args: ['--no-sandbox', '--disable-gpu', '--disable-dev-shm-usage'],
 });
 const page = await browser.newPage();
 await page.goto(pathToFileURL(pagePath).href);
