@@ -139,6 +139,17 @@ function nativeArgs(texts, tValue) {
 const summary = 'variable,mean,sd,age,education,memory\nage,45,12,1,,\neducation,12,3,-0.2,1,\nmemory,31,6.2,-0.45,0.4,1\n';
 writeFileSync(join(folder, 'two.csv'), summary);
 
+async function downloadedPath(name) {
+  const path = join(folder, name);
+  for (let i = 0; i < 600 && !existsSync(path); ++i) await new Promise((r) => setTimeout(r, 100));
+  assert.ok(existsSync(path), `${name} was not downloaded`);
+  return path;
+}
+
+async function downloaded(name) {
+  return readFileSync(await downloadedPath(name), 'utf8');
+}
+
 await open();
 
 await check('the page opens with the three analyses, each named as the programs are', async () => {
@@ -217,6 +228,18 @@ await check('Brindle (multiple predictors): grid, matrix window and report as br
   assert.match(panels[0], /The prediction and the individual/);
 });
 
+await check('the chart of the last case saves as SVG and as PNG', async () => {
+  await click('Save chart as SVG');
+  const svg = await downloaded('chart.svg');
+  assert.match(svg, /^<svg/);
+  for (const text of ['How unusual the discrepancy is', 'z for the percentage beyond the individual', '95% interval'])
+    assert.ok(svg.includes(text), text);
+  await click('Save chart as PNG');
+  const png = readFileSync(await downloadedPath('chart.png'));
+  assert.equal(png.subarray(1, 4).toString('latin1'), 'PNG');
+  assert.equal(png.readUInt32BE(16), 1200);
+});
+
 await check('a reload restores each analysis\'s statistics but not the individual\'s scores', async () => {
   await open();
   await chooseAnalysis('Brindle (multiple predictors)');
@@ -228,13 +251,6 @@ await check('a reload restores each analysis\'s statistics but not the individua
   assert.equal(await (await byLabel(labels[4])).evaluate((i) => i.value), '0.8');
   assert.equal(await (await byLabel(labels[6])).evaluate((i) => i.value), '');
 });
-
-async function downloaded(name) {
-  const path = join(folder, name);
-  for (let i = 0; i < 600 && !existsSync(path); ++i) await new Promise((r) => setTimeout(r, 100));
-  assert.ok(existsSync(path), `${name} was not downloaded`);
-  return readFileSync(path, 'utf8');
-}
 
 await check('a batch file gives what brindle-cli --batch gives for it, CSV and JSON Lines', async () => {
   const cases = 'id,mean_x,sd_x,mean_y,sd_y,r,n,x,y,limits\n' +
