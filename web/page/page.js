@@ -19,7 +19,7 @@ class Engine {
     this.pending = new Map();
     this.worker = new Worker(this.url);
     this.worker.onmessage = (event) => {
-      const { id, result, progress } = event.data;
+      const { id, result, progress, error } = event.data;
       const request = this.pending.get(id);
       if (!request) return;
       if (progress !== undefined) {
@@ -27,7 +27,16 @@ class Engine {
         return;
       }
       this.pending.delete(id);
-      request.resolve(result === undefined ? undefined : JSON.parse(result));
+      if (error !== undefined) request.reject(new Error(error));
+      else request.resolve(JSON.parse(result));
+    };
+    // The engine could not start or stopped: every request waiting on it fails, and a new worker waits.
+    this.worker.onerror = (event) => {
+      event.preventDefault();
+      const waiting = [...this.pending.values()];
+      this.worker.terminate();
+      this.start();
+      for (const request of waiting) request.reject(new Error(event.message || 'the engine stopped'));
     };
   }
 
@@ -250,6 +259,8 @@ async function compute() {
   let response;
   try {
     response = await engine.call('compute', [JSON.stringify(request())]);
+  } catch (error) {
+    response = { outcome: 'failed', messages: [{ kind: 'error', text: `The computation stopped: ${error.message}` }] };
   } finally {
     setBusy('');
   }
@@ -489,8 +500,10 @@ async function runBatch() {
   try {
     answer = await engine.call('batch', [JSON.stringify(request({ format, equation, fileName: file.name })), file.text],
       (done) => (progress.value = Math.min(done, rows)));
-  } catch {
-    $('batch-status').textContent = 'Cancelled: no results were saved.';
+  } catch (error) {
+    $('batch-status').textContent = error.message === 'cancelled'
+      ? 'Cancelled: no results were saved.'
+      : `The batch stopped (${error.message}): no results were saved.`;
     return;
   } finally {
     batchRunning = false;
