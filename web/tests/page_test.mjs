@@ -268,6 +268,20 @@ await check('a batch file gives what brindle-cli --batch gives for it, CSV and J
   assert.equal(await downloaded('cases-results.jsonl'), native(['--batch', file, '--format', 'json', '--jobs', '1']));
 });
 
+await check('Cancel stops a batch, saves nothing, and the page computes on', async () => {
+  const slow = join(folder, 'slow.csv');
+  writeFileSync(slow, 'mean_x,sd_x,mean_y,sd_y,r,n,x,y\n' + '0,1,0,1,0.5,4,0,-3000\n'.repeat(20));
+  await (await byLabel('Batch file (CSV):')).uploadFile(slow);
+  await click('Run batch');
+  await page.waitForFunction(() => !document.getElementById('batch-cancel-button').disabled);
+  await click('Cancel');
+  await page.waitForFunction(() => document.getElementById('batch-status').textContent.startsWith('Cancelled'));
+  assert.ok(!existsSync(join(folder, 'slow-results.jsonl')) && !existsSync(join(folder, 'slow-results.csv')));
+  await click('Clear Results');
+  await typeBivariate(WORKED);
+  assert.equal((await compute()) + '\n', native(nativeArgs(WORKED, false)));
+});
+
 await check('the page made no request beyond itself', async () => {
   const outside = requests.filter((url) => url !== pageUrl && !url.startsWith('blob:') && !url.startsWith('data:'));
   assert.deepEqual(outside, []);
