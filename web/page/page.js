@@ -231,6 +231,7 @@ async function restoreStatistics() {
 
 async function chooseAnalysis(name) {
   analysis = name;
+  delete document.body.dataset.analysis;
   const multiple = name === 'multiple';
   $('bivariate-inputs').hidden = multiple;
   $('multiple-inputs').hidden = !multiple;
@@ -244,6 +245,7 @@ async function chooseAnalysis(name) {
   equation.disabled = multiple;
   $('message').hidden = true;
   await restoreStatistics();
+  document.body.dataset.analysis = name; // the worksheet is ready, its statistics restored
 }
 
 function setBusy(text) {

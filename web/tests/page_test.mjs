@@ -80,8 +80,11 @@ async function typeInto(label, text) {
 }
 
 async function chooseAnalysis(name) {
-  await (await byLabel(name)).click();
-  await page.waitForFunction((wanted) => document.title === wanted, {}, name);
+  const control = await byLabel(name);
+  const value = await control.evaluate((radio) => radio.value);
+  await control.click();
+  // The page marks the analysis once its worksheet is built and its statistics restored.
+  await page.waitForFunction((wanted) => document.body.dataset.analysis === wanted, {}, value);
 }
 
 async function click(text) {
