@@ -4,7 +4,8 @@
 // N, then each variable's mean and SD (the predictors, then the criterion), the whole (k+1) x (k+1)
 // correlation matrix row by row, the k predictor scores and the obtained score. Every run ends in a
 // success whose report prints only finite numbers, one refusal in words, or one error message; with one
-// predictor a success is the very same doubles as the bivariate Compute's whenever that succeeds too.
+// predictor a success is the very same doubles as the bivariate Compute's on the same numbers whenever that
+// succeeds too.
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -12,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "core/input_checks.h"
 #include "core/multiple_regression.h"
 #include "core/multiple_report.h"
 #include "fuzz/compute_errors.h"
@@ -101,6 +103,16 @@ void CheckSameAsBivariate(const brindle::MultipleInputs& inputs, const brindle::
     bivariate.texts = {text(inputs.variables[0].mean), text(inputs.variables[0].sd), text(inputs.variables[1].mean),
                        text(inputs.variables[1].sd),   text(inputs.correlations[0][1]), text(inputs.n),
                        text(inputs.scores[0]),          text(inputs.obtained)};
+    // The worksheet's reader adds up a number's decimals one by one: compare only where it reads every
+    // text back as the same double, so that both analyses start from the same numbers.
+    const double values[] = {inputs.variables[0].mean, inputs.variables[0].sd, inputs.variables[1].mean,
+                             inputs.variables[1].sd,   inputs.correlations[0][1], inputs.n,
+                             inputs.scores[0],         inputs.obtained};
+    for (std::size_t i = 0; i < bivariate.texts.size(); ++i) {
+        brindle::SilentMessenger silent;
+        const brindle::NumericReading reading = brindle::ReadNumber(bivariate.texts[i], "", silent);
+        if (reading.refused || reading.value != values[i]) return;
+    }
     brindle::testing::RecordingMessenger messenger;
     const brindle::ComputeResult result = brindle::RunCompute(bivariate, messenger, nullptr);
     if (result.outcome != brindle::ComputeOutcome::Success) return;
