@@ -23,7 +23,17 @@ std::string OneLine(std::string text) {
     return text;
 }
 
-// The case as one row of the batch's table: CSV with its header, or one JSON object.
+// One case in the batch's table: CSV with its header, or one JSON object.
+template <typename Layout, typename Row>
+void WriteTableRow(OutputFormat format, const Layout& layout, const Row& row, std::ostream& out) {
+    if (format == OutputFormat::Json)
+        out << JsonRow(layout, row) << '\n';
+    else
+        out << CsvHeader(layout) << '\n' << CsvRow(layout, row) << '\n';
+    out.flush();
+}
+
+// The case as one row of the batch's table.
 int WriteSingleRow(const Options& options, const ComputeResult& result, const std::string& reason, std::ostream& out) {
     TableLayout layout;
     layout.variant = options.variant;
@@ -35,11 +45,7 @@ int WriteSingleRow(const Options& options, const ComputeResult& result, const st
     } else {
         row.error = OneLine(reason.empty() ? "The analysis failed." : reason);
     }
-    if (options.format == OutputFormat::Json)
-        out << JsonRow(layout, row) << '\n';
-    else
-        out << CsvHeader(layout) << '\n' << CsvRow(layout, row) << '\n';
-    out.flush();
+    WriteTableRow(options.format, layout, row, out);
     return result.outcome == ComputeOutcome::Success ? kExitSuccess : kExitRefused;
 }
 
@@ -134,7 +140,7 @@ std::string MatchScores(const Options& options, MultipleInputs& inputs, std::vec
     return {};
 }
 
-// The table of one case: a header and one row, or one JSON object.
+// The case with several predictors as one row of the batch's table.
 void WriteMultipleRow(const Options& options, const MultipleInputs& inputs, const std::vector<std::string>& texts,
                       const MultipleComputeResult& result, const std::string& reason, std::ostream& out) {
     MultipleTableLayout layout;
@@ -146,11 +152,7 @@ void WriteMultipleRow(const Options& options, const MultipleInputs& inputs, cons
         row.analysis = result.analysis;
     else
         row.error = OneLine(reason.empty() ? "The analysis failed." : reason);
-    if (options.format == OutputFormat::Json)
-        out << JsonRow(layout, row) << '\n';
-    else
-        out << CsvHeader(layout) << '\n' << CsvRow(layout, row) << '\n';
-    out.flush();
+    WriteTableRow(options.format, layout, row, out);
 }
 
 std::string ChartTitle(const Options& options) { return options.notes.empty() ? "" : options.notes.front(); }

@@ -10,7 +10,7 @@
 
 #include "core/analysis.h"
 #include "core/report.h"
-#include "fuzz/compute_errors.h"
+#include "fuzz/compute_checks.h"
 #include "fuzz/fuzz_check.h"
 #include "tests/support/recording_messenger.h"
 
@@ -38,22 +38,9 @@ bool IsFiniteAnalysis(const brindle::CaseAnalysis& a) {
 
 void CheckSuccess(const brindle::ComputeInputs& inputs, const brindle::ComputeResult& result,
                   const brindle::testing::RecordingMessenger& messenger, const std::string& what) {
-    for (const auto& box : messenger.Boxes())
-        Require(box.kind == "warning" && box.text == "Too many steps", "a success warns at most of the integration",
-                what + box.text);
     const auto& a = result.analysis;
     Require(IsFiniteAnalysis(a), "a success holds finite numbers", what);
-    Require(a.percentBeyond >= 0.0 && a.percentBeyond <= 50.0, "the percentage beyond lies in [0, 50]", what);
-    const bool lower = inputs.limits != brindle::LimitChoice::OneSidedUpper;
-    const bool upper = inputs.limits != brindle::LimitChoice::OneSidedLower;
-    Require(a.lowerPercent.has_value() == lower && a.upperPercent.has_value() == upper,
-            "exactly the limits asked for are computed", what);
-    for (const auto& limit : {a.lowerPercent, a.upperPercent})
-        if (limit) Require(*limit >= 0.0 && *limit <= 100.0, "a limit is a percentage", what);
-    // NormalCdf is good to 1e-7 absolute (1e-5 on the percentage scale): deep in the tail both limits sit
-    // on its floor and may come out in either order within that.
-    if (lower && upper)
-        Require(*a.lowerPercent <= *a.upperPercent + 1e-5, "the lower limit is not above the upper", what);
+    brindle::fuzzing::CheckSuccessfulCase(a, inputs.limits, messenger, what);
 
     brindle::ReportContext context;
     context.variant = inputs.variant;

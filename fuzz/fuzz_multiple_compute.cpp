@@ -16,7 +16,7 @@
 #include "core/input_checks.h"
 #include "core/multiple_regression.h"
 #include "core/multiple_report.h"
-#include "fuzz/compute_errors.h"
+#include "fuzz/compute_checks.h"
 #include "fuzz/fuzz_check.h"
 #include "tests/support/recording_messenger.h"
 
@@ -67,21 +67,10 @@ bool IsFinite(const brindle::CaseAnalysis& a) {
 
 void CheckSuccess(const brindle::MultipleInputs& inputs, const brindle::MultipleAnalysis& analysis,
                   const brindle::testing::RecordingMessenger& messenger, const std::string& what) {
-    for (const auto& box : messenger.Boxes())
-        Require(box.kind == "warning" && box.text == "Too many steps", "a success warns at most of the integration",
-                what + box.text);
     const auto& a = analysis.individual;
     Require(IsFinite(a), "a success holds finite numbers", what);
     Require(analysis.rSquared >= -1e-12 && analysis.rSquared < 1.0, "R squared lies in [0, 1)", what);
-    Require(a.percentBeyond >= 0.0 && a.percentBeyond <= 50.0, "the percentage beyond lies in [0, 50]", what);
-    const bool lower = inputs.limits != brindle::LimitChoice::OneSidedUpper;
-    const bool upper = inputs.limits != brindle::LimitChoice::OneSidedLower;
-    Require(a.lowerPercent.has_value() == lower && a.upperPercent.has_value() == upper,
-            "exactly the limits asked for are computed", what);
-    for (const auto& limit : {a.lowerPercent, a.upperPercent})
-        if (limit) Require(*limit >= 0.0 && *limit <= 100.0, "a limit is a percentage", what);
-    if (lower && upper)
-        Require(*a.lowerPercent <= *a.upperPercent + 1e-5, "the lower limit is not above the upper", what);
+    brindle::fuzzing::CheckSuccessfulCase(a, inputs.limits, messenger, what);
 
     brindle::MultipleReportContext context;
     context.programTitle = "fuzz";
