@@ -183,7 +183,7 @@ int RunMultipleCase(const Options& options, std::ostream& out, std::ostream& err
         MultipleReportContext context;
         context.programTitle = MultipleProgramTitle();
         context.notes = options.notes;
-        const std::string sampleSizeText = DecimalNumber(options.texts[5]) ? options.texts[5] : ShortestNumber(inputs.n);
+        const std::string sampleSizeText = DecimalNumber(options.texts[5]) ? options.texts[5] : NumberText(inputs.n);
         context.inputs = MultipleReportInputs(sampleSizeText, inputs.variables, texts);
         for (const auto& line : MultipleReportBlock(context, inputs, result.analysis, false)) out << line << '\n';
         out.flush();

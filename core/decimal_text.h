@@ -3,6 +3,7 @@
 // lacks them for floating point (the browser page's), the same results come from printf and strtod.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,6 +13,21 @@ namespace brindle {
 // std::to_chars(value): "0.8", "1e+21", "-0", "inf".
 std::string ShortestDecimal(double value);
 
+// std::to_chars(value, std::chars_format::fixed): the fewest digits without an exponent that read back as
+// the same double ("100000", "0.00001"); a whole number beyond 2^53 has the digits of its exact value.
+std::string ShortestPlainDecimal(double value);
+
+// The longest number the programs write as a plain decimal, into a field or a file.
+inline constexpr std::size_t kLongestPlainDecimal = 32;
+
+// The text a field shows for value: ShortestPlainDecimal ("100000", "0.00001", "2147483647", "0" for -0);
+// nothing when that is longer than kLongestPlainDecimal (1e300, 1e-40) or value is not finite.
+std::optional<std::string> PlainDecimal(double value);
+
+// A number as messages, reports and files write it: PlainDecimal, or the shortest text where there is none
+// ("1e+300").
+std::string NumberText(double value);
+
 // The whole text read as std::from_chars reads a double ("-", digits, a point, an exponent; "inf", "nan");
 // nothing when it does not read to its end, or lies beyond the range of a double.
 std::optional<double> ReadDecimal(std::string_view text);
@@ -20,6 +36,7 @@ std::optional<double> ReadDecimal(std::string_view text);
 // them against the standard library's.
 namespace portable {
 std::string ShortestDecimal(double value);
+std::string ShortestPlainDecimal(double value);
 std::optional<double> ReadDecimal(std::string_view text);
 }  // namespace portable
 

@@ -2,7 +2,9 @@
 
 #include <cmath>
 #include <cstdio>
+#include <optional>
 
+#include "core/decimal_text.h"
 #include "distrib/floating_point.h"
 
 namespace brindle {
@@ -12,9 +14,9 @@ thread_local bool InputErrorFlag = false;
 namespace {
 
 constexpr double kLargestSampleSize = 2147483647.0;  // the sample size is held as a 32-bit integer
-// Past this decimal place 10^j leaves the double range, and a digit there adds less than the smallest
-// normal double: a pasted fraction of 310 digits read as an overflow. Later digits are passed over.
-constexpr int kLastFractionPlace = 308;
+// Digits past this decimal place are passed over: they move only values below about 1e-290, and a paste
+// of thousands of digits reads as quickly as a short one.
+constexpr std::size_t kLastFractionPlace = 308;
 
 // "%3.3f" of the offending value, as the range checks quote it.
 std::string ThreeDecimals(double value) {
@@ -29,6 +31,13 @@ bool RefuseValue(const std::string& caption, double value, const std::string& ex
 }
 
 bool IsUtf8Continuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
+// The digits multiplied out in doubles, which overflows (and raises the flag) for a number beyond the range.
+double OverflowingValue(const std::string& digits) {
+    double value = 0.0;
+    for (const char c : digits) value = value * 10.0 + (c - '0');
+    return value;
+}
 
 }  // namespace
 
@@ -63,10 +72,9 @@ NumericReading ReadNumber(const std::string& text, const std::string& caption, M
         messenger.Warning("INPUT ERROR\r\r(  " + caption + "  )\r\rData has not been entered in this field.");
         return {0.0, true};
     }
-    distrib::FloatingPointScope scope;
-    double value = 0.0;
+    // The digits as a decimal "integer.fraction", blanks skipped, read to the nearest double.
+    std::string integer, fraction;
     bool negative = false, integerPart = true, refused = false;
-    int fractionPosition = 0;
     for (std::size_t i = 0; i < text.size() && !refused; ++i) {
         const char c = text[i];
         if (c == ' ') continue;
@@ -78,15 +86,11 @@ NumericReading ReadNumber(const std::string& text, const std::string& caption, M
         } else if (c == '.') {
             if (!integerPart) refused = true;
             integerPart = false;
-            fractionPosition = 1;
         } else if (c >= '0' && c <= '9') {
-            const double d = c - '0';
-            if (integerPart) {
-                value = value * 10.0 + d;
-            } else if (fractionPosition <= kLastFractionPlace) {
-                value = value + d / std::pow(10.0, fractionPosition);
-                ++fractionPosition;
-            }
+            if (integerPart)
+                integer += c;
+            else if (fraction.size() < kLastFractionPlace)
+                fraction += c;
         } else {
             refused = true;
         }
@@ -95,7 +99,12 @@ NumericReading ReadNumber(const std::string& text, const std::string& caption, M
         messenger.Warning("INPUT ERROR\r(  " + caption + "  " + text + "  )\r\rEnter numeric data only.");
         return {0.0, true};
     }
-    // A pasted run of several hundred digits overflows the double, as any other overflow would.
+    distrib::FloatingPointScope scope;
+    const std::optional<double> decimal =
+        ReadDecimal((integer.empty() ? "0" : integer) + "." + (fraction.empty() ? "0" : fraction));
+    // Beyond the largest double (a pasted run of several hundred digits): the overflow that multiplying
+    // out the digits raises, reported as any other overflow.
+    const double value = decimal ? *decimal : OverflowingValue(integer);
     return {scope.Checked(negative ? -value : value), false};
 }
 

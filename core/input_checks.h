@@ -20,8 +20,8 @@ char FilterNumericKey(char key, Messenger& messenger);
 // The first six characters of text, after a beep and a warning.
 std::string LimitInputLength(const std::string& text, Messenger& messenger);
 
-// The number in text (blanks skipped, a leading '-', one '.'); 0 and a warning quoting caption when
-// refused or empty.
+// The number in text (blanks skipped, a leading '-', one '.'), the double nearest to the decimal, so that
+// PlainDecimal's text reads back as its value; 0 and a warning quoting caption when refused or empty.
 double ReadNumericInput(const std::string& text, const std::string& caption, Messenger& messenger);
 
 // ReadNumericInput's number together with its refusal, for a caller that keeps no state between reads.

@@ -199,8 +199,6 @@ MultipleAnalysis Analyse(const MultipleInputs& in, const Solution& s) {
 
 }  // namespace
 
-std::string ShortestNumber(double value) { return ShortestDecimal(value); }
-
 namespace refusal {
 
 std::string PredictorCount(std::size_t k) {
@@ -220,29 +218,29 @@ std::string NotFinite(const std::string& what) {
 }
 
 std::string SampleSize(double n, std::size_t k) {
-    return "The sample size (N = " + ShortestNumber(n) + ") must be a whole number from " + std::to_string(k + 2) +
+    return "The sample size (N = " + NumberText(n) + ") must be a whole number from " + std::to_string(k + 2) +
            " (two more than the number of predictors) to 2147483647. Check the sample size.";
 }
 
 std::string StandardDeviation(const std::string& name, double sd) {
-    return "The standard deviation of " + name + " (" + ShortestNumber(sd) +
+    return "The standard deviation of " + name + " (" + NumberText(sd) +
            ") must be greater than 0. Check the standard deviation of " + name + ".";
 }
 
 std::string Diagonal(const std::string& name, double value) {
-    return "The correlation of " + name + " with itself must be 1, not " + ShortestNumber(value) +
+    return "The correlation of " + name + " with itself must be 1, not " + NumberText(value) +
            ". Check the diagonal of the correlation matrix.";
 }
 
 std::string Correlation(const std::string& a, const std::string& b, double r) {
-    return "The correlation between " + a + " and " + b + " (" + ShortestNumber(r) +
+    return "The correlation between " + a + " and " + b + " (" + NumberText(r) +
            ") must lie between -1 and 1, excluding -1 and 1 themselves. Check the correlation between " + a + " and " +
            b + ".";
 }
 
 std::string Asymmetry(const std::string& a, const std::string& b, double ab, double ba) {
-    return "The correlation matrix is not symmetric: row " + a + ", column " + b + " holds " + ShortestNumber(ab) +
-           " but row " + b + ", column " + a + " holds " + ShortestNumber(ba) + ". Check both cells.";
+    return "The correlation matrix is not symmetric: row " + a + ", column " + b + " holds " + NumberText(ab) +
+           " but row " + b + ", column " + a + " holds " + NumberText(ba) + ". Check both cells.";
 }
 
 std::string NotPositiveDefinite() {
@@ -255,7 +253,7 @@ std::string Collinear(const std::vector<std::string>& names) {
     const bool one = names.size() == 1;
     return std::string(one ? "The predictor " : "The predictors ") + JoinNames(names) + (one ? " is" : " are") +
            " so closely predicted by the other predictors (variance inflation factor above " +
-           ShortestNumber(kMaxVarianceInflation) +
+           NumberText(kMaxVarianceInflation) +
            ") that the regression equation cannot be trusted: the rounding of the published correlations alone moves "
            "the predicted score noticeably. Check their correlations, or leave out one of them.";
 }

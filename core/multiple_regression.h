@@ -78,7 +78,4 @@ std::string NotPositiveDefinite();
 std::string Collinear(const std::vector<std::string>& names);
 }  // namespace refusal
 
-// A number as the messages quote it: the shortest text that reads back as the same double.
-std::string ShortestNumber(double value);
-
 }  // namespace brindle

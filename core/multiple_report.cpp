@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "core/decimal_text.h"
+
 namespace brindle {
 
 namespace {
@@ -21,9 +23,9 @@ std::vector<std::string> InputLines(const MultipleReportContext& context, const 
     std::vector<std::pair<std::string, std::string>> inputs = context.inputs;
     if (inputs.empty()) {
         std::vector<std::string> scores;
-        for (const double score : in.scores) scores.push_back(ShortestNumber(score));
-        scores.push_back(ShortestNumber(in.obtained));
-        inputs = MultipleReportInputs(ShortestNumber(in.n), in.variables, scores);
+        for (const double score : in.scores) scores.push_back(NumberText(score));
+        scores.push_back(NumberText(in.obtained));
+        inputs = MultipleReportInputs(NumberText(in.n), in.variables, scores);
     }
     std::vector<std::string> lines;
     for (const auto& [caption, text] : inputs) lines.push_back(InputReportLine(caption, text));

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <set>
 
+#include "core/decimal_text.h"
 #include "core/input_checks.h"
 #include "core/multiple_report.h"
 #include "core/summary_file.h"
@@ -67,8 +68,7 @@ std::optional<std::vector<GridRow>> ReadGrid(const GridCells& cells, bool withSc
         };
         std::vector<Field> fields = {{kMeanColumn, "Mean of " + name + ":", &read.variable.mean},
                                      {kSdColumn, "Standard deviation of " + name + ":", &read.variable.sd}};
-        if (withScores)
-            fields.push_back({kScoreColumn, ScoreCaption(name, criterion), &read.score});
+        if (withScores) fields.push_back({kScoreColumn, ScoreCaption(name, criterion), &read.score});
         for (const Field& field : fields) {
             const std::string& text = cells[row][field.column];
             const NumericReading reading = ReadNumber(text, field.caption, messenger);
@@ -156,6 +156,46 @@ std::optional<CorrelationTable> ReadCorrelationCells(const std::vector<std::stri
             values.Set(names[i], names[j], reading.value);
         }
     return values;
+}
+
+WorksheetSummaryReading WorksheetFromSummary(const SummaryReading& reading) {
+    const SummaryStatistics& statistics = reading.statistics;
+    const std::vector<SampleVariable>& variables = statistics.variables;
+    WorksheetSummaryReading result;
+    if (!reading.error.empty()) {
+        result.refusal = reading.error;
+        return result;
+    }
+    if (variables.size() > static_cast<std::size_t>(kGridRows)) {
+        result.refusal = "The file holds " + std::to_string(variables.size()) +
+                         " variables; the worksheet takes at most " + std::to_string(kGridRows - 1) +
+                         " predictors and the criterion. Keep the variables you need in the file.";
+        return result;
+    }
+    const auto plain = [&](double value, std::size_t row, const std::string& what) {
+        const std::optional<std::string> text = PlainDecimal(value);
+        if (!text && result.refusal.empty()) {
+            const int line = row < reading.rowLines.size() ? reading.rowLines[row] : 0;
+            result.refusal = "Line " + std::to_string(line) + ": " + what + " is " + NumberText(value) +
+                             ", which no field of the worksheet holds as a plain number (at most " +
+                             std::to_string(kLongestPlainDecimal) + " characters, without an exponent). Check " +
+                             "that value in the file.";
+        }
+        return text.value_or(std::string());
+    };
+    WorksheetSummary& summary = result.summary;
+    for (std::size_t i = 0; i < variables.size(); ++i) {
+        const SampleVariable& variable = variables[i];
+        summary.cells[i][kNameColumn] = variable.name;
+        summary.cells[i][kMeanColumn] = plain(variable.mean, i, "the mean of " + variable.name);
+        summary.cells[i][kSdColumn] = plain(variable.sd, i, "the standard deviation of " + variable.name);
+    }
+    if (statistics.n) summary.sampleSize = plain(*statistics.n, 0, "the sample size n");
+    for (std::size_t i = 0; i < variables.size(); ++i)
+        for (std::size_t j = i + 1; j < variables.size(); ++j)
+            summary.correlations.Set(variables[i].name, variables[j].name, statistics.correlations[i][j]);
+    if (!result.refusal.empty()) result.summary = {};
+    return result;
 }
 
 }  // namespace brindle

@@ -12,6 +12,7 @@
 #include "core/correlation_table.h"
 #include "core/messages.h"
 #include "core/multiple_regression.h"
+#include "core/summary_file.h"
 
 namespace brindle {
 
@@ -61,5 +62,24 @@ std::optional<CorrelationTable> ReadCorrelationCells(const std::vector<std::stri
                                                      const std::function<std::string(int, int)>& cellText,
                                                      const CorrelationTable& known, Messenger& messenger,
                                                      CellPosition& focus);
+
+// A summary file's statistics as the worksheet shows them: each variable's name, mean and SD in its row
+// of the grid (the scores left empty), the sample size (empty when the file gives none) and the
+// correlations. Every number is a plain decimal that the worksheet reads back as the file's value.
+struct WorksheetSummary {
+    GridCells cells;
+    std::string sampleSize;
+    CorrelationTable correlations;
+};
+
+struct WorksheetSummaryReading {
+    WorksheetSummary summary;
+    std::string refusal;  // empty, or why nothing of the file can be filled in
+};
+
+// The summary read into the worksheet; refused, with nothing to fill, when it could not be read (the
+// reading's error), holds more variables than the grid's rows, or a mean, SD or n that no field holds as a
+// plain decimal.
+WorksheetSummaryReading WorksheetFromSummary(const SummaryReading& reading);
 
 }  // namespace brindle

@@ -74,6 +74,9 @@ class Reader {
 public:
     explicit Reader(std::istream& input) : csv_(input) {}
 
+    // The line of each variable's row, once Read has returned.
+    const std::vector<int>& RowLines() const { return rowLines_; }
+
     SummaryStatistics Read() {
         ReadHeader();
         SummaryStatistics summary;
@@ -83,6 +86,7 @@ public:
             if (!Next(record))
                 Refuse(lastLine_ + 1, "expected the row of the variable " + name + ", but the file ends.");
             cells.push_back(ReadRow(record, name, summary));
+            rowLines_.push_back(record.line);
         }
         CsvRecord extra;
         if (Next(extra))
@@ -168,8 +172,8 @@ private:
             const double n = NumberAt(record, *nColumn_, "the sample size n");
             if (summary.n && *summary.n != n)
                 Refuse(record.line, *nColumn_ + 1,
-                       "expected the same n in every row (" + ShortestNumber(*summary.n) + " above), found " +
-                           ShortestNumber(n) + ".");
+                       "expected the same n in every row (" + NumberText(*summary.n) + " above), found " +
+                           NumberText(n) + ".");
             summary.n = n;
         }
         std::vector<Cell> row;
@@ -194,7 +198,7 @@ private:
                     if (cell.value && *cell.value != 1.0)
                         Refuse(cell.line, cell.column,
                                "expected 1 or an empty cell on the diagonal (the correlation of " + names_[i] +
-                                   " with itself), found " + ShortestNumber(*cell.value) + ".");
+                                   " with itself), found " + NumberText(*cell.value) + ".");
                     continue;
                 }
                 const Cell& mirror = cells[j][i];
@@ -217,6 +221,7 @@ private:
     std::vector<std::string> names_;
     std::vector<std::size_t> columns_;  // the column (from 0) of each variable
     std::optional<std::size_t> nColumn_;
+    std::vector<int> rowLines_;
 };
 
 }  // namespace
@@ -243,7 +248,9 @@ SummaryReading ReadSummaryText(const std::string& text) {
     std::istringstream stream(bom ? text.substr(3) : text);
     SummaryReading reading;
     try {
-        reading.statistics = Reader(stream).Read();
+        Reader reader(stream);
+        reading.statistics = reader.Read();
+        reading.rowLines = reader.RowLines();
     } catch (const SummaryError& error) {
         reading.error = error.what();
         reading.statistics = {};
@@ -267,7 +274,7 @@ std::string SummaryText(const SummaryStatistics& s) {
         throw std::invalid_argument("The correlation matrix needs a row for each variable.");
     const auto number = [](double value) {
         if (!std::isfinite(value)) throw std::invalid_argument("A summary statistic is not a finite number.");
-        return ShortestNumber(value);
+        return NumberText(value);
     };
     std::string text = "variable,mean,sd";
     for (std::size_t i = 0; i < m; ++i) {

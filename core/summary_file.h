@@ -34,7 +34,8 @@ struct SummaryStatistics {
 
 struct SummaryReading {
     SummaryStatistics statistics;
-    std::string error;  // empty when the file was read; else "Line L, column C: expected ..., found ..."
+    std::vector<int> rowLines;  // the line of each variable's row, for messages about its values
+    std::string error;          // empty when the file was read; else "Line L, column C: expected ..., found ..."
 };
 
 // Reads a summary file's content; a malformed one is refused with the line and column of the first
@@ -47,10 +48,10 @@ SummaryReading ReadSummaryFile(const std::string& path);
 // Why name cannot name a variable, or an empty string when it can.
 std::string VariableNameProblem(const std::string& name);
 
-// The file's content: the whole matrix, the n column when n is known, every number in the shortest form
-// that reads back as the same double. Throws std::invalid_argument when the statistics could not be read
-// back (a name refused by VariableNameProblem or used twice, a matrix of the wrong shape, a number that is
-// not finite).
+// The file's content: the whole matrix, the n column when n is known, every number as NumberText writes it
+// (a plain decimal wherever one holds it), which reads back as the same double. Throws std::invalid_argument when the
+// statistics could not be read back (a name refused by VariableNameProblem or used twice, a matrix of the wrong shape,
+// a number that is not finite).
 std::string SummaryText(const SummaryStatistics& summary);
 
 // Writes SummaryText to path, whole or not at all (ReplaceFile); throws FileError or std::invalid_argument.

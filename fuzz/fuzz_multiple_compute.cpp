@@ -88,7 +88,7 @@ void CheckSameAsBivariate(const brindle::MultipleInputs& inputs, const brindle::
     brindle::ComputeInputs bivariate;
     bivariate.limits = inputs.limits;
     bivariate.captions = brindle::InputCaptions(bivariate.variant);
-    const auto text = [](double v) { return brindle::ShortestNumber(v); };
+    const auto text = [](double v) { return brindle::NumberText(v); };
     bivariate.texts = {text(inputs.variables[0].mean), text(inputs.variables[0].sd), text(inputs.variables[1].mean),
                        text(inputs.variables[1].sd),   text(inputs.correlations[0][1]), text(inputs.n),
                        text(inputs.scores[0]),          text(inputs.obtained)};

@@ -98,28 +98,12 @@ SummaryStatistics MultipleWorksheetWindow::SummaryOf(const std::vector<GridRow>&
     return summary;
 }
 
-bool MultipleWorksheetWindow::FillFromSummary(const SummaryStatistics& summary) {
-    if (summary.variables.size() > static_cast<std::size_t>(kGridRows)) {
-        desktop_.Messages().Warning("The file holds " + std::to_string(summary.variables.size()) +
-                                    " variables; the worksheet takes at most " + std::to_string(kGridRows - 1) +
-                                    " predictors and the criterion. Keep the variables you need in the file.");
-        return false;
-    }
+void MultipleWorksheetWindow::FillFromSummary(const WorksheetSummary& summary) {
     for (int row = 0; row < kGridRows; ++row)
-        for (int column = 0; column < kGridColumns; ++column) SetCellText(row, column, QString());
-    for (std::size_t i = 0; i < summary.variables.size(); ++i) {
-        const SampleVariable& variable = summary.variables[i];
-        const int row = static_cast<int>(i);
-        SetCellText(row, kNameColumn, FromStd(variable.name));
-        SetCellText(row, kMeanColumn, FromStd(ShortestNumber(variable.mean)));
-        SetCellText(row, kSdColumn, FromStd(ShortestNumber(variable.sd)));
-    }
-    sampleSizeEdit_->setText(summary.n ? FromStd(ShortestNumber(*summary.n)) : QString());
-    correlations_.Clear();
-    for (std::size_t i = 0; i < summary.variables.size(); ++i)
-        for (std::size_t j = i + 1; j < summary.variables.size(); ++j)
-            correlations_.Set(summary.variables[i].name, summary.variables[j].name, summary.correlations[i][j]);
-    return true;
+        for (int column = 0; column < kGridColumns; ++column)
+            SetCellText(row, column, FromStd(summary.cells[row][column]));
+    sampleSizeEdit_->setText(FromStd(summary.sampleSize));
+    correlations_ = summary.correlations;
 }
 
 }  // namespace brindle

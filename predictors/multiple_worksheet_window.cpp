@@ -94,12 +94,13 @@ void MultipleWorksheetWindow::ConnectHandlers() {
 
 void MultipleWorksheetWindow::LoadPreviousData() {
     if (!QFile::exists(QFile::decodeName(dataFilePath_.c_str()))) return;
-    const SummaryReading reading = ReadSummaryFile(dataFilePath_);
-    if (!reading.error.empty()) {
-        desktop_.Messages().Error("The statistics saved at the last Compute could not be read back.\r" + reading.error);
+    const WorksheetSummaryReading worksheet = WorksheetFromSummary(ReadSummaryFile(dataFilePath_));
+    if (!worksheet.refusal.empty()) {
+        desktop_.Messages().Error("The statistics saved at the last Compute could not be read back.\r" +
+                                  worksheet.refusal);
         return;
     }
-    FillFromSummary(reading.statistics);
+    FillFromSummary(worksheet.summary);
 }
 
 void MultipleWorksheetWindow::SaveCurrentData(const MultipleInputs& inputs) {
@@ -205,8 +206,8 @@ void MultipleWorksheetWindow::ShowResults(const MultipleInputs& inputs, const st
     for (const GridRow& row : rows) scoreTexts.push_back(row.scoreText);
     context.inputs = MultipleReportInputs(sampleSizeEdit_->text().toStdString(), inputs.variables, scoreTexts);
     results_->AppendLines(MultipleReportBlock(context, inputs, analysis, results_->HasLines()));
-    results_->SetLastChart(
-        BuildCaseChart(MultipleChartCase{inputs, analysis, context.notes.empty() ? std::string() : context.notes.front()}));
+    results_->SetLastChart(BuildCaseChart(
+        MultipleChartCase{inputs, analysis, context.notes.empty() ? std::string() : context.notes.front()}));
 }
 
 void MultipleWorksheetWindow::OnClearDataClicked() {
@@ -261,12 +262,12 @@ void MultipleWorksheetWindow::OnOpenSummaryClicked() {
     const std::optional<QString> chosen =
         desktop_.ChooseOpenFile(this, QStringLiteral("Summary files (*.csv);;All files (*)"));
     if (!chosen) return;
-    const SummaryReading reading = ReadSummaryFile(FileName(*chosen));
-    if (!reading.error.empty()) {
-        desktop_.Messages().Warning("SUMMARY FILE ERROR\r(  " + chosen->toStdString() + "  )\r\r" + reading.error);
+    const WorksheetSummaryReading worksheet = WorksheetFromSummary(ReadSummaryFile(FileName(*chosen)));
+    if (!worksheet.refusal.empty()) {
+        desktop_.Messages().Warning("SUMMARY FILE ERROR\r(  " + chosen->toStdString() + "  )\r\r" + worksheet.refusal);
         return;
     }
-    if (!FillFromSummary(reading.statistics)) return;
+    FillFromSummary(worksheet.summary);
     helpPanel_->hide();
     FocusCell(0, kScoreColumn);
 }

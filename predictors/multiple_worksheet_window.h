@@ -70,7 +70,7 @@ private:
                                                                const std::string& purpose);
     SummaryStatistics SummaryOf(const std::vector<GridRow>& rows, const std::vector<std::vector<double>>& matrix,
                                 std::optional<double> n) const;
-    bool FillFromSummary(const SummaryStatistics& summary);
+    void FillFromSummary(const WorksheetSummary& summary);
     QString CellText(int row, int column) const;
     void SetCellText(int row, int column, const QString& text);
     void FocusCell(int row, int column);

@@ -113,9 +113,7 @@ json ChartJson(const CaseChartModel& model) {
               {"intervalLabel", d.intervalLabel}}}};
 }
 
-std::vector<std::string> Notes(const json& request) {
-    return request.value("notes", std::vector<std::string>{});
-}
+std::vector<std::string> Notes(const json& request) { return request.value("notes", std::vector<std::string>{}); }
 
 std::string FirstNote(const std::vector<std::string>& notes) { return notes.empty() ? std::string() : notes.front(); }
 
@@ -327,26 +325,17 @@ std::string ReadMatrixCells(const std::string& requestText) {
 
 // A summary file read into the worksheet's texts: the grid, the sample size and the correlations.
 std::string ReadSummary(const std::string& text) {
-    const SummaryReading reading = ReadSummaryText(text);
-    if (!reading.error.empty()) return json({{"error", reading.error}}).dump();
-    const SummaryStatistics& s = reading.statistics;
-    if (s.variables.size() > static_cast<std::size_t>(kGridRows))
-        return json({{"error", "The file holds " + std::to_string(s.variables.size()) +
-                                   " variables; the worksheet takes at most " + std::to_string(kGridRows - 1) +
-                                   " predictors and the criterion. Keep the variables you need in the file."}})
-            .dump();
+    const WorksheetSummaryReading reading = WorksheetFromSummary(ReadSummaryText(text));
+    if (!reading.refusal.empty()) return json({{"error", reading.refusal}}).dump();
+    const WorksheetSummary& summary = reading.summary;
     json grid = json::array();
-    std::vector<std::string> names;
-    for (const SampleVariable& v : s.variables) {
-        grid.push_back({v.name, ShortestNumber(v.mean), ShortestNumber(v.sd), ""});
-        names.push_back(v.name);
+    for (const auto& row : summary.cells) {
+        if (row[kNameColumn].empty()) break;
+        grid.push_back({row[kNameColumn], row[kMeanColumn], row[kSdColumn], ""});
     }
-    CorrelationTable table;
-    for (std::size_t i = 0; i < names.size(); ++i)
-        for (std::size_t j = i + 1; j < names.size(); ++j) table.Set(names[i], names[j], s.correlations[i][j]);
     return json({{"grid", grid},
-                 {"sampleSize", s.n ? ShortestNumber(*s.n) : std::string()},
-                 {"correlations", CorrelationsJson(table)}})
+                 {"sampleSize", summary.sampleSize},
+                 {"correlations", CorrelationsJson(summary.correlations)}})
         .dump();
 }
 
@@ -362,7 +351,8 @@ std::string WriteSummary(const std::string& requestText) {
         response["messages"] = messenger.messages;
         return response.dump();
     }
-    const bool withSampleSize = request.value("sampleSize", std::string()).find_first_not_of(" \t") != std::string::npos;
+    const bool withSampleSize =
+        request.value("sampleSize", std::string()).find_first_not_of(" \t") != std::string::npos;
     return json({{"text", SummaryTextOf(*inputs, withSampleSize)}}).dump();
 }
 
@@ -373,8 +363,8 @@ std::string Batch(const std::string& requestText, const std::string& csv, emscri
     cli::BatchSettings settings;
     settings.jobs = 1;
     settings.defaultLimits = LimitsFrom(request);
-    settings.format = request.value("format", std::string("csv")) == "json" ? cli::OutputFormat::Json
-                                                                             : cli::OutputFormat::Csv;
+    settings.format =
+        request.value("format", std::string("csv")) == "json" ? cli::OutputFormat::Json : cli::OutputFormat::Csv;
     settings.rowWritten = [&onRow](std::size_t rows) { onRow(static_cast<double>(rows)); };
     const std::string equation = request.value("equation", std::string("none"));
     if (equation == "bivariate") {
@@ -396,7 +386,8 @@ std::string Batch(const std::string& requestText, const std::string& csv, emscri
     }
     std::istringstream input(csv);
     std::ostringstream out, err;
-    const int status = cli::RunBatch(input, request.value("fileName", std::string("the batch file")), settings, out, err);
+    const int status =
+        cli::RunBatch(input, request.value("fileName", std::string("the batch file")), settings, out, err);
     return json({{"status", status}, {"output", out.str()}, {"errors", err.str()}}).dump();
 }
 

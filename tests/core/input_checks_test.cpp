@@ -3,6 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+
+#include "core/decimal_text.h"
 #include "tests/support/recording_messenger.h"
 
 namespace brindle {
@@ -72,6 +77,50 @@ TEST(ReadNumericInput, EveryFractionDigitAtItsPowerOfTen) {
     RecordingMessenger messenger;
     const double value = ReadNumericInput("0.000000000123", kCaption, messenger);
     EXPECT_NEAR(value, 1.23e-10, 1e-24);
+}
+
+TEST(ReadNumericInput, GivesTheDoubleNearestTheDecimalTyped) {
+    // Decimals whose digits summed one by one in doubles miss the nearest double by an ulp or more.
+    for (const char* text : {"0.12", "0.43", "193.61", "72.65", "65.62", "12.64", "-158.35", "0.1234567890123456789",
+                             "123456.789", "0.000125", "2147483647", "9007199254740993", "1 9 3 . 6 1"}) {
+        RecordingMessenger messenger;
+        std::string digits;
+        for (const char* c = text; *c != '\0'; ++c)
+            if (*c != ' ') digits += *c;
+        EXPECT_EQ(ReadNumericInput(text, kCaption, messenger), std::strtod(digits.c_str(), nullptr)) << text;
+        EXPECT_FALSE(InputErrorFlag);
+    }
+}
+
+TEST(PlainDecimal, ReadsBackThroughTheWorksheetsReaderAsTheSameDouble) {
+    const struct {
+        double value;
+        const char* text;
+    } cases[] = {
+        {100000, "100000"},
+        {200000, "200000"},
+        {1e6, "1000000"},
+        {2147483647, "2147483647"},
+        {0.00001, "0.00001"},
+        {0.000125, "0.000125"},
+        {123456.789, "123456.789"},
+        {-0.0001, "-0.0001"},
+        {1e15, "1000000000000000"},
+        {0.12, "0.12"},
+        {-0.0, "0"},
+        {1.0 / 3, "0.3333333333333333"},
+    };
+    for (const auto& c : cases) {
+        const std::optional<std::string> text = PlainDecimal(c.value);
+        ASSERT_TRUE(text) << c.value;
+        EXPECT_EQ(*text, c.text);
+        RecordingMessenger messenger;
+        EXPECT_EQ(ReadNumericInput(*text, kCaption, messenger), c.value) << *text;
+        EXPECT_TRUE(messenger.messages.empty()) << *text;
+    }
+    // No field holds these as plain decimals.
+    for (const double value : {1e300, -1e40, 1e-40, std::numeric_limits<double>::infinity(), std::nan("")})
+        EXPECT_FALSE(PlainDecimal(value)) << value;
 }
 
 TEST(ReadNumericInput, EmptyTextIsRefusedWithItsOwnMessage) {
