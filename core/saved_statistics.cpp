@@ -11,6 +11,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "core/decimal_text.h"
+
 namespace brindle {
 
 namespace {
@@ -126,29 +128,15 @@ RestoredStatistics ReadSavedStatistics(const std::string& path, int count) {
         double value = 0.0;  // a missing token, at the end of the file, reads as 0
         if (end > position) {
             const std::string token = text.substr(position, end - position);
-            if (!IsDecimalNumber(token) || !TokenValue(token, value)) {
+            if (!IsDecimalNumber(token) || !TokenValue(token, value) || !PlainDecimal(value)) {
                 restored.error = "Invalid numeric input";
                 return restored;
             }
         }
-        restored.texts.push_back(FormatGeneral(value));
+        restored.texts.push_back(*PlainDecimal(value));
         position = end;
     }
     return restored;
-}
-
-std::string FormatGeneral(double value) {
-    if (value == 0.0) return "0";
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%.6g", value);
-    std::string text = buffer;
-    const auto e = text.find('e');
-    if (e == std::string::npos) return text;
-    std::string mantissa = text.substr(0, e);
-    const bool negative = text[e + 1] == '-';
-    std::size_t digits = e + 2;
-    while (digits + 1 < text.size() && text[digits] == '0') ++digits;
-    return mantissa + "E" + (negative ? "-" : "") + text.substr(digits);
 }
 
 void DeleteSavedStatistics(const std::string& path) { std::remove(path.c_str()); }

@@ -32,16 +32,14 @@ std::string SavedStatisticsPath(const std::string& programFolder, const std::str
 void WriteSavedStatistics(const std::string& path, const std::array<std::string, kInputCount>& texts);
 
 struct RestoredStatistics {
-    std::vector<std::string> texts;  // the inputs filled, in order, formatted as "%1.6g"
+    std::vector<std::string> texts;  // the inputs filled, in order, as PlainDecimal writes the numbers
     std::string error;               // empty, or the message to show ("Invalid numeric input", ...)
 };
 
 // Reads the first `count` numbers of the file (a missing number gives 0). An absent file gives no
-// texts and no error; a token that is not a number stops reading with "Invalid numeric input".
+// texts and no error; a token that is not a number, or one that no field holds as a plain decimal (1e300),
+// stops reading with "Invalid numeric input".
 RestoredStatistics ReadSavedStatistics(const std::string& path, int count);
-
-// "%1.6g" with an upper-case E, no plus sign and no leading zeros in the exponent (1.5E-5, 1.23457E6).
-std::string FormatGeneral(double value);
 
 // Deletes the file if it exists; a failure is not reported.
 void DeleteSavedStatistics(const std::string& path);

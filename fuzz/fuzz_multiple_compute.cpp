@@ -9,10 +9,12 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "core/decimal_text.h"
 #include "core/input_checks.h"
 #include "core/multiple_regression.h"
 #include "core/multiple_report.h"
@@ -82,25 +84,24 @@ void CheckSuccess(const brindle::MultipleInputs& inputs, const brindle::Multiple
     }
 }
 
-// The bivariate Compute on the same numbers, written as the shortest texts that read back as them.
+// The bivariate Compute on the same numbers, written as the worksheet shows them: the plain decimals that
+// it reads back as the same doubles. Numbers no field holds are not compared.
 void CheckSameAsBivariate(const brindle::MultipleInputs& inputs, const brindle::CaseAnalysis& a,
                           const std::string& what) {
     brindle::ComputeInputs bivariate;
     bivariate.limits = inputs.limits;
     bivariate.captions = brindle::InputCaptions(bivariate.variant);
-    const auto text = [](double v) { return brindle::NumberText(v); };
-    bivariate.texts = {text(inputs.variables[0].mean), text(inputs.variables[0].sd), text(inputs.variables[1].mean),
-                       text(inputs.variables[1].sd),   text(inputs.correlations[0][1]), text(inputs.n),
-                       text(inputs.scores[0]),          text(inputs.obtained)};
-    // The worksheet's reader adds up a number's decimals one by one: compare only where it reads every
-    // text back as the same double, so that both analyses start from the same numbers.
     const double values[] = {inputs.variables[0].mean, inputs.variables[0].sd, inputs.variables[1].mean,
                              inputs.variables[1].sd,   inputs.correlations[0][1], inputs.n,
                              inputs.scores[0],         inputs.obtained};
     for (std::size_t i = 0; i < bivariate.texts.size(); ++i) {
+        const std::optional<std::string> text = brindle::PlainDecimal(values[i]);
+        if (!text) return;
         brindle::SilentMessenger silent;
-        const brindle::NumericReading reading = brindle::ReadNumber(bivariate.texts[i], "", silent);
-        if (reading.refused || reading.value != values[i]) return;
+        const brindle::NumericReading reading = brindle::ReadNumber(*text, "", silent);
+        Require(!reading.refused && reading.value == values[i], "the worksheet reads a plain decimal back as its value",
+                *text);
+        bivariate.texts[i] = *text;
     }
     brindle::testing::RecordingMessenger messenger;
     const brindle::ComputeResult result = brindle::RunCompute(bivariate, messenger, nullptr);

@@ -32,11 +32,18 @@ bool ReaderAccepts(const std::string& text) {
     return !text.empty();
 }
 
-// The same number read by the C library (correctly rounded), for comparison.
+// The same number read by the C library (correctly rounded), its decimals past the 308th passed over as
+// the reader passes them over.
 double LibraryValue(const std::string& text) {
     std::string compact;
-    for (const char c : text)
-        if (c != ' ') compact += c;
+    std::size_t places = 0;
+    bool fraction = false;
+    for (const char c : text) {
+        if (c == ' ') continue;
+        if (fraction && places++ >= 308) continue;
+        if (c == '.') fraction = true;
+        compact += c;
+    }
     if (compact.find_first_of("0123456789") == std::string::npos) return 0.0;
     return std::strtod(compact.c_str(), nullptr);
 }
@@ -68,11 +75,8 @@ void CheckReader(const std::string& text) {
     }
     Require(!brindle::InputErrorFlag && boxes.empty(), "an accepted text raises no message", text);
     Require(std::isfinite(value), "an accepted number is finite", text);
-    // Digit by digit in double precision: a few roundings per digit away from the correctly rounded
-    // value, and digits below the smallest double count for nothing.
     const double reference = LibraryValue(text);
-    const double tolerance = 1e-12 * std::fabs(reference) + 1e-300;
-    Require(std::fabs(value - reference) <= tolerance, "the number is the text's value",
+    Require(value == reference, "the number is the double nearest the text's value",
             text + " read as " + std::to_string(value) + ", expected " + std::to_string(reference));
 }
 

@@ -12,6 +12,8 @@
 #include <sstream>
 #include <string>
 
+#include "core/decimal_text.h"
+#include "core/input_checks.h"
 #include "core/saved_statistics.h"
 #include "fuzz/fuzz_check.h"
 
@@ -39,12 +41,12 @@ struct ScratchFile {
 
 const ScratchFile scratch;
 
-// A restored text is "%1.6g" of a finite double: it reads back as a number.
+// A restored text is a plain decimal that the worksheet reads back as the number it writes.
 void CheckRestoredText(const std::string& text) {
-    char* end = nullptr;
-    const double value = std::strtod(text.c_str(), &end);
-    Require(!text.empty() && *end == '\0' && std::isfinite(value), "a restored text is a finite number", text);
-    Require(brindle::FormatGeneral(value) == text, "a restored text is already in the general format", text);
+    brindle::SilentMessenger silent;
+    const brindle::NumericReading reading = brindle::ReadNumber(text, "", silent);
+    Require(!reading.refused && std::isfinite(reading.value), "a restored text is a number the worksheet reads", text);
+    Require(brindle::PlainDecimal(reading.value) == text, "a restored text is the plain decimal of its value", text);
 }
 
 void CheckReader(const std::string& content, int count) {

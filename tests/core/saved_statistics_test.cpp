@@ -57,7 +57,11 @@ TEST_F(SavedStatisticsTest, RestoresTheFirstSixNumbers) {
         {"1 2 15 50 10 0.6 40 ", {"1", "2", "15", "50", "10", "0.6"}, ""},  // a pasted inner blank
         {"100 15 50", {"100", "15", "50", "0", "0", "0"}, ""},
         {"100\t15\r\n50\n\n10 +0.6 4e1", {"100", "15", "50", "10", "0.6", "40"}, ""},
-        {". -.5 1E-3 2.5e+2 0.00005 1234567", {"0", "-0.5", "0.001", "250", "5E-5", "1.23457E6"}, ""},
+        // Every number as a plain decimal that the worksheet reads back as the same double, all its digits kept.
+        {". -.5 1E-3 2.5e+2 0.00005 1234567", {"0", "-0.5", "0.001", "250", "0.00005", "1234567"}, ""},
+        {"1e5 2147483647 123456.789 -1e-4 1e15 0.1234567", {"100000", "2147483647", "123456.789", "-0.0001",
+                                                            "1000000000000000", "0.1234567"}, ""},
+        {"100 1e300 50 ", {"100"}, "Invalid numeric input"},
         {"- 15 50 10 0.6 40 ", {}, "Invalid numeric input"},
         {"100 abc 50 10 0.6 40 ", {"100"}, "Invalid numeric input"},
         {"100 1e 50 ", {"100"}, "Invalid numeric input"},
@@ -178,26 +182,6 @@ TEST_F(SavedFileLocationTest, AUserDataFolderThatCannotBeMadeIsAFileError) {
     std::ofstream(folder_ / "home") << "a file where the folder would go";
     EXPECT_THROW(WriteSavedStatistics(PathFor(folder_ / "absent"), {"1", "1", "1", "1", "0", "5", "1", "1"}),
                  FileError);
-}
-
-TEST(FormatGeneral, SixSignificantDigitsFixedOrScientific) {
-    const std::pair<double, const char*> cases[] = {
-        {12.5, "12.5"},
-        {0.0001, "0.0001"},
-        {0.1234567, "0.123457"},
-        {250.0, "250"},
-        {1.5e-5, "1.5E-5"},
-        {1234567.0, "1.23457E6"},
-        {0.0, "0"},
-        {-0.0, "0"},
-        {-2.5, "-2.5"},
-        {999999.5, "1E6"},
-        {999999.4, "999999"},
-        {0.00009999996, "0.0001"},
-        {1e100, "1E100"},
-        {-3.25e-200, "-3.25E-200"},
-    };
-    for (const auto& [value, text] : cases) EXPECT_EQ(FormatGeneral(value), text) << value;
 }
 
 TEST(GetProgramFolder, IsTheFolderOfTheRunningExecutable) {

@@ -382,6 +382,76 @@ private slots:
         QCOMPARE(inputs->correlations, ExampleInputs().correlations);
     }
 
+    // A summary file's numbers fill the fields as plain decimals that the worksheet reads back as the
+    // file's values; Compute takes them, and again after a restart restores them.
+    void summaryValuesComputeAsTheFileGivesThem_data() {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QStringList>("scores");
+        const auto file = [](const char* ageMean, const char* ageSd, const char* n) {
+            return QByteArray("variable,mean,sd,age,education,memory,n\n") + "age," + ageMean + "," + ageSd +
+                   ",1,0.31,-0.22," + n + "\neducation,12.4,2.9,0.31,1,0.40," + n +
+                   "\nmemory,31.0,6.2,-0.22,0.40,1," + n + "\n";
+        };
+        for (const char* n : {"100000", "2e5", "1e6", "2147483647"})
+            QTest::newRow(n) << file("45.2", "12.1", n) << QStringList{"45.2", "12.4", "31"};
+        // The individual at the mean of age, typed as the field shows it.
+        const std::pair<const char*, const char*> means[] = {{"0.00001", "0.00001"},   {"1.25e-4", "0.000125"},
+                                                              {"-1e-4", "-0.0001"},    {"123456.789", "123456.789"},
+                                                              {"1e15", "1000000000000000"}};
+        for (const auto& [mean, typed] : means)
+            QTest::newRow(mean) << file(mean, "12.1", "40") << QStringList{typed, "10", "20"};
+        QTest::newRow("SD 2e6") << file("45.2", "2e6", "40") << QStringList{"50", "10", "20"};
+    }
+    void summaryValuesComputeAsTheFileGivesThem() {
+        QFETCH(QByteArray, file);
+        QFETCH(QStringList, scores);
+        const QString path = folder_.filePath("published.csv");
+        brindle::testing::WriteFile(path, file);
+        const brindle::SummaryReading reading = brindle::ReadSummaryFile(path.toStdString());
+        QCOMPARE(reading.error, std::string());
+        MultipleInputs expected = brindle::InputsFromSummary(reading.statistics);
+
+        QStringList firstReport;
+        for (const bool restart : {false, true}) {
+            MultipleProgram program(folder_.path());
+            if (!restart) {
+                program.Click("helpButton");
+                program.desktop.openAnswers.push_back(path);
+                program.Click("openSummaryButton");
+            }
+            QCOMPARE(program.desktop.messenger.Boxes(), Messages());
+            for (int row = 0; row < 3; ++row) program.Grid()->item(row, kScoreColumn)->setText(scores[row]);
+            const auto inputs = program.worksheet.ReadInputs();
+            QVERIFY(inputs.has_value());
+            QCOMPARE(inputs->variables, expected.variables);
+            QCOMPARE(inputs->n, expected.n);
+            QCOMPARE(inputs->correlations, expected.correlations);
+            program.Click("computeButton");
+            QCOMPARE(program.desktop.messenger.Boxes(), Messages());
+            if (restart)
+                QCOMPARE(program.ResultLines(), firstReport);
+            else
+                firstReport = program.ResultLines();
+        }
+    }
+
+    void summaryValueNoFieldHoldsIsRefusedAtOpening() {
+        const QString path = folder_.filePath("huge.csv");
+        brindle::testing::WriteFile(path, "variable,mean,sd,a,b\na,1,2,1,0.5\nb,1e300,3,0.5,1\n");
+        MultipleProgram program(folder_.path());
+        program.FillGrid(kRows, kSampleSize);
+        program.Click("helpButton");
+        program.desktop.openAnswers.push_back(path);
+        program.Click("openSummaryButton");
+        QCOMPARE(program.desktop.messenger.Boxes(),
+                 Boxes({{"warning", "SUMMARY FILE ERROR\r(  " + path.toStdString() +
+                                        "  )\r\rLine 3: the mean of b is 1e+300, which no field of the worksheet "
+                                        "holds as a plain number (at most 32 characters, without an exponent). "
+                                        "Check that value in the file."}}));
+        QCOMPARE(program.Cell(0, kNameColumn), QStringLiteral("age"));
+        QCOMPARE(program.Find<QLineEdit>("sampleSizeEdit")->text(), QStringLiteral("40"));
+    }
+
     void malformedSummaryFileChangesNothing() {
         const QString path = folder_.filePath("broken.csv");
         brindle::testing::WriteFile(path, "variable,mean,sd,a,b\na,1,2,1,0.5\nb,1,x,0.5,1\n");

@@ -296,7 +296,12 @@ private slots:
         QTest::newRow("saved by Compute") << QByteArray("100 15 105 15 0.8 40 120 100 ")
                                           << QStringList{"100", "15", "105", "15", "0.8", "40", "", ""} << "" << 7;
         QTest::newRow("typed forms") << QByteArray("12. .5 007 0.00005 -3 40 1 1 ")
-                                     << QStringList{"12", "0.5", "7", "5E-5", "-3", "40", "", ""} << "" << 7;
+                                     << QStringList{"12", "0.5", "7", "0.00005", "-3", "40", "", ""} << "" << 7;
+        QTest::newRow("exponents") << QByteArray("1e5 2.5E1 1.05e2 15 8e-1 4.0e1 1 1 ")
+                                   << QStringList{"100000", "25", "105", "15", "0.8", "40", "", ""} << "" << 7;
+        QTest::newRow("beyond any field") << QByteArray("100 15 1e300 15 0.8 40")
+                                          << QStringList{"100", "15", "", "", "", "", "", ""}
+                                          << "Invalid numeric input" << 7;
         QTest::newRow("short file") << QByteArray("100 15 50") << QStringList{"100", "15", "50", "0", "0", "0", "", ""}
                                     << "" << 7;
         QTest::newRow("not a number") << QByteArray("100 abc 50") << QStringList{"100", "", "", "", "", "", "", ""}
@@ -315,6 +320,40 @@ private slots:
         QCOMPARE(program.desktop.messenger.Boxes(), expected);
         QCOMPARE(program.worksheet.focusWidget(), program.Input(focus));
         QVERIFY(program.worksheet.isVisible());
+    }
+
+    // What a restart restores computes as it did before: every number comes back as a plain decimal that
+    // the worksheet reads as the same double.
+    void restoredStatisticsComputeAsBefore_data() {
+        QTest::addColumn<int>("k");
+        QTest::addColumn<QString>("text");
+        for (const char* n : {"100000", "200000", "1000000", "2147483647"}) QTest::newRow(n) << 6 << n;
+        for (const char* mean : {"0.00001", "0.000125", "-0.0001", "123456.789", "1000000000000000"})
+            QTest::newRow(mean) << 1 << mean;
+        QTest::newRow("SD 2000000") << 2 << "2000000";
+    }
+    void restoredStatisticsComputeAsBefore() {
+        QFETCH(int, k);
+        QFETCH(QString, text);
+        QStringList inputs = kWorkedExample;
+        inputs[k - 1] = text;
+        if (k == 1) inputs[6] = text;  // the individual at the mean of X
+        if (k == 6) inputs[7] = "120";  // near the line, within the limits' reach at any N
+        QStringList firstReport;
+        {
+            Program program(folder_.path());
+            for (int i = 1; i <= 8; ++i) program.Input(i)->setText(inputs[i - 1]);  // a paste, beyond six characters
+            program.Click("computeButton");
+            QCOMPARE(program.desktop.messenger.Boxes(), Messages());
+            firstReport = program.ResultLines();
+        }
+        Program restarted(folder_.path());
+        for (int i = 1; i <= 6; ++i) QCOMPARE(restarted.Input(i)->text(), inputs[i - 1]);
+        restarted.Input(7)->setText(inputs[6]);
+        restarted.Input(8)->setText(inputs[7]);
+        restarted.Click("computeButton");
+        QCOMPARE(restarted.desktop.messenger.Boxes(), Messages());
+        QCOMPARE(restarted.ResultLines(), firstReport);
     }
 
     void exitAsksFirst_data() {
