@@ -261,7 +261,7 @@ private:
         ComputeInputs inputs;
         inputs.variant = layout_.variant;
         inputs.captions = InputCaptions(inputs.variant);
-        inputs.texts = result.texts;
+        for (int k = 0; k < kInputCount; ++k) inputs.texts[k] = PlainInput(result.texts[k]);
         inputs.limits = start.limits;
         RowMessenger messenger;
         const ComputeResult computed = RunCompute(inputs, messenger, nullptr);

@@ -201,7 +201,7 @@ int RunMultipleCase(const Options& options, std::ostream& out, std::ostream& err
 int RunSingleCase(const Options& options, std::ostream& out, std::ostream& err) {
     ComputeInputs inputs;
     inputs.variant = options.variant;
-    inputs.texts = options.texts;
+    for (int k = 0; k < kInputCount; ++k) inputs.texts[k] = PlainInput(options.texts[k]);
     inputs.captions = InputCaptions(options.variant);
     inputs.limits = options.limits;
 

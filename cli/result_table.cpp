@@ -34,7 +34,7 @@ constexpr std::size_t kSeEstimateColumn = 3;  // where the results that every an
 nlohmann::ordered_json InputValue(const std::string& text) {
     SilentMessenger silent;
     try {
-        const NumericReading reading = ReadNumber(text, "", silent);
+        const NumericReading reading = ReadNumber(PlainInput(text), "", silent);
         if (!reading.refused) return reading.value;
     } catch (const std::exception&) {  // a run of digits too long for a double
     }

@@ -40,4 +40,13 @@ inline std::optional<double> DecimalNumber(const std::string& text) {
     return value;
 }
 
+// A number in exponent notation ("1e+05", as R's write.csv writes 100000) as the plain decimal that the
+// worksheet's reader takes; any other text as it is, for the reader to take or refuse.
+inline std::string PlainInput(const std::string& text) {
+    if (text.find_first_of("eE") == std::string::npos) return text;
+    if (const std::optional<double> value = DecimalNumber(text))
+        if (const std::optional<std::string> plain = PlainDecimal(*value)) return *plain;
+    return text;
+}
+
 }  // namespace brindle::cli

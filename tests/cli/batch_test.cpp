@@ -87,6 +87,24 @@ TEST(Batch, RefusedRowInTheMiddleAndTheBatchGoesOn) {
               "INPUT ERROR (  Sample size:  3.000  ) The value for sample size must be an integer greater than 3.");
 }
 
+// R's write.csv writes 100000 as 1e+05 and 0.0001 as 1e-04: such a row computes as its plain form does.
+TEST(Batch, NumbersInExponentNotationAsRWritesThem) {
+    const CliRun run = RunWith({"--batch", "-", "--format", "json"},
+                               "mean_x,sd_x,mean_y,sd_y,r,n,x,y\n"
+                               "1e+02,15,105,1.5e1,8e-01,1e+05,120,1.2E2\n"
+                               "100,15,105,15,0.8,100000,120,120\n"
+                               "100,15,105,15,0.8,1e400,120,120\n");
+    EXPECT_EQ(run.status, 0);
+    std::istringstream lines(run.out);
+    std::string exponents, plain, beyond;
+    std::getline(lines, exponents);
+    std::getline(lines, plain);
+    std::getline(lines, beyond);
+    EXPECT_EQ(exponents, plain);
+    EXPECT_NE(exponents.find("\"n\":100000.0"), std::string::npos) << exponents;
+    EXPECT_NE(beyond.find("Enter numeric data only."), std::string::npos) << beyond;
+}
+
 TEST(Batch, TColumnSelectsTheTValueVariantWhateverTheColumnOrder) {
     const CliRun run = RunWith({"--batch", "-"},
                                "y,x,n,t,sd_y,mean_y,sd_x,mean_x\n"

@@ -4,14 +4,16 @@
 # (Qt only when the window programs are built), it holds the programs, the copyright file and the
 # changelog, brindle-cli's manual page describes its output columns, and lintian finds no error and no
 # warning in it.
-# When the browser page has been built, the package holds it too.
-# Usage: package_test.sh BUILD_DIR VERSION GUI(ON|OFF) [WEB_PAGE]
+# The package holds the browser page too, which must have been built first (the web preset).
+# Usage: package_test.sh BUILD_DIR VERSION GUI(ON|OFF) WEB_PAGE
 set -euo pipefail
-build=$1 version=$2 gui=$3 web_page=${4:-}
+build=$1 version=$2 gui=$3 web_page=$4
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
+[ -f "$web_page" ] ||
+  fail "the browser page $web_page has not been built (cmake --preset web && cmake --build --preset web)"
 (cd "$build" && cpack -G DEB -B "$scratch" >"$scratch/cpack.log" 2>&1) || { cat "$scratch/cpack.log"; fail "cpack"; }
 package=$(find "$scratch" -maxdepth 1 -name 'brindle_*.deb')
 [ -n "$package" ] || fail "no brindle_*.deb made"
@@ -31,13 +33,15 @@ programs=(brindle-cli)
 for program in "${programs[@]}"; do
   grep -q " ./usr/bin/$program\$" <<<"$contents" || fail "the package lacks /usr/bin/$program"
 done
-files=(usr/share/doc/brindle/copyright usr/share/doc/brindle/changelog.gz usr/share/man/man1/brindle-cli.1.gz)
-[ -n "$web_page" ] && [ -f "$web_page" ] && files+=(usr/share/brindle/web/brindle.html)
+files=(usr/share/doc/brindle/copyright usr/share/doc/brindle/changelog.gz usr/share/man/man1/brindle-cli.1.gz
+       usr/share/brindle/web/brindle.html)
 for file in "${files[@]}"; do
   grep -q " ./$file\$" <<<"$contents" || fail "the package lacks /$file"
 done
 
 dpkg-deb -x "$package" "$scratch/root"
+empty=$(cd "$scratch/root" && find . -type d -empty)
+[ -z "$empty" ] || fail "the package holds empty folders: $empty"
 grep -q '^License: GPL-3+$' "$scratch/root/usr/share/doc/brindle/copyright" || fail "the copyright file names no GPL-3+"
 gzip -dc "$scratch/root/usr/share/doc/brindle/changelog.gz" >"$scratch/changelog"
 changelog_version=$(dpkg-parsechangelog -l "$scratch/changelog" -S Version)

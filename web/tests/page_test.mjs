@@ -255,6 +255,46 @@ await check('a reload restores each analysis\'s statistics but not the individua
   assert.equal(await (await byLabel(labels[6])).evaluate((i) => i.value), '');
 });
 
+await check('a summary file\'s numbers fill the fields as plain decimals that compute as brindle-cli --summary, before and after a reload', async () => {
+  const file = (ageMean, ageSd, n) => 'variable,mean,sd,age,education,memory,n\n' +
+    `age,${ageMean},${ageSd},1,0.31,-0.22,${n}\neducation,12.4,2.9,0.31,1,0.40,${n}\nmemory,31.0,6.2,-0.22,0.40,1,${n}\n`;
+  // The file, what the fields show, and the individual's scores (at the mean of age where that is the value).
+  const table = [
+    ...['100000', '2e5', '1e6', '2147483647'].map((n) => [file('45.2', '12.1', n), ['45.2', '12.1', String(Number(n))], ['45.2', '12.4', '31']]),
+    ...[['0.00001', '0.00001'], ['1.25e-4', '0.000125'], ['-1e-4', '-0.0001'], ['123456.789', '123456.789'], ['1e15', '1000000000000000']]
+      .map(([mean, shown]) => [file(mean, '12.1', '40'), [shown, '12.1', '40'], [shown, '10', '20']]),
+    [file('45.2', '2e6', '40'), ['45.2', '2000000', '40'], ['50', '10', '20']],
+  ];
+  const path = join(folder, 'published.csv');
+  const typeScores = async (scores) => {
+    for (let row = 0; row < 3; ++row) await typeInto(`Individual's score, row ${row + 1}`, scores[row]);
+  };
+  for (const [text, shown, scores] of table) {
+    writeFileSync(path, text);
+    await chooseAnalysis('Brindle (multiple predictors)');
+    await click('Help with matrix...');
+    await (await byLabel('Open summary file...')).uploadFile(path);
+    await page.waitForFunction(() => document.getElementById('help-panel').hidden);
+    assert.deepEqual([await (await byLabel('Mean, row 1')).evaluate((i) => i.value),
+      await (await byLabel('SD, row 1')).evaluate((i) => i.value),
+      await (await byLabel('Sample size:')).evaluate((i) => i.value)], shown);
+    await typeScores(scores);
+    await click('Clear Results');
+    const expected = native(['--summary', path, '--scores', `age=${scores[0]},education=${scores[1]},memory=${scores[2]}`]);
+    assert.equal((await compute()) + '\n', expected, text);
+    await open();
+    await chooseAnalysis('Brindle (multiple predictors)');
+    await typeScores(scores);
+    assert.equal((await compute()) + '\n', expected, `${text} after a reload`);
+  }
+  writeFileSync(path, 'variable,mean,sd,a,b\na,1,2,1,0.5\nb,1e300,3,0.5,1\n');
+  await click('Help with matrix...');
+  await (await byLabel('Open summary file...')).uploadFile(path);
+  assert.match(await shownMessage(), /^SUMMARY FILE ERROR\s*\(  published\.csv  \)\s*Line 3: the mean of b is 1e\+300, which no field/);
+  assert.equal(await (await byLabel('Variable, row 1')).evaluate((i) => i.value), 'age', 'nothing of the file is loaded');
+  await click('Close Help');
+});
+
 await check('a batch file gives what brindle-cli --batch gives for it, CSV and JSON Lines', async () => {
   const cases = 'id,mean_x,sd_x,mean_y,sd_y,r,n,x,y,limits\n' +
     'P1,100,15,105,15,0.8,40,120,100,\nP2,100,15,105,15,0.8,40,90,130,lower\nP3,100,abc,105,15,0.8,40,90,130,\n' +
