@@ -8,7 +8,7 @@ namespace brindle {
 
 namespace {
 
-constexpr std::size_t kNumberWidth = 12;      // "%12.4f" of a mean or an SD
+constexpr std::size_t kNumberWidth = 12;      // " %11.4f" of a mean or an SD: a blank before even the longest
 constexpr std::size_t kCorrelationWidth = 7;  // "-0.123" and a blank before it
 
 std::string LeftAligned(const std::string& text, std::size_t width) {
@@ -45,7 +45,7 @@ std::vector<std::string> SampleLines(const MultipleInputs& in) {
         " " + LeftAligned("Variable", width) + RightAligned("Mean", kNumberWidth) + RightAligned("SD", kNumberWidth)};
     for (std::size_t i = 0; i < m; ++i)
         lines.push_back(" " + LeftAligned(labels[i], width) +
-                        ReportFormat("%12.4f%12.4f", in.variables[i].mean, in.variables[i].sd));
+                        ReportFormat(" %11.4f %11.4f", in.variables[i].mean, in.variables[i].sd));
 
     lines.insert(lines.end(), {"", " Correlations:"});
     std::vector<std::size_t> columns;

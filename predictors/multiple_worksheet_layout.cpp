@@ -1,6 +1,7 @@
 // The worksheet's controls at their places: the about text, the notes and the buttons where the other
 // programs' worksheet has them; the grid, the sample size and the matrix buttons in place of its inputs.
 #include <QButtonGroup>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -117,8 +118,10 @@ void MultipleWorksheetWindow::CreateGrid() {
     sampleSizeLabel_->setGeometry(192, below + 4, 100, 16);
     sampleSizeEdit_ = new QLineEdit(inputsFrame_);
     sampleSizeEdit_->setObjectName(QStringLiteral("sampleSizeEdit"));
-    sampleSizeEdit_->setGeometry(300, below, 56, 24);
     sampleSizeEdit_->setFont(SansSerifFont(kSystemFontPixels, true));
+    // Wide enough for the largest sample size, 2147483647, as a summary file can give it.
+    const int sampleSizeWidth = QFontMetrics(sampleSizeEdit_->font()).horizontalAdvance(QStringLiteral("2147483647")) + 16;
+    sampleSizeEdit_->setGeometry(300, below, sampleSizeWidth, 24);
 
     const int buttonsTop = below + 36;
     correlationsButton_ =

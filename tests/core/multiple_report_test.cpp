@@ -102,6 +102,11 @@ TEST(MultipleReport, ShowsTheSampleTheEquationAndRSquared) {
     EXPECT_EQ(Lines(from, from + static_cast<long>(expected.size())), expected);
     EXPECT_EQ(block.back(), "");
     EXPECT_EQ(block[block.size() - 2].rfind(" 95% confidence limits on the percentage = ", 0), 0u);
+
+    // A number wider than its column stays apart from the one before it.
+    inputs.variables[2] = {"memory", 31, 2000000};
+    const Lines wide = MultipleReportBlock(context, inputs, Analysed(inputs), false);
+    EXPECT_NE(std::find(wide.begin(), wide.end(), " memory (Y)       31.0000 2000000.0000"), wide.end());
 }
 
 }  // namespace
