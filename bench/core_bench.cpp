@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "cli/batch.h"
-#include "core/analysis.h"
-#include "core/confidence_limits.h"
-#include "core/multiple_regression.h"
+#include "casework/batch.h"
+#include "casework/compute.h"
+#include "method/confidence_limits.h"
+#include "method/multiple_regression.h"
 #include "reference/find_noncentrality_by_quantiles.h"
 
 namespace {
@@ -151,21 +151,21 @@ std::string VariedCases() {
 // The rows are computed on worker threads (one, or one per core), so the time that counts is the wall clock's.
 void BM_BatchOfVariedCases(benchmark::State& state) {
     const std::string cases = VariedCases();
-    brindle::cli::BatchSettings settings;
+    brindle::BatchSettings settings;
     settings.jobs = static_cast<unsigned>(state.range(0));
     for (auto _ : state) {
         std::istringstream in(cases);
         std::ostringstream out, err;
-        const int status = brindle::cli::RunBatch(in, "cases", settings, out, err);
+        const brindle::BatchEnd status = brindle::RunBatch(in, "cases", settings, out, err);
         benchmark::DoNotOptimize(status);
-        if (status != 0 || out.str().find(",INPUT ERROR") != std::string::npos)
+        if (status != brindle::BatchEnd::Done || out.str().find(",INPUT ERROR") != std::string::npos)
             state.SkipWithError("the batch refused a case");
     }
     state.SetItemsProcessed(state.iterations() * kBatchCases);
 }
 BENCHMARK(BM_BatchOfVariedCases)
     ->Arg(1)
-    ->Arg(static_cast<int>(brindle::cli::DefaultJobs()))
+    ->Arg(static_cast<int>(brindle::DefaultJobs()))
     ->ArgName("jobs")
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);

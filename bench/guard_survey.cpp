@@ -35,7 +35,7 @@
 #include <string>
 
 #include "bench/guard_survey_lib.h"
-#include "core/search_assumptions.h"
+#include "method/search_assumptions.h"
 
 int main(int argc, char** argv) {
     namespace survey = brindle::survey;

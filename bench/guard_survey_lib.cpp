@@ -7,8 +7,8 @@
 #include <exception>
 #include <vector>
 
-#include "core/noncentrality_root.h"
-#include "core/search_assumptions.h"
+#include "method/noncentrality_root.h"
+#include "method/search_assumptions.h"
 #include "distrib/noncentral_t_distribution.h"
 
 namespace brindle::survey {

@@ -1,4 +1,4 @@
-// The measurements behind the search's measured margins (core/search_assumptions.h), shared by the survey
+// The measurements behind the search's measured margins (method/search_assumptions.h), shared by the survey
 // program bench/guard_survey and the survey test (tests/survey): each function surveys random cases drawn
 // from one generator and returns what it found; the program prints it, the test holds each margin to it.
 //

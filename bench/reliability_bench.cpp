@@ -7,9 +7,9 @@
 #include <array>
 #include <string>
 
-#include "core/analysis.h"
-#include "core/confidence_limits.h"
-#include "core/normal_cdf.h"
+#include "casework/compute.h"
+#include "method/confidence_limits.h"
+#include "method/normal_cdf.h"
 #include "distrib/argument_error.h"
 #include "distrib/noncentral_t_distribution.h"
 

@@ -19,7 +19,7 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "core/file_writer.h"
+#include "formats/file_writer.h"
 
 namespace brindle {
 

@@ -11,7 +11,7 @@
 #include <memory>
 #include <string>
 
-#include "chart/case_chart_model.h"
+#include "casework/case_chart_model.h"
 #include "chart/chart_format.h"
 
 class QChart;

@@ -5,7 +5,7 @@
 
 #include <cstddef>
 
-#include "chart/case_chart_model.h"
+#include "casework/case_chart_model.h"
 
 namespace brindle {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "chart/case_chart_model.h"
+#include "casework/case_chart_model.h"
 
 namespace brindle {
 

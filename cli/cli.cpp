@@ -4,13 +4,13 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "casework/batch.h"
+#include "casework/cell_text.h"
+#include "casework/multiple_report.h"
+#include "casework/report.h"
 #include "chart/chart_module_loader.h"
-#include "cli/batch.h"
 #include "cli/stream_messenger.h"
-#include "cli/text.h"
-#include "core/multiple_report.h"
-#include "core/report.h"
-#include "core/summary_file.h"
+#include "formats/summary_file.h"
 
 namespace brindle::cli {
 
@@ -192,7 +192,8 @@ int RunMultipleCase(const Options& options, std::ostream& out, std::ostream& err
         if (!computed) return kExitRefused;
     }
     if (!options.chartFile.empty())
-        return WriteChart(options, BuildCaseChart(MultipleChartCase{inputs, result.analysis, ChartTitle(options)}), err);
+        return WriteChart(options, BuildCaseChart(MultipleChartCase{inputs, result.analysis, ChartTitle(options)}),
+                          err);
     return kExitSuccess;
 }
 
@@ -247,7 +248,12 @@ int RunCli(const std::vector<std::string>& args, std::istream& in, std::ostream&
                 std::copy_n(options.texts.begin(), kSummaryInputCount, equation.texts.begin());
                 settings.equation = equation;
             }
-            return RunBatchFile(options.batchFile, in, settings, out, err);
+            switch (RunBatchFile(options.batchFile, in, settings, out, err)) {
+                case BatchEnd::Done: return kExitSuccess;
+                case BatchEnd::EquationRefused: return kExitRefused;
+                case BatchEnd::Unreadable: return kExitUsage;
+            }
+            return kExitUsage;
         }
         case Mode::SingleCase: break;
     }

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "chart/chart_format.h"
-#include "cli/text.h"
+#include "casework/cell_text.h"
 
 namespace brindle::cli {
 
@@ -81,14 +81,6 @@ std::string ParseScores(const std::string& text, std::vector<std::pair<std::stri
 }
 
 }  // namespace
-
-std::optional<LimitChoice> ParseLimits(const std::string& word) {
-    const std::string w = Lower(Trimmed(word));
-    if (w == "two-sided") return LimitChoice::TwoSided;
-    if (w == "lower") return LimitChoice::OneSidedLower;
-    if (w == "upper") return LimitChoice::OneSidedUpper;
-    return std::nullopt;
-}
 
 std::string ShortUsage() {
     // The GNU form ("  or:" before each further use), which help2man turns into the manual page's synopsis.

@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "cli/result_table.h"
-#include "core/analysis.h"
+#include "casework/result_table.h"
+#include "casework/compute.h"
 
 namespace brindle::cli {
 
@@ -46,8 +46,6 @@ struct ParsedCommandLine {
 
 ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args);
 
-// "two-sided", "lower" or "upper" (blanks around it and letter case ignored).
-std::optional<LimitChoice> ParseLimits(const std::string& word);
 
 std::string ShortUsage();
 // A usage error as written to standard error: the message, the short usage and where to find more.

@@ -5,7 +5,7 @@
 #include <ostream>
 #include <string>
 
-#include "core/messages.h"
+#include "method/messages.h"
 
 namespace brindle::cli {
 

@@ -8,7 +8,7 @@
 #include <sstream>
 #include <string>
 
-#include "core/csv.h"
+#include "formats/csv.h"
 #include "fuzz/fuzz_check.h"
 
 namespace brindle::fuzzing {

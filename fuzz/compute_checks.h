@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "core/analysis.h"
-#include "core/confidence_limits.h"
+#include "casework/compute.h"
+#include "method/confidence_limits.h"
 #include "distrib/argument_error.h"
 #include "fuzz/fuzz_check.h"
 #include "tests/support/recording_messenger.h"

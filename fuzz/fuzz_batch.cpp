@@ -6,7 +6,7 @@
 #include <sstream>
 #include <string>
 
-#include "cli/batch.h"
+#include "casework/batch.h"
 #include "cli/options.h"
 #include "fuzz/batch_checks.h"
 #include "fuzz/fuzz_check.h"
@@ -24,12 +24,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string input = FirstLines(std::string(reinterpret_cast<const char*>(data), size));
     std::istringstream in(input);
     std::ostringstream out, err;
-    brindle::cli::BatchSettings settings;
+    brindle::BatchSettings settings;
     settings.jobs = 2;  // the rows' threads and the ring of rows in flight are part of what is fuzzed
-    const int status = brindle::cli::RunBatch(in, "fuzz input", settings, out, err);
-    Require(status == brindle::cli::kExitSuccess || status == brindle::cli::kExitUsage, "the batch ends with its codes",
+    const brindle::BatchEnd status = brindle::RunBatch(in, "fuzz input", settings, out, err);
+    Require(status == brindle::BatchEnd::Done || status == brindle::BatchEnd::Unreadable, "the batch ends with its codes",
             input);
-    if (status == brindle::cli::kExitUsage) {
+    if (status == brindle::BatchEnd::Unreadable) {
         Require(out.str().empty() && err.str().starts_with("brindle-cli: "), "an unusable header is explained",
                 input + "\n->\n" + err.str());
         return 0;

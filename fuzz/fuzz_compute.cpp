@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <string>
 
-#include "core/analysis.h"
-#include "core/report.h"
+#include "casework/compute.h"
+#include "casework/report.h"
 #include "fuzz/compute_checks.h"
 #include "fuzz/fuzz_check.h"
 #include "tests/support/recording_messenger.h"

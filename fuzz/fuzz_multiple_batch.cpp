@@ -6,7 +6,7 @@
 #include <sstream>
 #include <string>
 
-#include "cli/batch.h"
+#include "casework/batch.h"
 #include "cli/options.h"
 #include "fuzz/batch_checks.h"
 #include "fuzz/fuzz_check.h"
@@ -37,20 +37,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string input = FirstLines(std::string(reinterpret_cast<const char*>(data) + 1, size - 1));
     std::istringstream in(input);
     std::ostringstream out, err;
-    brindle::cli::BatchSettings settings;
+    brindle::BatchSettings settings;
     settings.jobs = 2;
     settings.multipleEquation = Equation(threePredictors);
     std::vector<std::string> names;
     for (const auto& variable : settings.multipleEquation->variables) names.push_back(variable.name);
-    const int status = brindle::cli::RunBatch(in, "fuzz input", settings, out, err);
-    Require(status == brindle::cli::kExitSuccess || status == brindle::cli::kExitUsage, "the batch ends with its codes",
+    const brindle::BatchEnd status = brindle::RunBatch(in, "fuzz input", settings, out, err);
+    Require(status == brindle::BatchEnd::Done || status == brindle::BatchEnd::Unreadable, "the batch ends with its codes",
             input);
-    if (status == brindle::cli::kExitUsage) {
+    if (status == brindle::BatchEnd::Unreadable) {
         Require(out.str().empty() && err.str().starts_with("brindle-cli: "), "an unusable header is explained",
                 input + "\n->\n" + err.str());
         return 0;
     }
-    const std::size_t results = brindle::cli::MultipleResultColumnNames(names).size();
+    const std::size_t results = brindle::MultipleResultColumnNames(names).size();
     brindle::fuzzing::CheckBatchOutput(input, out.str(), results, results);
     return 0;
 }

@@ -14,10 +14,10 @@
 #include <string>
 #include <vector>
 
-#include "core/decimal_text.h"
-#include "core/input_checks.h"
-#include "core/multiple_regression.h"
-#include "core/multiple_report.h"
+#include "formats/decimal_text.h"
+#include "casework/input_checks.h"
+#include "method/multiple_regression.h"
+#include "casework/multiple_report.h"
 #include "fuzz/compute_checks.h"
 #include "fuzz/fuzz_check.h"
 #include "tests/support/recording_messenger.h"

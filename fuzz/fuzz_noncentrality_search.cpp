@@ -14,7 +14,7 @@
 #include <cstring>
 #include <string>
 
-#include "core/confidence_limits.h"
+#include "method/confidence_limits.h"
 #include "distrib/floating_point.h"
 #include "distrib/noncentral_t_distribution.h"
 #include "fuzz/fuzz_check.h"

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "core/input_checks.h"
+#include "casework/input_checks.h"
 #include "distrib/floating_point.h"
 #include "fuzz/fuzz_check.h"
 #include "tests/support/recording_messenger.h"

@@ -12,9 +12,9 @@
 #include <sstream>
 #include <string>
 
-#include "core/decimal_text.h"
-#include "core/input_checks.h"
-#include "core/saved_statistics.h"
+#include "formats/decimal_text.h"
+#include "casework/input_checks.h"
+#include "casework/saved_statistics.h"
 #include "fuzz/fuzz_check.h"
 
 namespace {

@@ -10,8 +10,8 @@
 #include <set>
 #include <string>
 
-#include "core/multiple_regression.h"
-#include "core/summary_file.h"
+#include "method/multiple_regression.h"
+#include "formats/summary_file.h"
 #include "distrib/floating_point.h"
 #include "fuzz/fuzz_check.h"
 

@@ -5,7 +5,7 @@
 
 #include <QApplication>
 
-#include "core/messages.h"
+#include "method/messages.h"
 
 namespace brindle {
 

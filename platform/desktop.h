@@ -8,7 +8,7 @@
 #include <optional>
 #include <stdexcept>
 
-#include "core/messages.h"
+#include "method/messages.h"
 
 class QWidget;
 

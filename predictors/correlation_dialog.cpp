@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "core/multiple_worksheet.h"
+#include "casework/multiple_worksheet.h"
 #include "platform/fonts.h"
 #include "worksheet/numeric_keys.h"
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "core/correlation_table.h"
-#include "core/messages.h"
+#include "casework/correlation_table.h"
+#include "method/messages.h"
 
 class QLineEdit;
 class QPushButton;

@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 
-#include "core/input_checks.h"
+#include "casework/input_checks.h"
 #include "predictors/multiple_worksheet_window.h"
 
 namespace brindle {

@@ -15,7 +15,7 @@
 #include <QtMath>
 #include <algorithm>
 
-#include "core/multiple_report.h"
+#include "casework/multiple_report.h"
 #include "platform/fonts.h"
 #include "predictors/multiple_worksheet_window.h"
 #include "worksheet/notes_edit.h"

@@ -15,11 +15,11 @@
 #include <QTableWidget>
 #include <stdexcept>
 
-#include "core/file_writer.h"
-#include "core/input_checks.h"
-#include "core/multiple_report.h"
-#include "core/saved_statistics.h"
-#include "core/variant_profile.h"
+#include "formats/file_writer.h"
+#include "casework/input_checks.h"
+#include "casework/multiple_report.h"
+#include "casework/saved_statistics.h"
+#include "casework/variant_profile.h"
 #include "predictors/correlation_dialog.h"
 #include "results/results_window.h"
 #include "worksheet/notes_edit.h"

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "core/correlation_table.h"
-#include "core/multiple_regression.h"
-#include "core/multiple_worksheet.h"
-#include "core/summary_file.h"
+#include "casework/correlation_table.h"
+#include "method/multiple_regression.h"
+#include "casework/multiple_worksheet.h"
+#include "formats/summary_file.h"
 #include "platform/desktop.h"
 
 class QButtonGroup;

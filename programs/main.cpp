@@ -2,7 +2,7 @@
 #include <QStandardPaths>
 #include <clocale>
 
-#include "core/saved_statistics.h"
+#include "casework/saved_statistics.h"
 #include "platform/application.h"
 #include "platform/qt_desktop.h"
 #include "results/results_window.h"

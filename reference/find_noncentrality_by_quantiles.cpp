@@ -1,6 +1,6 @@
 #include "reference/find_noncentrality_by_quantiles.h"
 
-#include "core/noncentrality_bisection.h"
+#include "method/noncentrality_bisection.h"
 #include "distrib/noncentral_t_distribution.h"
 
 namespace brindle::reference {

@@ -7,7 +7,7 @@
 #include <QVBoxLayout>
 
 #include "chart/case_chart.h"
-#include "core/file_writer.h"
+#include "formats/file_writer.h"
 #include "platform/fonts.h"
 
 namespace brindle {

@@ -4,7 +4,7 @@
 
 #include <QWidget>
 
-#include "chart/case_chart_model.h"
+#include "casework/case_chart_model.h"
 #include "platform/desktop.h"
 
 class QPushButton;

@@ -14,7 +14,7 @@
 #include <utility>
 
 #include "chart/case_chart.h"
-#include "core/file_writer.h"
+#include "formats/file_writer.h"
 #include "platform/fonts.h"
 #include "platform/text_channel.h"
 #include "results/chart_window.h"

@@ -9,15 +9,15 @@
 #include <string>
 #include <vector>
 
-#include "chart/case_chart_model.h"
-#include "cli/batch.h"
-#include "core/analysis.h"
-#include "core/input_checks.h"
-#include "core/multiple_report.h"
-#include "core/multiple_worksheet.h"
-#include "core/report.h"
-#include "core/summary_file.h"
-#include "core/variant_profile.h"
+#include "casework/case_chart_model.h"
+#include "casework/batch.h"
+#include "casework/compute.h"
+#include "casework/input_checks.h"
+#include "casework/multiple_report.h"
+#include "casework/multiple_worksheet.h"
+#include "casework/report.h"
+#include "formats/summary_file.h"
+#include "casework/variant_profile.h"
 
 namespace brindle::web {
 
@@ -360,15 +360,15 @@ std::string WriteSummary(const std::string& requestText) {
 // onRow(rows written) follows its progress.
 std::string Batch(const std::string& requestText, const std::string& csv, emscripten::val onRow) {
     const json request = Parse(requestText);
-    cli::BatchSettings settings;
+    BatchSettings settings;
     settings.jobs = 1;
     settings.defaultLimits = LimitsFrom(request);
     settings.format =
-        request.value("format", std::string("csv")) == "json" ? cli::OutputFormat::Json : cli::OutputFormat::Csv;
+        request.value("format", std::string("csv")) == "json" ? OutputFormat::Json : OutputFormat::Csv;
     settings.rowWritten = [&onRow](std::size_t rows) { onRow(static_cast<double>(rows)); };
     const std::string equation = request.value("equation", std::string("none"));
     if (equation == "bivariate") {
-        cli::Equation given;
+        Equation given;
         given.variant = VariantFrom(request);
         const auto texts = request.value("texts", std::vector<std::string>{});
         for (std::size_t k = 0; k < texts.size() && k < given.texts.size(); ++k) given.texts[k] = texts[k];
@@ -386,9 +386,8 @@ std::string Batch(const std::string& requestText, const std::string& csv, emscri
     }
     std::istringstream input(csv);
     std::ostringstream out, err;
-    const int status =
-        cli::RunBatch(input, request.value("fileName", std::string("the batch file")), settings, out, err);
-    return json({{"status", status}, {"output", out.str()}, {"errors", err.str()}}).dump();
+    const BatchEnd end = RunBatch(input, request.value("fileName", std::string("the batch file")), settings, out, err);
+    return json({{"done", end == BatchEnd::Done}, {"output", out.str()}, {"errors", err.str()}}).dump();
 }
 
 }  // namespace brindle::web

@@ -4,7 +4,7 @@
 #include <QLineEdit>
 #include <optional>
 
-#include "core/input_checks.h"
+#include "casework/input_checks.h"
 
 namespace brindle {
 

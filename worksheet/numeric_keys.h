@@ -4,7 +4,7 @@
 
 #include <QObject>
 
-#include "core/messages.h"
+#include "method/messages.h"
 
 class QKeyEvent;
 class QLineEdit;

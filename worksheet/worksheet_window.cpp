@@ -10,9 +10,9 @@
 #include <QPushButton>
 #include <QScreen>
 
-#include "core/input_checks.h"
-#include "core/report.h"
-#include "core/saved_statistics.h"
+#include "casework/input_checks.h"
+#include "casework/report.h"
+#include "casework/saved_statistics.h"
 #include "results/results_window.h"
 #include "worksheet/notes_edit.h"
 #include "worksheet/numeric_keys.h"

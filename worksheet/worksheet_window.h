@@ -6,8 +6,8 @@
 #include <array>
 #include <string>
 
-#include "core/analysis.h"
-#include "core/variant_profile.h"
+#include "casework/compute.h"
+#include "casework/variant_profile.h"
 #include "platform/desktop.h"
 
 class QButtonGroup;

@@ -24,6 +24,8 @@ constexpr int kClientWidth = 792;
 constexpr int kClientHeight = 573;
 constexpr int kSystemFontPixels = 13;
 constexpr std::array<int, kInputCount> kLabelWidths = {457, 497, 441, 409, 0 /* by variant */, 495, 495, 495};
+constexpr int kCorrelationLabelWidth = 425;  // input 5 of the correlation program
+constexpr int kTValueLabelWidth = 449;       // and of the t-value program
 
 }  // namespace
 
@@ -50,7 +52,9 @@ void WorksheetWindow::CreateControls() {
 
 void WorksheetWindow::CreateInputRows() {
     for (int k = 1; k <= kInputCount; ++k) {
-        const int width = k == 5 ? profile_.label5Width : kLabelWidths[k - 1];
+        const int width = k != 5                                     ? kLabelWidths[k - 1]
+                          : profile_.variant == Variant::Correlation ? kCorrelationLabelWidth
+                                                                     : kTValueLabelWidth;
         auto* label = new QLabel(inputsFrame_);
         label->setObjectName(QStringLiteral("inputLabel%1").arg(k));
         label->setGeometry(240, 36 + 40 * (k - 1), width, 16);

@@ -12,7 +12,7 @@
 #include <QXmlStreamReader>
 
 #include "chart/case_chart.h"
-#include "core/file_writer.h"
+#include "formats/file_writer.h"
 #include "tests/chart/chart_support.h"
 
 namespace brindle::testing {

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "chart/case_chart_model.h"
-#include "core/report.h"
+#include "casework/case_chart_model.h"
+#include "casework/report.h"
 #include "tests/support/recording_messenger.h"
 
 namespace brindle::testing {

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <map>
 
-#include "cli/csv.h"
+#include "formats/csv.h"
 #include "tests/cli/cli_support.h"
 
 namespace brindle::cli::testing {

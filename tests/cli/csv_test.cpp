@@ -1,5 +1,5 @@
 // The batch's CSV reading and writing.
-#include "core/csv.h"
+#include "formats/csv.h"
 
 #include <gtest/gtest.h>
 

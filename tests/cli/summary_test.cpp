@@ -10,8 +10,8 @@
 #include <fstream>
 #include <map>
 
-#include "cli/csv.h"
-#include "core/multiple_report.h"
+#include "formats/csv.h"
+#include "casework/multiple_report.h"
 #include "tests/cli/cli_support.h"
 
 namespace brindle::cli::testing {

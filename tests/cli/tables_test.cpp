@@ -3,7 +3,7 @@
 // order, and one case as a one-row table.
 #include <gtest/gtest.h>
 
-#include "cli/csv.h"
+#include "formats/csv.h"
 #include "tests/cli/cli_support.h"
 
 namespace brindle::cli::testing {

@@ -7,8 +7,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "core/multiple_report.h"
-#include "core/summary_file.h"
+#include "casework/multiple_report.h"
+#include "formats/summary_file.h"
 #include "predictors/correlation_dialog.h"
 #include "predictors/multiple_worksheet_window.h"
 #include "results/chart_window.h"

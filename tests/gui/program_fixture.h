@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/variant_profile.h"
+#include "casework/variant_profile.h"
 #include "results/results_window.h"
 #include "tests/gui/recording_desktop.h"
 #include "worksheet/worksheet_window.h"

@@ -10,9 +10,9 @@
 #include <stdexcept>
 #include <string>
 
-#include "core/analysis.h"
-#include "core/confidence_limits.h"
-#include "core/report.h"
+#include "casework/compute.h"
+#include "method/confidence_limits.h"
+#include "casework/report.h"
 #include "distrib/argument_error.h"
 #include "tests/support/recording_messenger.h"
 

@@ -14,7 +14,7 @@
 #include <fstream>
 #include <functional>
 
-#include "core/saved_statistics.h"
+#include "casework/saved_statistics.h"
 #include "tests/support/scratch_folder_test.h"
 
 namespace {

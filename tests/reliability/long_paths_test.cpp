@@ -2,7 +2,7 @@
 // start every quantile search, the quantile at the deepest noncentrality the confidence-limit bracket can
 // reach, the bracket running into the library's range, and the t series at the largest df. How long
 // they take is measured in bench/reliability_bench.cpp; here only that they end with the right answer.
-// (NormalCdf's twenty refinements at x = 0 are covered in tests/core/normal_cdf_test.cpp; here its
+// (NormalCdf's twenty refinements at x = 0 are covered in tests/method/normal_cdf_test.cpp; here its
 // arguments far beyond the peak.)
 #include <gtest/gtest.h>
 
@@ -10,9 +10,9 @@
 #include <boost/math/distributions/students_t.hpp>
 #include <cmath>
 
-#include "core/analysis.h"
-#include "core/confidence_limits.h"
-#include "core/normal_cdf.h"
+#include "casework/compute.h"
+#include "method/confidence_limits.h"
+#include "method/normal_cdf.h"
 #include "distrib/argument_error.h"
 #include "distrib/noncentral_t_distribution.h"
 #include "distrib/normal_distribution.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/messages.h"
+#include "method/messages.h"
 
 namespace brindle::testing {
 

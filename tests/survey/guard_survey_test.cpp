@@ -1,4 +1,4 @@
-// The measured margins of the confidence-limit search (core/search_assumptions.h) against the survey that
+// The measured margins of the confidence-limit search (method/search_assumptions.h) against the survey that
 // sized them (bench/guard_survey_lib), in few cases drawn from a fixed seed: each test fails when a margin is
 // less than twice the largest quantity the survey measures in its units (its headroom below 2), and prints
 // one line per margin with what was measured and the headroom. bench/guard_survey runs the same surveys on
@@ -21,7 +21,7 @@
 #include <string>
 
 #include "bench/guard_survey_lib.h"
-#include "core/search_assumptions.h"
+#include "method/search_assumptions.h"
 
 namespace {
 

@@ -519,7 +519,7 @@ async function runBatch() {
     return;
   }
   const said = answer.errors.replace(/^brindle-cli: /gm, '').trim();
-  if (answer.status !== 0) {
+  if (!answer.done) {
     $('batch-status').textContent = '';
     showMessages([{ kind: 'warning', text: said }], () => $('batch-file').focus());
     return;

@@ -1,0 +1,39 @@
+// One Compute of the analysis with one predictor, as every front end runs it: read and check the eight
+// inputs as typed, save them, build the regression of Y on X from the summary statistics, test the
+// individual's discrepancy and put confidence limits on the percentage.
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "casework/variant_profile.h"
+#include "method/case_analysis.h"
+#include "method/messages.h"
+
+namespace brindle {
+
+struct ComputeInputs {
+    Variant variant = Variant::Correlation;
+    std::array<std::string, kInputCount> texts;     // exactly as typed
+    std::array<std::string, kInputCount> captions;  // quoted by the refusal messages
+    LimitChoice limits = LimitChoice::TwoSided;
+};
+
+// Writes the eight input texts once they have all passed their checks; a failure throws (its message
+// is shown and Compute stops before any statistic is computed).
+class StatisticsSaver {
+public:
+    virtual ~StatisticsSaver() = default;
+    virtual void SaveCurrentData(const std::array<std::string, kInputCount>& texts) = 0;
+};
+
+struct ComputeResult {
+    ComputeOutcome outcome = ComputeOutcome::Failed;
+    int focusInput = 0;  // 1 to 8: the edit that gets the focus after a refusal
+    CaseAnalysis analysis;
+};
+
+// The whole Compute but the windows. The saver may be null (nothing is saved).
+ComputeResult RunCompute(const ComputeInputs& inputs, Messenger& messenger, StatisticsSaver* saver);
+
+}  // namespace brindle

@@ -1,0 +1,124 @@
+#include "casework/report.h"
+
+#include <cstdarg>
+#include <cstdio>
+
+namespace brindle {
+
+namespace {
+
+constexpr std::size_t kNotesIndent = 15;  // " User's Notes: ", whatever the caption
+
+}  // namespace
+
+std::string ReportFormat(const char* format, ...) {
+    va_list arguments;
+    va_start(arguments, format);
+    va_list copy;
+    va_copy(copy, arguments);
+    const int length = std::vsnprintf(nullptr, 0, format, copy);
+    va_end(copy);
+    std::string text(static_cast<std::size_t>(length > 0 ? length : 0), '\0');
+    std::vsnprintf(text.data(), text.size() + 1, format, arguments);
+    va_end(arguments);
+    return text;
+}
+
+namespace {
+
+bool IsBlank(char c) { return static_cast<unsigned char>(c) <= ' '; }
+
+std::string Trimmed(const std::string& text) {
+    std::size_t begin = 0, end = text.size();
+    while (begin < end && IsBlank(text[begin])) ++begin;
+    while (end > begin && IsBlank(text[end - 1])) --end;
+    return text.substr(begin, end - begin);
+}
+
+}  // namespace
+
+std::string InputReportLine(const std::string& caption, const std::string& text) {
+    const std::string trimmed = Trimmed(caption);
+    const auto colon = trimmed.rfind(':');
+    if (colon == std::string::npos) return " Unnamed input X = " + trimmed + text;
+    return " " + trimmed.substr(0, colon) + "= " + text;
+}
+
+std::string LimitLine(const CaseAnalysis& analysis, LimitChoice limits) {
+    switch (limits) {
+        case LimitChoice::TwoSided:
+            return ReportFormat(" 95%% confidence limits on the percentage = %1.7f%% to %1.7f%% ",
+                                analysis.lowerPercent.value_or(0.0), analysis.upperPercent.value_or(0.0));
+        case LimitChoice::OneSidedLower:
+            return ReportFormat(" 95%% (one-sided) lower confidence limit on the percentage = %1.7f%%",
+                                analysis.lowerPercent.value_or(0.0));
+        case LimitChoice::OneSidedUpper:
+            return ReportFormat(" 95%% (one-sided) upper confidence limit on the percentage = %1.7f%%",
+                                analysis.upperPercent.value_or(0.0));
+    }
+    return {};
+}
+
+std::vector<std::string> ReportHeading(const std::string& programTitle, const std::string& commentsCaption,
+                                       const std::vector<std::string>& notes, bool resultsHaveLines) {
+    std::vector<std::string> lines;
+    if (resultsHaveLines) lines.emplace_back(kReportSeparator);
+    const Reference& reference = BuiltReference();
+    lines.insert(lines.end(),
+                 {"", programTitle, "", reference.heading, reference.lines[0], reference.lines[1], "", ""});
+
+    if (!notes.empty()) {
+        lines.push_back(" " + commentsCaption + " " + notes.front());
+        for (std::size_t i = 1; i < notes.size(); ++i) lines.push_back(std::string(kNotesIndent, ' ') + notes[i]);
+        lines.emplace_back(" ");
+    }
+    return lines;
+}
+
+std::string StandardErrorOfEstimateLine(const CaseAnalysis& a) {
+    return ReportFormat(" Standard error of estimate for regression equation =  %3.4f ", a.seEstimate);
+}
+
+std::vector<std::string> IndividualReportLines(const CaseAnalysis& a, LimitChoice limits) {
+    std::vector<std::string> lines;
+    lines.emplace_back("");
+    lines.emplace_back(" ANALYSIS OF THE INDIVIDUAL CASE:");
+    lines.push_back(ReportFormat(" Individual's PREDICTED score from regession equation = %3.4f", a.predicted));
+    lines.push_back(
+        ReportFormat(" Discrepancy (obtained minus predicted) between individual's obtained and predicted "
+                     "scores =  %1.4f",
+                     a.discrepancy));
+    lines.push_back(ReportFormat(
+        " Standardized discrepancy between individual's obtained and predicted scores =  %1.4f", a.tStatistic));
+    lines.emplace_back("");
+    lines.emplace_back(" Significance test (t) on the standardized discrepancy between individual's obtained ");
+    lines.emplace_back(" and predicted scores:");
+    lines.push_back(ReportFormat(" One-tailed probability = %1.4f", a.pOneTailed));
+    lines.push_back(ReportFormat(" Two-tailed probability = %1.4f", a.pTwoTailed));
+    lines.emplace_back("");
+    lines.push_back(
+        ReportFormat(" Estimated percentage of population obtaining a discrepancy more extreme than "
+                     "individual = %1.6f%%",
+                     a.percentBeyond));
+    lines.push_back(LimitLine(a, limits));
+    lines.emplace_back("");
+    return lines;
+}
+
+std::vector<std::string> ReportBlock(const ReportContext& context, const CaseAnalysis& a, bool resultsHaveLines) {
+    std::vector<std::string> lines =
+        ReportHeading(context.programTitle, context.commentsCaption, context.notes, resultsHaveLines);
+    lines.emplace_back(" INPUTS:");
+    for (int k = 0; k < kInputCount; ++k) lines.push_back(InputReportLine(context.captions[k], context.texts[k]));
+    lines.insert(lines.end(), {"", "", " OUTPUTS:"});
+    if (context.variant == Variant::TValue)
+        lines.push_back(ReportFormat(" Estimated correlation between X and Y =  %3.4f ", a.correlation));
+    lines.push_back(ReportFormat(" Regression equation built from the summary data:  Y =  %3.4f + (%3.4f * X)",
+                                 a.intercept, a.slope));
+    lines.push_back(StandardErrorOfEstimateLine(a));
+    const auto individual = IndividualReportLines(a, context.limits);
+    lines.insert(lines.end(), individual.begin(), individual.end());
+    return lines;
+}
+
+}  // namespace brindle

@@ -1,0 +1,218 @@
+// Confidence limits on the percentage beyond the individual: the noncentral t quantile Q(p; df, delta)
+// grows with delta, so the delta at which the observed T is the p-quantile is found by bracketing and
+// bisection; sqrt(h) * delta is then on the scale of the standardized discrepancy and its normal
+// lower-tail probability is the percentage.
+//
+// Each decision of the bracket and the bisection asks whether T > Q(p; df, mid), and each quantile is a
+// full inversion of the distribution function (20 to 90 evaluations). Since F(T; df, delta) falls with
+// delta, that holds exactly when mid lies below the root delta* of F(T; df, delta) = p. So the root is
+// found once from F directly, and the bracket and bisection are then replayed with each decision read off
+// as mid < delta*: the same midpoints, the same result to the last bit. A midpoint so close to delta*
+// that the rounding of F across deltas could tip the comparison (the guard), delta = 0, where the
+// distribution changes its formula, and the zone near 0 where F moves the wrong way are decided at the
+// midpoint itself: at one delta F rises smoothly in its argument, so the sign of F(T; df, mid) - p is the
+// comparison of T with the quantile wherever it clears the rounding of F in the argument by a wide margin
+// (bounded first without the density at T, then, closer, with it), and only where it does not is the
+// quantile's own search run, as before, but only until its bracket, which always holds the quantile, has
+// passed T. So is any delta where the quantile raises an error (|delta| >= 65536), so that the same error
+// comes out at the same point.
+#include "method/confidence_limits.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <optional>
+#include <stdexcept>
+#include <vector>
+
+#include "method/noncentrality_bisection.h"
+#include "method/noncentrality_root.h"
+#include "method/search_assumptions.h"
+#include "distrib/noncentral_t_distribution.h"
+#include "distrib/numeric.h"
+
+namespace brindle {
+
+namespace {
+constexpr long double kTwoSidedLowerP = 0.975L, kTwoSidedUpperP = 0.025L;
+constexpr long double kOneSidedLowerP = 0.95L, kOneSidedUpperP = 0.05L;
+constexpr long double kRecordingDelta = 1024.0L;  // a series of about 11,000 terms
+
+// NormalCdf's density factor, 1/sqrt(2 pi) rounded to eight decimals, leaves each of its tails 5.03e-10
+// short of 0 or 1: a floor that hides every smaller probability, and where the rounding of its series there
+// can put two limits out of order. Within kNormalCdfFloorZone of 0 or 1, where the floor is at least two
+// fifths of its result, the probability comes instead from the complementary error function in extended
+// precision. Both print 0.0000001% at the switch (the exact probability there is 7.5e-10), so no printed
+// digit jumps, and wherever NormalCdf lies outside the zone its result is the one taken.
+constexpr double kNormalCdfFloorZone = 1.25e-9;
+
+double Percentage(double leverage, long double delta, Messenger& messenger) {
+    const double z = std::sqrt(leverage) * static_cast<double>(delta);
+    double probability = NormalCdf(z, messenger);
+    if (probability < kNormalCdfFloorZone || probability > 1.0 - kNormalCdfFloorZone)
+        probability =
+            static_cast<double>(0.5L * std::erfc(-static_cast<long double>(z) / std::numbers::sqrt2_v<long double>));
+    return std::clamp(100.0 * probability, 0.0, 100.0);
+}
+
+// The evaluations of F made by the quantiles of one search, and the signs of F(x) - p they make certain at
+// nearby (x, delta). The midpoints of the guard lie within its width of each other, and the quantiles there
+// pass through almost the same points (the widening's are the mean plus multiples of the spread, which
+// move little with delta, and the halvings that follow), while F is mostly far from p at them.
+// F(x; df, delta) = E[Phi(x sqrt(V / df) - delta)] with V chi-square: its slopes in delta and in x are at
+// most 1/sqrt(2 pi) in size (in x because E[sqrt(V / df)] <= 1), so
+// |F(x, delta) - F(x0, delta0)| <= kSlopeBound (|x - x0| + |delta - delta0|). The computed values may stray
+// from F by the growing roundings of DistributionFunctionNoise, allowed for kAllowanceFactor times over on
+// a floor of kAllowanceFloor (method/search_assumptions.h).
+// A refinement pass far out in a tail, where the density is tiny, halves its bracket: there the
+// distribution's bound on the density, taken kDensityFactor times over and with kDensityFloor for the
+// rounding of the computed series, settles that the Newton step would leave the bracket.
+class NeighbouringEvaluations : public distrib::QuantileHints {
+public:
+    NeighbouringEvaluations(const distrib::NoncentralTDistribution& distribution, long double df, long double p)
+        : distribution_(distribution), df_(df), p_(p) {}
+    void SetDelta(long double delta) { delta_ = delta; }
+    int KnownSide(distrib::Extended x) const override { return Known(x).side; }
+    int HalvingSide(distrib::Extended x, distrib::Extended lo, distrib::Extended hi) const override {
+        const long double density = distribution_.DensityBound(x);
+        if (!std::isfinite(density)) return 0;  // the bulk
+        const Knowledge known = Known(x);
+        if (known.side == 0) return 0;
+        const long double width = known.side > 0 ? x - lo : hi - x;
+        const bool halves = width * (kDensityFactor * density + kDensityFloor) < 2.0L * known.clearance;
+        return halves ? known.side : 0;
+    }
+    void Evaluated(distrib::Extended x, distrib::Extended F) override {
+        if (std::isless(std::fabs(x), kLargestX) && std::isfinite(F)) evaluations_.push_back({delta_, x, F});
+    }
+
+private:
+    static constexpr long double kLargestX = 1e100L;  // beyond, the noise's x^2 would near overflow
+    // The sign of F(x) - p where it is certain, and how far F(x) is certainly from p (0 when not).
+    struct Knowledge {
+        int side = 0;
+        long double clearance = 0.0L;
+    };
+    Knowledge Known(distrib::Extended x) const {
+        if (!std::isless(std::fabs(x), kLargestX)) return {};  // quietly, for an x that is not a number
+        const long double allowance = Allowance(x);
+        for (const Evaluation& e : evaluations_) {
+            const long double reach =
+                kSlopeBound * (std::fabs(x - e.x) + std::fabs(delta_ - e.delta)) + allowance + Allowance(e.x);
+            if (e.F - p_ > reach) return {1, e.F - p_ - reach};
+            if (p_ - e.F > reach) return {-1, p_ - e.F - reach};
+        }
+        return {};
+    }
+    long double Allowance(long double x) const {
+        return kAllowanceFloor + kAllowanceFactor * DistributionFunctionNoise(df_, x, delta_);
+    }
+    struct Evaluation {
+        long double delta, x, F;
+    };
+    const distrib::NoncentralTDistribution& distribution_;
+    long double df_, p_, delta_ = 0.0L;
+    std::vector<Evaluation> evaluations_;
+};
+
+// The decisions of the search: by the position of mid relative to delta* away from it; near it, by the
+// sign of F(T) - p at mid where that is clear, and by the quantile where it is not or there is no root.
+class Decisions {
+public:
+    Decisions(distrib::NoncentralTDistribution& distribution, long double df, long double T, long double p,
+              std::optional<NoncentralityRoot> root)
+        : distribution_(distribution), df_(df), T_(T), p_(p), root_(root), evaluations_(distribution, df, p) {}
+
+    // The sign of T - Q(p; df, delta): 0 when they are equal or Q is not a number.
+    int Side(long double delta) {
+        if (!ByQuantile(delta)) {
+            if (!NearRoot(delta)) return (delta < root_->delta) - (delta > root_->delta);
+            if (const int side = SideFromDistributionFunction(delta); side != 0) return side;
+        }
+        distribution_.SetParameters(df_, delta, 0.0L);
+        evaluations_.SetDelta(delta);
+        return distribution_.CompareWithQuantile(T_, p_, ByQuantile(delta) ? nullptr : &evaluations_);
+    }
+
+private:
+    // No root, or a delta the distribution refuses: the quantile, so that its error comes out.
+    bool ByQuantile(long double delta) const {
+        return !root_ || delta * delta / 2.0L > distrib::kLargestNoncentralLambda;
+    }
+    // Where the position of delta relative to delta* cannot be trusted to decide.
+    bool NearRoot(long double delta) const {
+        return std::fabs(delta) < kCentralT || (delta >= root_->guardLow && delta <= root_->guardHigh);
+    }
+    // +1 when T > Q(p; df, delta), -1 when T < Q, from the sign of F(T; df, delta) - p; 0 when F(T) lies
+    // too close to p (or cannot be had) and only the quantile can tell.
+    int SideFromDistributionFunction(long double delta) {
+        try {
+            distribution_.SetParameters(df_, delta, 0.0L);
+            // Should the quantile be needed after all, its evaluations read the weights back; a short series
+            // costs less to sum again than to record for a quantile that mostly does not follow.
+            if (std::fabs(delta) >= kRecordingDelta) distribution_.ExpectManyArguments();
+            const long double g = distribution_.DistributionFunction(T_) - p_;
+            const long double margin = kDirectMargin * ArgumentNoise(df_, T_, delta);
+            if (g > margin) return 1;
+            if (g < -margin) return -1;
+            // Closer, from the rounding of the series in x at this delta, which takes the density at T (none
+            // at delta = 0, where the central t answers through a variable of its own). Far out in a tail the
+            // bound on the density, a little above it, makes the rounding a little wider and spares a series.
+            const long double bound = distribution_.DensityBound(T_);
+            const long double density = std::isfinite(bound) ? bound : distribution_.Density(T_);
+            const long double closer = kDirectMargin * distribution_.ArgumentRounding(T_, density);
+            if (std::isgreater(g, closer)) return 1;
+            if (std::isless(g, -closer)) return -1;
+        } catch (const std::exception&) {
+        }
+        return 0;
+    }
+
+    distrib::NoncentralTDistribution& distribution_;
+    long double df_, T_, p_;
+    std::optional<NoncentralityRoot> root_;
+    NeighbouringEvaluations evaluations_;
+};
+
+}  // namespace
+
+long double FindNoncentrality(long double df, long double T, long double p) {
+    // Built first, as before, so that a df the distribution refuses raises the same error first.
+    distrib::NoncentralTDistribution distribution(df, 1.0L);
+    std::optional<NoncentralityRoot> root;
+    // Outside the inputs Compute can produce (a finite T, a probability well inside (0, 1)), every
+    // decision is left to the quantile.
+    if (std::isfinite(T) && p > kSmallestP && p < 1.0L - kSmallestP)
+        root = FindNoncentralityRoot(distribution, df, T, p);
+    Decisions decisions(distribution, df, T, p, root);
+    return BracketAndBisect([&decisions](long double delta) { return decisions.Side(delta); });
+}
+
+void ComputeLimits(CaseAnalysis& analysis, LimitChoice limits, Messenger& messenger) {
+    const long double df = analysis.df;
+    const long double T = analysis.limitStatistic;
+    try {
+        switch (limits) {
+            case LimitChoice::TwoSided: {
+                const double deltaLower = static_cast<double>(FindNoncentrality(df, T, kTwoSidedLowerP));
+                const double deltaUpper = static_cast<double>(FindNoncentrality(df, T, kTwoSidedUpperP));
+                analysis.upperPercent = Percentage(analysis.leverage, deltaUpper, messenger);
+                analysis.lowerPercent = Percentage(analysis.leverage, deltaLower, messenger);
+                break;
+            }
+            case LimitChoice::OneSidedLower:
+                analysis.lowerPercent = Percentage(
+                    analysis.leverage, static_cast<double>(FindNoncentrality(df, T, kOneSidedLowerP)), messenger);
+                break;
+            case LimitChoice::OneSidedUpper:
+                analysis.upperPercent = Percentage(
+                    analysis.leverage, static_cast<double>(FindNoncentrality(df, T, kOneSidedUpperP)), messenger);
+                break;
+        }
+    } catch (const distrib::ArgumentError& error) {
+        if (error.id() == distrib::kRangeErrorId) throw std::range_error(kLimitsOutOfReach);
+        throw;
+    }
+}
+
+}  // namespace brindle

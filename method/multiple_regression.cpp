@@ -1,0 +1,298 @@
+// The regression of Y on k predictors from summary statistics. The linear algebra (the Cholesky
+// factorisation of the predictors' correlation matrix, beta and the inverse) is done in long double and
+// rounded to double; everything after it is written in the shapes of the analysis with one predictor, so
+// that with k = 1 (where beta = r and the inverse is 1 exactly) every step is the same operation on the
+// same doubles as AnalyseBivariate (bivariate_regression.cpp), and the test of the discrepancy is the
+// very same code.
+#include "method/multiple_regression.h"
+
+#include <Eigen/Cholesky>
+#include <Eigen/Core>
+#include <cmath>
+#include <exception>
+#include <stdexcept>
+#include <variant>
+
+#include "method/confidence_limits.h"
+#include "formats/decimal_text.h"
+#include "distrib/floating_point.h"
+
+namespace brindle {
+
+// The collinearity limit. A published correlation matrix is usually given to three decimals, so each
+// correlation is uncertain by its rounding, +-0.0005. How far that moves the predicted score was measured
+// with k = 2 and 3 predictors whose correlations with each other are all equal (set to give the VIF), each
+// correlating 0.3, 0.5 or 0.7 with Y: every correlation moved by +0.0005 or -0.0005 (all combinations of
+// signs), the predicted score computed for every individual with predictor z scores in {-2, -1, 0, 1, 2},
+// and the largest movement taken, in standard errors of estimate:
+//
+//   VIF              5      10      15      20      25      30
+//   k=2, rxy=0.3  0.020   0.041   0.063   0.085   0.107   0.129
+//   k=2, rxy=0.7  0.027   0.056   0.085   0.114   0.143   0.172
+//   k=3, rxy=0.3  0.023   0.047   0.070   0.095   0.119   0.144
+//   k=3, rxy=0.7  0.036   0.072   0.107   0.143   0.180   0.217
+//
+// The movement grows in proportion to the VIF and passes a tenth of a standard error between a VIF of 14
+// and 25; at 10 it stays below 0.075 in every case measured. Hence the limit of 10 (also the usual rule of
+// thumb). The test MultipleRegression.RoundingMovesThePredictionLittleBelowTheCollinearityLimit repeats
+// the measurement for the steepest case just below the limit (VIF 9.5, so that no moved matrix passes it).
+
+namespace {
+
+using Matrix = Eigen::Matrix<long double, Eigen::Dynamic, Eigen::Dynamic>;
+using Vector = Eigen::Matrix<long double, Eigen::Dynamic, 1>;
+
+constexpr double kLargestSampleSize = 2147483647.0;  // df and n are held as 32-bit integers
+
+// The regression's parts that come out of the linear algebra, rounded to double.
+struct Solution {
+    std::vector<double> beta;
+    std::vector<std::vector<double>> inverse;  // Rxx^-1
+};
+
+std::string JoinNames(const std::vector<std::string>& names) {
+    std::string text;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (i > 0) text += i + 1 == names.size() ? " and " : ", ";
+        text += names[i];
+    }
+    return text;
+}
+
+std::optional<std::string> CheckShape(const MultipleInputs& in) {
+    if (in.variables.size() < 2 || in.variables.size() > kMaxPredictors + 1u)
+        return refusal::PredictorCount(in.variables.empty() ? 0 : in.variables.size() - 1);
+    const std::size_t m = in.variables.size();
+    if (in.correlations.size() != m || in.scores.size() != m - 1) return refusal::ShapeMismatch();
+    for (const auto& row : in.correlations)
+        if (row.size() != m) return refusal::ShapeMismatch();
+    return std::nullopt;
+}
+
+std::optional<std::string> CheckFinite(const MultipleInputs& in) {
+    const std::size_t m = in.variables.size(), k = m - 1;
+    const auto& v = in.variables;
+    if (!std::isfinite(in.n)) return refusal::NotFinite("sample size");
+    for (const auto& variable : v) {
+        if (!std::isfinite(variable.mean)) return refusal::NotFinite("mean of " + variable.name);
+        if (!std::isfinite(variable.sd)) return refusal::NotFinite("standard deviation of " + variable.name);
+    }
+    for (std::size_t i = 0; i < m; ++i)
+        for (std::size_t j = 0; j < m; ++j)
+            if (!std::isfinite(in.correlations[i][j]))
+                return refusal::NotFinite("correlation in row " + v[i].name + ", column " + v[j].name);
+    for (std::size_t j = 0; j < k; ++j)
+        if (!std::isfinite(in.scores[j])) return refusal::NotFinite("individual's score on " + v[j].name);
+    if (!std::isfinite(in.obtained)) return refusal::NotFinite("individual's obtained score on " + v[k].name);
+    return std::nullopt;
+}
+
+std::optional<std::string> CheckValues(const MultipleInputs& in) {
+    const std::size_t m = in.variables.size(), k = m - 1;
+    const auto& v = in.variables;
+    const auto& r = in.correlations;
+    if (std::trunc(in.n) != in.n || in.n < static_cast<double>(k) + 2.0 || in.n > kLargestSampleSize)
+        return refusal::SampleSize(in.n, k);
+    for (const auto& variable : v)
+        if (!(variable.sd > 0.0)) return refusal::StandardDeviation(variable.name, variable.sd);
+    for (std::size_t i = 0; i < m; ++i)
+        if (r[i][i] != 1.0) return refusal::Diagonal(v[i].name, r[i][i]);
+    for (std::size_t i = 0; i < m; ++i)
+        for (std::size_t j = 0; j < m; ++j)
+            if (i != j && !(r[i][j] > -1.0 && r[i][j] < 1.0))
+                return refusal::Correlation(v[i].name, v[j].name, r[i][j]);
+    for (std::size_t i = 0; i < m; ++i)
+        for (std::size_t j = i + 1; j < m; ++j)
+            if (r[i][j] != r[j][i]) return refusal::Asymmetry(v[i].name, v[j].name, r[i][j], r[j][i]);
+    return std::nullopt;
+}
+
+// beta and Rxx^-1 from the Cholesky factors, or the refusal for a matrix no sample can have or for
+// predictors too nearly collinear.
+std::variant<std::string, Solution> Solve(const MultipleInputs& in) {
+    const auto m = static_cast<Eigen::Index>(in.variables.size()), k = m - 1;
+    Matrix full(m, m);
+    for (Eigen::Index i = 0; i < m; ++i)
+        for (Eigen::Index j = 0; j < m; ++j)
+            full(i, j) = in.correlations[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)];
+    if (Eigen::LLT<Matrix>(full).info() != Eigen::Success) return refusal::NotPositiveDefinite();
+
+    const Eigen::LLT<Matrix> rxx(full.topLeftCorner(k, k));
+    if (rxx.info() != Eigen::Success) return refusal::NotPositiveDefinite();
+    const Vector beta = rxx.solve(Vector(full.col(k).head(k)));
+    const Matrix inverse = rxx.solve(Matrix::Identity(k, k));
+
+    Solution s;
+    s.beta.resize(static_cast<std::size_t>(k));
+    s.inverse.assign(static_cast<std::size_t>(k), std::vector<double>(static_cast<std::size_t>(k)));
+    std::vector<std::string> collinear;
+    for (Eigen::Index i = 0; i < k; ++i) {
+        const auto u = static_cast<std::size_t>(i);
+        s.beta[u] = static_cast<double>(beta(i));
+        for (Eigen::Index j = 0; j < k; ++j)
+            s.inverse[u][static_cast<std::size_t>(j)] = static_cast<double>(inverse(i, j));
+        if (s.inverse[u][u] > kMaxVarianceInflation) collinear.push_back(in.variables[u].name);
+    }
+    if (!collinear.empty()) return refusal::Collinear(collinear);
+    return s;
+}
+
+// The checks in order and the linear algebra: the refusal, or beta and the inverse.
+std::variant<std::string, Solution> CheckAndSolve(const MultipleInputs& in) {
+    if (auto problem = CheckShape(in)) return *problem;
+    if (auto problem = CheckFinite(in)) return *problem;
+    if (auto problem = CheckValues(in)) return *problem;
+    return Solve(in);
+}
+
+double RSquared(const MultipleInputs& in, const Solution& s) {
+    const std::size_t k = s.beta.size();
+    double rSquared = in.correlations[0][k] * s.beta[0];
+    for (std::size_t j = 1; j < k; ++j) rSquared += in.correlations[j][k] * s.beta[j];
+    return rSquared;
+}
+
+// The whole of the checks: also refused when the rounding to double leaves no error variance.
+std::variant<std::string, Solution> Check(const MultipleInputs& in) {
+    auto solved = CheckAndSolve(in);
+    if (auto* s = std::get_if<Solution>(&solved); s != nullptr && !(RSquared(in, *s) < 1.0))
+        return refusal::NotPositiveDefinite();
+    return solved;
+}
+
+// The regression in double and the test of the discrepancy, for inputs that passed Check.
+MultipleAnalysis Analyse(const MultipleInputs& in, const Solution& s) {
+    const std::size_t k = in.variables.size() - 1;
+    const auto n = static_cast<std::int32_t>(in.n);
+    const SampleVariable& y = in.variables[k];
+    MultipleAnalysis result;
+    result.standardized = s.beta;
+    result.rSquared = RSquared(in, s);
+    CaseAnalysis& a = result.individual;
+    std::vector<double>& b = result.coefficients;
+    for (std::size_t j = 0; j < k; ++j) {
+        b.push_back((y.sd / in.variables[j].sd) * s.beta[j]);
+        result.varianceInflation.push_back(s.inverse[j][j]);
+    }
+    double sumOfMeans = b[0] * in.variables[0].mean;
+    double sumOfScores = b[0] * in.scores[0];
+    for (std::size_t j = 1; j < k; ++j) {
+        sumOfMeans += b[j] * in.variables[j].mean;
+        sumOfScores += b[j] * in.scores[j];
+    }
+    a.intercept = y.mean - sumOfMeans;
+    a.predicted = sumOfScores + a.intercept;
+    a.seEstimate = y.sd * std::sqrt((1.0 - result.rSquared) * ((n - 1.0) / (n - (static_cast<double>(k) + 1.0))));
+    // The sum over i, j of d_i d_j (Rxx^-1)_ij / (sx_i sx_j (n - 1)); its one term for k = 1, where the
+    // inverse is 1, is (x - mx) * (x - mx) / (sx * sx * (n - 1.0)) bit for bit.
+    double spread = 0.0;
+    for (std::size_t i = 0; i < k; ++i) {
+        const double di = in.scores[i] - in.variables[i].mean;
+        for (std::size_t j = 0; j < k; ++j) {
+            const double dj = in.scores[j] - in.variables[j].mean;
+            const double term = di * dj * s.inverse[i][j] / (in.variables[i].sd * in.variables[j].sd * (n - 1.0));
+            spread = i == 0 && j == 0 ? term : spread + term;
+        }
+    }
+    TestDiscrepancy(a, in.obtained, n, n - static_cast<std::int32_t>(k) - 1, spread);
+    return result;
+}
+
+}  // namespace
+
+namespace refusal {
+
+std::string PredictorCount(std::size_t k) {
+    if (k == 0) return "The analysis needs at least one predictor besides the criterion. Add a predictor.";
+    return "The analysis takes at most " + std::to_string(kMaxPredictors) + " predictors; " + std::to_string(k) +
+           " were given. Choose the predictors to use.";
+}
+
+std::string ShapeMismatch() {
+    return "The correlation matrix needs one row and one column for each variable, and the individual one "
+           "score for each predictor. Check that every variable has its correlations and the individual's "
+           "score.";
+}
+
+std::string NotFinite(const std::string& what) {
+    return "The " + what + " is not a finite number. Check the value entered for it.";
+}
+
+std::string SampleSize(double n, std::size_t k) {
+    return "The sample size (N = " + NumberText(n) + ") must be a whole number from " + std::to_string(k + 2) +
+           " (two more than the number of predictors) to 2147483647. Check the sample size.";
+}
+
+std::string StandardDeviation(const std::string& name, double sd) {
+    return "The standard deviation of " + name + " (" + NumberText(sd) +
+           ") must be greater than 0. Check the standard deviation of " + name + ".";
+}
+
+std::string Diagonal(const std::string& name, double value) {
+    return "The correlation of " + name + " with itself must be 1, not " + NumberText(value) +
+           ". Check the diagonal of the correlation matrix.";
+}
+
+std::string Correlation(const std::string& a, const std::string& b, double r) {
+    return "The correlation between " + a + " and " + b + " (" + NumberText(r) +
+           ") must lie between -1 and 1, excluding -1 and 1 themselves. Check the correlation between " + a + " and " +
+           b + ".";
+}
+
+std::string Asymmetry(const std::string& a, const std::string& b, double ab, double ba) {
+    return "The correlation matrix is not symmetric: row " + a + ", column " + b + " holds " + NumberText(ab) +
+           " but row " + b + ", column " + a + " holds " + NumberText(ba) + ". Check both cells.";
+}
+
+std::string NotPositiveDefinite() {
+    return "These correlations cannot all hold in one sample (the correlation matrix of the predictors and the "
+           "criterion is not positive definite). Check the correlations for typing errors, and that they all "
+           "come from the same sample.";
+}
+
+std::string Collinear(const std::vector<std::string>& names) {
+    const bool one = names.size() == 1;
+    return std::string(one ? "The predictor " : "The predictors ") + JoinNames(names) + (one ? " is" : " are") +
+           " so closely predicted by the other predictors (variance inflation factor above " +
+           NumberText(kMaxVarianceInflation) +
+           ") that the regression equation cannot be trusted: the rounding of the published correlations alone moves "
+           "the predicted score noticeably. Check their correlations, or leave out one of them.";
+}
+
+}  // namespace refusal
+
+std::optional<std::string> CheckMultipleInputs(const MultipleInputs& inputs) {
+    auto checked = Check(inputs);
+    if (auto* problem = std::get_if<std::string>(&checked)) return *problem;
+    return std::nullopt;
+}
+
+MultipleAnalysis AnalyseMultiple(const MultipleInputs& inputs) {
+    auto checked = Check(inputs);
+    if (auto* problem = std::get_if<std::string>(&checked)) throw std::invalid_argument(*problem);
+    return Analyse(inputs, std::get<Solution>(checked));
+}
+
+MultipleComputeResult RunMultipleCompute(const MultipleInputs& inputs, Messenger& messenger) {
+    MultipleComputeResult result;
+    try {
+        distrib::ClearFloatingPointFlags();
+        auto checked = Check(inputs);
+        if (auto* problem = std::get_if<std::string>(&checked)) {
+            result.outcome = ComputeOutcome::InputRefused;
+            result.refusal = *problem;
+            messenger.Warning(*problem);
+            return result;
+        }
+        result.analysis = Analyse(inputs, std::get<Solution>(checked));
+        ComputeLimits(result.analysis.individual, inputs.limits, messenger);
+        result.outcome = ComputeOutcome::Success;
+    } catch (const std::exception& error) {
+        distrib::ClearFloatingPointFlags();
+        messenger.Error(error.what());
+        result = MultipleComputeResult{};
+    }
+    return result;
+}
+
+}  // namespace brindle

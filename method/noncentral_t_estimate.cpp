@@ -1,0 +1,122 @@
+#include "method/noncentral_t_estimate.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "distrib/noncentral_t_series.h"
+#include "distrib/numeric.h"
+
+namespace brindle {
+
+namespace {
+
+constexpr double kLn2 = 0.693147180559945309417, kPi = 3.14159265358979323846;
+constexpr double kSeriesTolerance = 1e-15;    // outstanding weight times next beta value
+constexpr double kFractionTolerance = 1e-16;  // relative change of the continued fraction
+constexpr int kFractionPassCap = 100000;      // far beyond the sqrt(max(a, b)) passes it takes within bounds
+
+// The library's ln Gamma (error about 2e-10) rather than an exact one: the estimate is to find the root of
+// the library's F, and that error is systematic, not noise.
+double LnGamma(double x) { return distrib::LnGammaInDouble(x); }
+
+// Q(1/2, lambda) as the library forms it: Legendre's fraction for lambda >= 3/2, 1 - P by the series below,
+// each times exp(-lambda) lambda^(1/2) / Gamma(1/2) through its ln Gamma; so Q = c erfc(sqrt(lambda)) or
+// 1 - c erf(sqrt(lambda)), c = Gamma(1/2) / exp(its ln Gamma).
+double UpperGammaHalf(double lambda) {
+    static const double c = std::exp(0.5 * std::log(kPi) - LnGamma(0.5));
+    const double root = std::sqrt(lambda);
+    return lambda < 1.5 ? 1.0 - c * std::erf(root) : c * std::erfc(root);
+}
+
+// The continued fraction of I_x(a, b) (the even and odd steps of Numerical Recipes' betacf) by the
+// modified Lentz method, to about 1e-16 relative for x < (a + 1) / (a + b + 2).
+double BetaFraction(double x, double a, double b) {
+    constexpr double kTiny = 1e-300;
+    const auto away = [](double v) { return std::fabs(v) < kTiny ? kTiny : v; };
+    const double qab = a + b, qap = a + 1.0, qam = a - 1.0;
+    double c = 1.0, d = 1.0 / away(1.0 - qab * x / qap), h = d;
+    for (int m = 1; m <= kFractionPassCap; ++m) {
+        const double m2 = 2.0 * m;
+        double aa = m * (b - m) * x / ((qam + m2) * (a + m2));
+        d = 1.0 / away(1.0 + aa * d);
+        c = away(1.0 + aa / c);
+        h *= d * c;
+        aa = -(a + m) * (qab + m) * x / ((a + m2) * (qap + m2));
+        d = 1.0 / away(1.0 + aa * d);
+        c = away(1.0 + aa / c);
+        const double step = d * c;
+        h *= step;
+        if (std::fabs(step - 1.0) < kFractionTolerance) break;
+    }
+    return h;
+}
+
+// I_y(a, b), the regularized incomplete beta function, given y and 1 - y each formed without cancellation.
+double IncompleteBeta(double y, double oneMinusY, double a, double b) {
+    if (y <= 0.0) return 0.0;
+    if (oneMinusY <= 0.0) return 1.0;
+    const double front = std::exp(LnGamma(a + b) - LnGamma(a) - LnGamma(b) + a * std::log(y) + b * std::log(oneMinusY));
+    if (y < (a + 1.0) / (a + b + 2.0)) return front * BetaFraction(y, a, b) / a;
+    return 1.0 - front * BetaFraction(oneMinusY, b, a) / b;
+}
+
+// The library's sweeps in double, without floating-point checks. The test passes within about
+// 8 sqrt(lambda) + 40 terms; a sweep that runs on past the cap has met values the series cannot produce,
+// and says so with NaN, as does a remainder that is not a number.
+class EstimateChecks {
+public:
+    explicit EstimateChecks(double passCap) : passCap_(passCap) {}
+    void EndOfDownwardSweep() {}
+    void EndOfPass(std::int32_t) {}
+    bool Continues(double j) const { return !(j > passCap_); }
+    double RanOn() const { return std::numeric_limits<double>::quiet_NaN(); }
+    bool Negligible(double remaining) const { return !(remaining >= kSeriesTolerance); }
+
+private:
+    double passCap_;
+};
+
+}  // namespace
+
+double NoncentralTEstimate::DistributionFunction(double x, double df, double delta) {
+    const double lambda = delta * delta / 2.0;
+    if (!(df > 0.0 && df <= kEstimateMaxDf && lambda <= kEstimateMaxLambda && std::isfinite(x)))
+        return std::numeric_limits<double>::quiet_NaN();
+    // F(x; df, delta) = 1 - F(-x; df, -delta)
+    const bool reflected = delta < 0.0;
+    const double t = reflected ? -x : x, d = std::fabs(delta);
+    const double sigma = t < 0.0 ? -1.0 : 1.0, x2 = t * t;
+    const double y = x2 / (df + x2), oneMinusY = df / (df + x2), b = df / 2.0;
+    const int kLow = std::max(0, static_cast<int>(std::floor(lambda - 8.0 * std::sqrt(lambda))));
+    const int k = std::max(kLow, static_cast<int>(std::nearbyint(lambda)));
+
+    double p0 = 0.5, q0 = 0.0;  // the weights at k; at delta = 0 all the weight is on j = 0
+    if (lambda > 0.0) {
+        const double kLnLambda = k * std::log(lambda);
+        p0 = 0.5 * std::exp(kLnLambda - lambda - LnGamma(k + 1.0));
+        q0 = d / 2.0 * std::exp(kLnLambda - lambda - 0.5 * kLn2 - LnGamma(k + 1.5));
+    }
+    if (!(terms_.valid && terms_.y == y && terms_.b == b && terms_.k == k)) {
+        terms_ = ArgumentTerms{true, y, b, k};
+        terms_.xodd0 = IncompleteBeta(y, oneMinusY, k + 0.5, b);
+        terms_.xeven0 = IncompleteBeta(y, oneMinusY, k + 1.0, b);
+        if (y > 0.0 && oneMinusY > 0.0) {  // I_y(a, b) - I_y(a + 1, b) at a = k + 1/2 and k + 1
+            const double lnY = std::log(y), lnOneMinusY = std::log(oneMinusY), lnGammaB = LnGamma(b);
+            terms_.godd0 =
+                std::exp(LnGamma(k + 0.5 + b) - LnGamma(k + 1.5) - lnGammaB + (k + 0.5) * lnY + b * lnOneMinusY);
+            terms_.geven0 =
+                std::exp(LnGamma(k + 1.0 + b) - LnGamma(k + 2.0) - lnGammaB + (k + 1.0) * lnY + b * lnOneMinusY);
+        }
+    }
+    const double xodd0 = terms_.xodd0, xeven0 = terms_.xeven0, godd0 = terms_.godd0, geven0 = terms_.geven0;
+    const double result = UpperGammaHalf(lambda) / 2.0 + sigma * p0 * xodd0 + q0 * xeven0;
+    const distrib::series::SweepStart<double> start{y,      b,     sigma, static_cast<double>(k), k, kLow, xodd0,
+                                                    xeven0, godd0, geven0};
+    distrib::series::PoissonWeights<double> weights(p0, q0, lambda);
+    const double sum = distrib::series::SumSweeps(start, result, weights, distrib::series::BetaTerms<double>(start),
+                                                  EstimateChecks(k + 16.0 * std::sqrt(lambda) + 1000.0));
+    return reflected ? 1.0 - sum : sum;
+}
+
+}  // namespace brindle

@@ -1,0 +1,53 @@
+// The noncentrality delta* at which the library's noncentral t distribution function, taken at the
+// observed T, equals p: F(T; df, delta*) = p. F falls with delta, so a delta below delta* is one where T
+// exceeds the p-quantile Q(p; df, delta) and a delta above it one where T falls short of it.
+#pragma once
+
+#include <optional>
+
+#include "method/search_assumptions.h"
+#include "distrib/noncentral_t_distribution.h"
+
+namespace brindle {
+
+struct NoncentralityRoot {
+    long double delta = 0.0L;  // delta*, or +-2 kReach when F(T) - p keeps its sign across the reach
+    long double below = 0.0L;  // the last bracket: F(T; df, below) > p >= F(T; df, above); delta* is its centre
+    long double above = 0.0L;
+    // Within [guardLow, guardHigh] the sign of delta - delta* may disagree with the comparison of T with
+    // the quantile: F is computed to about 1e-11, its rounding grows with delta^2 and T^2, the quantile
+    // stops within 5e-12 of its own root, delta* is only known to a bracket, and F is not monotone in
+    // delta near 0 (kZeroZone).
+    long double guardLow = 0.0L;
+    long double guardHigh = 0.0L;
+    long double noiseScale = 0.0L;  // the rounding of F over |dF/ddelta|: the unit of the guard
+    int evaluations = 0;            // of the library's distribution function
+};
+
+// The largest |delta| the distribution function accepts lies just below 65536 (delta^2 / 2 <= 2^31 - 1).
+inline constexpr long double kReach = 65535.0L;
+
+// Finds delta* in [-kReach, kReach] by a safeguarded secant iteration started from a normal approximation
+// to the noncentral t, first on a double-precision estimate of F whose root two evaluations of the
+// library's F then bracket, else on the library's F throughout; none when an evaluation of the library's
+// F raised an error or the iteration did not settle. The distribution's parameters are changed; its df
+// must be df.
+std::optional<NoncentralityRoot> FindNoncentralityRoot(distrib::NoncentralTDistribution& distribution, long double df,
+                                                       long double T, long double p);
+
+// How far the computed F(x; df, delta) may stray from a smooth, rising function of x for x near T, at
+// one delta: the growing roundings of F across deltas, but with a floor of kArgumentAccuracy instead of
+// the jumps that only a change of delta brings (the starting index k of the series steps, the error of
+// ln Gamma at k). At a fixed delta, what moves with x is the incomplete beta value at the start, whose
+// continued fraction stops within 5e-12 of itself (about 2.5e-12 in F), and the quantile, whose last
+// Newton step leaves F within far less of p, and whose last halving, if it ends that way, within 5e-12
+// times the density. Where F(T; df, delta) - p is further from 0 than kDirectMargin times this, the
+// comparison of T with the p-quantile at delta has the same answer, and one F decides the step that the
+// guard (or delta = 0, or the zone near 0) would leave to a whole quantile.
+long double ArgumentNoise(long double df, long double T, long double delta);
+
+// How far the computed F(x; df, delta) may stray from a smooth function of delta near (x, delta): the
+// noise of the root and its guard.
+long double DistributionFunctionNoise(long double df, long double x, long double delta);
+
+}  // namespace brindle

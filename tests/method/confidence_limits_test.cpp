@@ -1,0 +1,151 @@
+// The noncentrality search and the limits on the percentage, against an independent inversion built on
+// Boost.Math's noncentral t quantile and the exact normal function.
+#include "method/confidence_limits.h"
+
+#include <gtest/gtest.h>
+
+#include <boost/math/distributions/non_central_t.hpp>
+#include <boost/math/distributions/normal.hpp>
+#include <cmath>
+#include <stdexcept>
+
+#include "distrib/noncentral_t_distribution.h"
+#include "tests/support/recording_messenger.h"
+
+namespace brindle {
+namespace {
+
+using testing::RecordingMessenger;
+
+// The delta at which T is the p-quantile, by bisection on Boost's quantile.
+double ReferenceNoncentrality(double df, double T, double p) {
+    double lo = -200.0, hi = 200.0;
+    for (int i = 0; i < 80; ++i) {
+        const double mid = (lo + hi) / 2;
+        const double q = boost::math::quantile(boost::math::non_central_t_distribution<double>(df, mid), p);
+        (T > q ? lo : hi) = mid;
+    }
+    return (lo + hi) / 2;
+}
+
+double ReferencePercent(double leverage, double delta) {
+    return 100.0 * 0.5 * std::erfc(-std::sqrt(leverage) * delta / std::sqrt(2.0));
+}
+
+// The worked example: T = -8.669280, df = 38, h = 0.070584.
+CaseAnalysis WorkedExample() {
+    CaseAnalysis analysis;
+    analysis.df = 38;
+    analysis.limitStatistic = -8.669280;
+    analysis.leverage = 0.070584;
+    return analysis;
+}
+
+TEST(FindNoncentrality, WorkedExampleAgreesWithAnIndependentInversion) {
+    const long double lower = FindNoncentrality(38, -8.669280L, 0.975L);
+    const long double upper = FindNoncentrality(38, -8.669280L, 0.025L);
+    EXPECT_NEAR(static_cast<double>(lower), -11.399, 5e-4);
+    EXPECT_NEAR(static_cast<double>(upper), -5.880, 5e-4);
+    EXPECT_NEAR(static_cast<double>(lower), ReferenceNoncentrality(38, -8.669280, 0.975), 2e-6);
+    EXPECT_NEAR(static_cast<double>(upper), ReferenceNoncentrality(38, -8.669280, 0.025), 2e-6);
+}
+
+TEST(FindNoncentrality, WidensTheBracketBothWays) {
+    // Upward: at p = 0.025 and T = -0.2 the root lies above delta = 1.
+    const long double up = FindNoncentrality(20, -0.2L, 0.025L);
+    EXPECT_GT(up, 1.0L);
+    EXPECT_NEAR(static_cast<double>(up), ReferenceNoncentrality(20, -0.2, 0.025), 2e-6);
+    // Downward, through several doublings.
+    const long double down = FindNoncentrality(10, -30.0L, 0.975L);
+    EXPECT_LT(down, -16.0L);
+    EXPECT_NEAR(static_cast<double>(down), ReferenceNoncentrality(10, -30.0, 0.975), 2e-6);
+    // The start bracket [-1, 1] remains: the answer is a midpoint of 21 halvings.
+    const long double inside = FindNoncentrality(38, -2.0L, 0.025L);
+    EXPECT_GT(inside, -1.0L);
+    EXPECT_LT(inside, 1.0L);
+    EXPECT_EQ(std::ldexp(inside, 20), std::trunc(std::ldexp(inside, 20)));
+}
+
+TEST(FindNoncentrality, AnExtremeStatisticEndsWithTheRangeError) {
+    EXPECT_THROW(FindNoncentrality(38, -70000.0L, 0.975L), distrib::ArgumentError);
+}
+
+TEST(ComputeLimits, EachChoiceComputesOnlyItsLimits) {
+    struct Case {
+        LimitChoice choice;
+        double lowerP, upperP;  // 0 where the limit is not asked for
+        double aboutLower, aboutUpper;
+    };
+    const Case cases[] = {
+        {LimitChoice::TwoSided, 0.975, 0.025, 0.123, 5.911},
+        {LimitChoice::OneSidedLower, 0.95, 0.0, 0.182, 0.0},
+        {LimitChoice::OneSidedUpper, 0.0, 0.05, 0.0, 4.675},
+    };
+    for (const auto& c : cases) {
+        RecordingMessenger messenger;
+        CaseAnalysis analysis = WorkedExample();
+        ComputeLimits(analysis, c.choice, messenger);
+        EXPECT_TRUE(messenger.messages.empty());
+        ASSERT_EQ(analysis.lowerPercent.has_value(), c.lowerP > 0);
+        ASSERT_EQ(analysis.upperPercent.has_value(), c.upperP > 0);
+        // The search stops within 1e-6 of the root in delta, about 3e-6 on the percentage scale here.
+        if (c.lowerP > 0) {
+            EXPECT_NEAR(*analysis.lowerPercent, c.aboutLower, 5e-4);
+            EXPECT_NEAR(*analysis.lowerPercent,
+                        ReferencePercent(0.070584, ReferenceNoncentrality(38, -8.669280, c.lowerP)), 4e-6);
+        }
+        if (c.upperP > 0) {
+            EXPECT_NEAR(*analysis.upperPercent, c.aboutUpper, 5e-4);
+            EXPECT_NEAR(*analysis.upperPercent,
+                        ReferencePercent(0.070584, ReferenceNoncentrality(38, -8.669280, c.upperP)), 4e-6);
+        }
+    }
+}
+
+// Far from the line the percentages lie far below NormalCdf's floor of 5e-10: each limit is the exact
+// normal probability of its delta (Boost.Math's normal, in double), the two stay in order and both keep
+// falling as the individual moves off (the worked example's statistics with N = 400, X = 120 and Y from
+// 200 to 360: T from -100 to -317).
+TEST(ComputeLimits, FarFromTheLineTheLimitsAreExactInOrderAndFalling) {
+    constexpr double kLeverage = 1.0 / 400 + 400.0 / (225.0 * 399);
+    double previousLower = 100, previousUpper = 100;
+    for (const double T : {-100.0, -160.0, -238.2, -317.0}) {
+        SCOPED_TRACE(T);
+        RecordingMessenger messenger;
+        CaseAnalysis analysis;
+        analysis.df = 398;
+        analysis.limitStatistic = T;
+        analysis.leverage = kLeverage;
+        ComputeLimits(analysis, LimitChoice::TwoSided, messenger);
+        const double lower = *analysis.lowerPercent, upper = *analysis.upperPercent;
+        const auto exact = [&](long double p) {
+            const double z = std::sqrt(kLeverage) * static_cast<double>(FindNoncentrality(398, T, p));
+            return 100 * boost::math::cdf(boost::math::normal(), z);
+        };
+        EXPECT_NEAR(lower, exact(0.975L), 1e-12 * exact(0.975L));
+        EXPECT_NEAR(upper, exact(0.025L), 1e-12 * exact(0.025L));
+        EXPECT_GT(lower, 0);
+        EXPECT_LT(lower, upper);
+        EXPECT_LT(upper, 5e-8);
+        EXPECT_LT(lower, previousLower);
+        EXPECT_LT(upper, previousUpper);
+        previousLower = lower;
+        previousUpper = upper;
+    }
+}
+
+// The search's range error (delta beyond 65536) says what it means for the individual.
+TEST(ComputeLimits, TheRangeErrorSaysTheScoreIsTooFarFromTheLine) {
+    RecordingMessenger messenger;
+    CaseAnalysis analysis = WorkedExample();
+    analysis.limitStatistic = -70000;
+    try {
+        ComputeLimits(analysis, LimitChoice::OneSidedUpper, messenger);
+        ADD_FAILURE() << "no error";
+    } catch (const std::range_error& error) {
+        EXPECT_STREQ(error.what(), kLimitsOutOfReach);
+    }
+}
+
+}  // namespace
+}  // namespace brindle

@@ -1,0 +1,139 @@
+// The noncentrality search that replays the bracket and bisection from the root of F(T; df, delta) = p
+// against the search that decides every step through the quantile (reference/): the same value to the
+// last bit, the same error type and message, the same floating-point flags left pending.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "casework/compute.h"
+#include "method/confidence_limits.h"
+#include "distrib/floating_point.h"
+#include "distrib/noncentral_t_distribution.h"
+#include "reference/find_noncentrality_by_quantiles.h"
+#include "reference/search_outcome.h"
+#include "tests/support/recording_messenger.h"
+
+namespace brindle {
+namespace {
+
+void ExpectSameOutcome(long double df, long double T, long double p) {
+    EXPECT_EQ(reference::SearchOutcome(FindNoncentrality, df, T, p),
+              reference::SearchOutcome(reference::FindNoncentralityByQuantiles, df, T, p))
+        << "df " << static_cast<double>(df) << ", T " << static_cast<double>(T) << ", p " << static_cast<double>(p);
+}
+
+std::vector<long double> Probabilities(LimitChoice limits) {
+    switch (limits) {
+        case LimitChoice::TwoSided: return {0.975L, 0.025L};
+        case LimitChoice::OneSidedLower: return {0.95L};
+        case LimitChoice::OneSidedUpper: return {0.05L};
+    }
+    return {};
+}
+
+std::string Text(double value) {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%.6g", value);
+    return buffer;
+}
+
+// Summary statistics of either kind and an individual mostly within a few standard errors of the line,
+// now and then tens or a hundred away (T down to some -1000); samples from 4 to a million.
+ComputeInputs RandomInputs(std::mt19937_64& random, int i) {
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    std::normal_distribution<double> normal;
+    ComputeInputs inputs;
+    inputs.variant = i % 2 == 0 ? Variant::Correlation : Variant::TValue;
+    inputs.captions = InputCaptions(inputs.variant);
+    inputs.limits = static_cast<LimitChoice>(i / 2 % 3);
+    const double mx = 200 * unit(random), sx = 1 + 29 * unit(random);
+    const double my = 200 * unit(random), sy = 1 + 29 * unit(random);
+    const double r = inputs.variant == Variant::Correlation ? -0.95 + 1.94 * unit(random) : 0.01 + 0.97 * unit(random);
+    const double u = unit(random);
+    const int n = u < 0.3 ? 4 + static_cast<int>(8 * unit(random))
+                          : static_cast<int>(std::pow(10.0, u < 0.95 ? 1 + 2.5 * unit(random) : 6.0));
+    const double x = mx + 2 * sx * normal(random);
+    const double v = unit(random);
+    // In a sample of a million the statistic is about a thousand times the discrepancy in standard errors.
+    const double spread = (v < 0.93 ? 3 : (v < 0.995 ? 30 : 100)) / (n > 10000 ? 300 : 1);
+    const double y = my + r * sy / sx * (x - mx) + spread * sy * normal(random);
+    std::string relation = Text(r);
+    if (inputs.variant == Variant::TValue) {
+        const double differenceVariance = sx * sx + sy * sy - 2 * r * sx * sy;
+        relation = Text((mx - my) / std::sqrt(differenceVariance / n));
+    }
+    inputs.texts = {Text(mx), Text(sx), Text(my), Text(sy), relation, std::to_string(n), Text(x), Text(y)};
+    return inputs;
+}
+
+// 600 Computes by default (about 900 searches); BRINDLE_EQUALITY_CASES=N runs N for a longer check.
+TEST(FindNoncentralityEquality, ComputesOfBothVariantsAndAllThreeLimitChoices) {
+    const char* requested = std::getenv("BRINDLE_EQUALITY_CASES");
+    const int cases = requested != nullptr ? std::atoi(requested) : 600;
+    std::mt19937_64 random(20261216);
+    int searches = 0;
+    for (int i = 0; i < cases; ++i) {
+        const ComputeInputs inputs = RandomInputs(random, i);
+        testing::RecordingMessenger messenger;
+        const ComputeResult result = RunCompute(inputs, messenger, nullptr);
+        if (result.outcome != ComputeOutcome::Success) continue;
+        for (const long double p : Probabilities(inputs.limits)) {
+            ExpectSameOutcome(result.analysis.df, result.analysis.limitStatistic, p);
+            ++searches;
+        }
+    }
+    EXPECT_GT(searches, cases);
+}
+
+// T is set to the quantile at a delta m that the search visits (a doubling end or a bisection midpoint),
+// or one step of the last bit either side of it: the decision at m is then a tie or as close to one as T
+// can come, and must be taken as the quantile takes it.
+TEST(FindNoncentralityEquality, StatisticsAtTheQuantileOfAVisitedDelta) {
+    const long double visited[] = {0.0L, 0.5L,   -0.375L, 0x1.ffffep-1L, -0x1p-20L, -0x1p-5L,
+                                   1.0L, -1.0L,  2.0L,    -2.0L,         -8.0L,     3.5L,
+                                   -5.25L, -11.3987951278686523438L};
+    int searches = 0;
+    // Above 1000 degrees of freedom the distribution answers delta = 0 with the normal in place of the t.
+    // At two billion the incomplete beta values' roundings leave F(Q) as much as 5e-10 from p.
+    for (const long double df : {2.0L, 3.0L, 38.0L, 250.0L, 4098.0L, 1e6L, 2147418115.0L}) {
+        for (const long double p : {0.975L, 0.025L, 0.95L, 0.05L}) {
+            for (const long double m : visited) {
+                const long double T = distrib::NoncentralTDistribution(df, m).Quantile(p);
+                for (const long double t : {T, std::nextafter(T, -1e9L), std::nextafter(T, 1e9L)}) {
+                    ExpectSameOutcome(df, t, p);
+                    ++searches;
+                }
+            }
+        }
+    }
+    EXPECT_EQ(searches, 7 * 4 * 14 * 3);
+}
+
+// Thousands of standard errors from the line the quantiles inside the guard start from wide brackets whose
+// first halvings lie far out in a tail, where the search takes them unevaluated from the quantiles at
+// neighbouring midpoints and a bound on the density.
+TEST(FindNoncentralityEquality, StatisticsFarFromTheLine) {
+    ExpectSameOutcome(2.0L, -2529.8221281347032L, 0.975L);
+    ExpectSameOutcome(3.0L, -1500.0L, 0.975L);
+}
+
+// Arguments the distribution refuses, a probability outside (0, 1), and a statistic beyond the search's
+// reach (the downward doubling meets error 1361 at delta = -65536) or not a number.
+TEST(FindNoncentralityEquality, ErrorsAndArgumentsOutsideCompute) {
+    const struct {
+        long double df, T, p;
+    } rows[] = {
+        {0.0L, -2.0L, 0.975L}, {-3.0L, -2.0L, 0.975L}, {3e9L, -2.0L, 0.975L},
+        {38.0L, -2.0L, 1.5L},  {38.0L, -2.0L, -0.5L},  {38.0L, -2.0L, 1.0L},
+        {38.0L, -2.0L, 0.0L},  {38.0L, NAN, 0.975L},   {38.0L, -70000.0L, 0.975L},
+    };
+    for (const auto& row : rows) ExpectSameOutcome(row.df, row.T, row.p);
+}
+
+}  // namespace
+}  // namespace brindle

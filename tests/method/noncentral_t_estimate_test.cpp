@@ -1,0 +1,61 @@
+// The double-precision estimate of the noncentral t distribution function that the limits' root search
+// looks with: against Boost.Math, and against the library's F, which it is to follow closely enough that
+// the library's F two noise units (2e-10) either side of the estimate's root straddles p.
+#include "method/noncentral_t_estimate.h"
+
+#include <gtest/gtest.h>
+
+#include <boost/math/distributions/non_central_t.hpp>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "distrib/noncentral_t_distribution.h"
+
+namespace brindle {
+namespace {
+
+TEST(NoncentralTEstimate, FollowsBoostAndTheLibrarysDistributionFunction) {
+    // One object for every row, as the search uses it. Each group of noncentralities is asked at one
+    // argument, about z standard deviations from the bulk of the first one's distribution, so that
+    // consecutive rows share the starting index (6 and 6.0001) or step it (lambda crosses 26.5 between
+    // 7.27 and 7.29), and the values kept from the row before must be told apart.
+    const std::vector<std::vector<double>> groups = {{-199.0},    {-30.0}, {-7.29, -7.28, -7.27},           {-1.0, 1.0},
+                                                     {0.0, 1e-3}, {0.5},   {6.0, 6.0001, 7.27, 7.28, 7.29}, {44.0}};
+    NoncentralTEstimate estimate;
+    int followed = 0;
+    for (const double df : {1.0, 2.0, 5.5, 38.0, 309.0, 9999.0}) {
+        for (const double z : {-2.0, -0.5, 0.0, 1.0, 2.0}) {
+            for (const auto& group : groups) {
+                const double x = group[0] + z * std::sqrt(1.0 + group[0] * group[0] / (2.0 * df));
+                for (const double delta : group) {
+                    const std::string at =
+                        "df " + std::to_string(df) + ", delta " + std::to_string(delta) + ", x " + std::to_string(x);
+                    const double ours = estimate.DistributionFunction(x, df, delta);
+                    const long double boost =
+                        boost::math::cdf(boost::math::non_central_t_distribution<long double>(df, delta), x);
+                    // The library's ln Gamma, which the estimate shares, is good to 2e-10.
+                    EXPECT_NEAR(ours, static_cast<double>(boost), 1e-9) << at;
+                    if (std::fabs(delta) < 1e-5 || boost < 0.01L || boost > 0.99L) continue;
+                    const distrib::NoncentralTDistribution library(df, delta);
+                    EXPECT_NEAR(ours, static_cast<double>(library.DistributionFunction(x)), 1e-10) << at;
+                    ++followed;
+                }
+            }
+        }
+    }
+    EXPECT_GT(followed, 250);
+}
+
+TEST(NoncentralTEstimate, IsNaNBeyondItsBounds) {
+    NoncentralTEstimate estimate;
+    const double limit = std::sqrt(2.0 * kEstimateMaxLambda);
+    EXPECT_FALSE(std::isnan(estimate.DistributionFunction(limit, kEstimateMaxDf, limit)));
+    EXPECT_TRUE(std::isnan(estimate.DistributionFunction(-limit, 10.0, -limit * 1.001)));
+    EXPECT_TRUE(std::isnan(estimate.DistributionFunction(0.0, kEstimateMaxDf * 1.001, 1.0)));
+    EXPECT_TRUE(std::isnan(estimate.DistributionFunction(0.0, 0.0, 1.0)));
+    EXPECT_TRUE(std::isnan(estimate.DistributionFunction(INFINITY, 10.0, 1.0)));
+}
+
+}  // namespace
+}  // namespace brindle
