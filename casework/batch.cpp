@@ -468,8 +468,9 @@ bool AcceptsEquation(const Equation& equation, std::ostream& err) {
     inputs.texts[7] = equation.texts[2];
     RowMessenger messenger;
     const ComputeResult result = RunCompute(inputs, messenger, nullptr);
-    const bool refused = result.outcome == ComputeOutcome::TRefused ||
-                         (result.outcome == ComputeOutcome::InputRefused && result.focusInput <= kSummaryInputCount);
+    const bool refused =
+        result.outcome == ComputeOutcome::TRefused ||
+        (result.outcome == ComputeOutcome::InputRefused && result.refusal->field.input <= kSummaryInputCount);
     if (refused)
         err << "brindle-cli: the equation is refused: "
             << (messenger.messages.empty() ? std::string("no reason given") : OnOneLine(messenger.messages.back()))
@@ -483,9 +484,10 @@ bool AcceptsEquation(const MultipleInputs& equation, std::ostream& err) {
     inputs.scores.clear();
     for (std::size_t j = 0; j + 1 < inputs.variables.size(); ++j) inputs.scores.push_back(inputs.variables[j].mean);
     if (!inputs.variables.empty()) inputs.obtained = inputs.variables.back().mean;
-    const std::optional<std::string> refusal = CheckMultipleInputs(inputs);
-    if (refusal) err << "brindle-cli: the equation is refused: " << OnOneLine(*refusal) << '\n';
-    return !refusal;
+    const std::optional<MultipleProblem> problem = CheckMultipleInputs(inputs);
+    if (problem)
+        err << "brindle-cli: the equation is refused: " << OnOneLine(MultipleRefusal(*problem, inputs).text) << '\n';
+    return !problem;
 }
 
 // Reads the header into computer, then runs every row through it.

@@ -12,7 +12,7 @@
 
 #include "casework/compute.h"
 #include "casework/result_table.h"
-#include "method/multiple_regression.h"
+#include "casework/multiple_compute.h"
 
 namespace brindle {
 

@@ -5,6 +5,8 @@
 
 #include <cmath>
 #include <exception>
+#include <optional>
+#include <utility>
 
 #include "casework/input_checks.h"
 #include "distrib/floating_point.h"
@@ -19,19 +21,27 @@ constexpr const char* kImpossibleT =
     "The t value entered is impossible given the other statistics; analysis cannot proceed. Check your "
     "data for errors.";
 
-// Reads input k and runs its range check; false when either refused it (the message has been shown).
-bool ReadInput(const ComputeInputs& inputs, int k, double& value, Messenger& messenger) {
+// Reads input k and runs its range check; the refusal of either (its message has been shown).
+std::optional<Refusal> ReadInput(const ComputeInputs& inputs, int k, double& value, Messenger& messenger) {
     const std::string& caption = inputs.captions[k - 1];
-    const NumericReading reading = ReadNumber(inputs.texts[k - 1], caption, messenger);
-    if (reading.refused) return false;
+    WarningKeeper keeper(messenger);
+    const NumericReading reading = ReadNumber(inputs.texts[k - 1], caption, keeper);
+    if (reading.refused)
+        return Refusal{inputs.texts[k - 1].empty() ? RefusalKind::Missing : RefusalKind::NotANumber, Field::Input(k),
+                       keeper.last};
     value = reading.value;
+    bool accepted = true;
     switch (k) {
         case 2:
-        case 4: return CheckStandardDeviation(caption, value, messenger);
-        case 5: return !ProfileFor(inputs.variant).checksCorrelation || CheckCorrelation(caption, value, messenger);
-        case 6: return CheckSampleSize(caption, value, messenger);
-        default: return true;
+        case 4: accepted = CheckStandardDeviation(caption, value, keeper); break;
+        case 5:
+            accepted = !ProfileFor(inputs.variant).checksCorrelation || CheckCorrelation(caption, value, keeper);
+            break;
+        case 6: accepted = CheckSampleSize(caption, value, keeper); break;
+        default: break;
     }
+    if (accepted) return std::nullopt;
+    return Refusal{RefusalKind::OutOfRange, Field::Input(k), keeper.last};
 }
 
 }  // namespace
@@ -42,9 +52,9 @@ ComputeResult RunCompute(const ComputeInputs& inputs, Messenger& messenger, Stat
         distrib::ClearFloatingPointFlags();
         double values[kInputCount] = {};
         for (int k = 1; k <= kInputCount; ++k) {
-            if (!ReadInput(inputs, k, values[k - 1], messenger)) {
+            if (auto refusal = ReadInput(inputs, k, values[k - 1], messenger)) {
                 result.outcome = ComputeOutcome::InputRefused;
-                result.focusInput = k;
+                result.refusal = std::move(refusal);
                 return result;
             }
         }
@@ -59,7 +69,7 @@ ComputeResult RunCompute(const ComputeInputs& inputs, Messenger& messenger, Stat
             if (r >= 1.0 || r < 0.0 || std::isnan(r)) {
                 messenger.Information(kImpossibleT);
                 result.outcome = ComputeOutcome::TRefused;
-                result.focusInput = 5;
+                result.refusal = Refusal{RefusalKind::Inconsistent, Field::Input(5), kImpossibleT};
                 return result;
             }
         }
@@ -70,6 +80,7 @@ ComputeResult RunCompute(const ComputeInputs& inputs, Messenger& messenger, Stat
         distrib::ClearFloatingPointFlags();
         messenger.Error(error.what());
         result = ComputeResult{};
+        result.refusal = Refusal{RefusalKind::Fault, {}, error.what()};
     }
     return result;
 }

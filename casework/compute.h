@@ -4,8 +4,10 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 
+#include "casework/refusal.h"
 #include "casework/variant_profile.h"
 #include "method/case_analysis.h"
 #include "method/messages.h"
@@ -29,7 +31,7 @@ public:
 
 struct ComputeResult {
     ComputeOutcome outcome = ComputeOutcome::Failed;
-    int focusInput = 0;  // 1 to 8: the edit that gets the focus after a refusal
+    std::optional<Refusal> refusal;  // why not Success, with the input to correct (also told the messenger)
     CaseAnalysis analysis;
 };
 

@@ -335,4 +335,12 @@ MultipleInputs InputsFromSummary(const SummaryStatistics& summary, const std::st
     return inputs;
 }
 
+SummaryStatistics SummaryOf(const MultipleInputs& inputs, std::optional<double> n) {
+    SummaryStatistics summary;
+    summary.variables = inputs.variables;
+    summary.correlations = inputs.correlations;
+    summary.n = n;
+    return summary;
+}
+
 }  // namespace brindle

@@ -62,6 +62,9 @@ void WriteSummaryFile(const std::string& path, const SummaryStatistics& summary)
 // in that order; n from the file, else 0. The individual's scores are left for the caller. Throws
 // std::invalid_argument with UnknownCriterion when no variable has that name.
 MultipleInputs InputsFromSummary(const SummaryStatistics& summary, const std::string& criterion = {});
+
+// The summary of the analysis's inputs: their variables and matrix, with n when given.
+SummaryStatistics SummaryOf(const MultipleInputs& inputs, std::optional<double> n);
 std::string UnknownCriterion(const std::string& criterion);
 
 }  // namespace brindle

@@ -88,14 +88,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             break;
         case brindle::ComputeOutcome::InputRefused:
             Require(saver.saves == 0, "a refused input saves nothing", what);
-            Require(result.focusInput >= 1 && result.focusInput <= brindle::kInputCount, "the focus goes to an input",
-                    what);
+            Require(result.refusal && result.refusal->field.kind == brindle::Field::Kind::Input &&
+                        result.refusal->field.input >= 1 && result.refusal->field.input <= brindle::kInputCount &&
+                        !boxes.empty() && result.refusal->text == boxes.back().text,
+                    "the refusal names an input and carries its warning's text", what);
             Require(boxes.size() == 1 && boxes[0].kind == "warning" && boxes[0].text.starts_with("INPUT ERROR"),
                     "a refused input is one warning", what);
             break;
         case brindle::ComputeOutcome::TRefused:
-            Require(inputs.variant == brindle::Variant::TValue && result.focusInput == 5, "only a t is refused so",
-                    what);
+            Require(inputs.variant == brindle::Variant::TValue && result.refusal &&
+                        result.refusal->field == brindle::Field::Input(5),
+                    "only a t is refused so", what);
             Require(saver.saves == 1, "a refused t has been saved", what);
             Require(boxes.size() == 1 && boxes[0].kind == "information", "a refused t is one information box", what);
             break;

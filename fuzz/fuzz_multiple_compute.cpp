@@ -14,12 +14,13 @@
 #include <string>
 #include <vector>
 
-#include "formats/decimal_text.h"
 #include "casework/input_checks.h"
-#include "method/multiple_regression.h"
+#include "casework/multiple_compute.h"
 #include "casework/multiple_report.h"
+#include "formats/decimal_text.h"
 #include "fuzz/compute_checks.h"
 #include "fuzz/fuzz_check.h"
+#include "method/multiple_regression.h"
 #include "tests/support/recording_messenger.h"
 
 namespace {
@@ -91,9 +92,10 @@ void CheckSameAsBivariate(const brindle::MultipleInputs& inputs, const brindle::
     brindle::ComputeInputs bivariate;
     bivariate.limits = inputs.limits;
     bivariate.captions = brindle::InputCaptions(bivariate.variant);
-    const double values[] = {inputs.variables[0].mean, inputs.variables[0].sd, inputs.variables[1].mean,
-                             inputs.variables[1].sd,   inputs.correlations[0][1], inputs.n,
-                             inputs.scores[0],         inputs.obtained};
+    const double values[] = {inputs.variables[0].mean,  inputs.variables[0].sd,
+                             inputs.variables[1].mean,  inputs.variables[1].sd,
+                             inputs.correlations[0][1], inputs.n,
+                             inputs.scores[0],          inputs.obtained};
     for (std::size_t i = 0; i < bivariate.texts.size(); ++i) {
         const std::optional<std::string> text = brindle::PlainDecimal(values[i]);
         if (!text) return;
@@ -136,9 +138,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             if (k == 1) CheckSameAsBivariate(inputs, result.analysis.individual, what);
             break;
         case brindle::ComputeOutcome::InputRefused:
-            Require(!result.refusal.empty() && result.refusal.back() == '.', "a refusal is a sentence",
-                    what + "\n" + result.refusal);
-            Require(boxes.size() == 1 && boxes[0].kind == "warning" && boxes[0].text == result.refusal,
+            Require(result.refusal && !result.refusal->text.empty() && result.refusal->text.back() == '.',
+                    "a refusal is a sentence", what);
+            Require(boxes.size() == 1 && boxes[0].kind == "warning" && boxes[0].text == result.refusal->text,
                     "a refusal is one warning with its text", what);
             break;
         default:

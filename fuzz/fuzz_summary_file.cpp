@@ -10,10 +10,11 @@
 #include <set>
 #include <string>
 
-#include "method/multiple_regression.h"
-#include "formats/summary_file.h"
+#include "casework/multiple_compute.h"
 #include "distrib/floating_point.h"
+#include "formats/summary_file.h"
 #include "fuzz/fuzz_check.h"
+#include "method/multiple_regression.h"
 
 namespace {
 
@@ -42,8 +43,9 @@ void CheckAnalysis(const brindle::SummaryStatistics& s, const std::string& conte
     for (std::size_t j = 0; j + 1 < inputs.variables.size(); ++j)
         inputs.scores.push_back(inputs.variables[j].mean + inputs.variables[j].sd);
     inputs.obtained = inputs.variables.back().mean;
-    if (const auto refusal = brindle::CheckMultipleInputs(inputs)) {
-        Require(!refusal->empty() && refusal->back() == '.', "a refusal is a sentence", *refusal);
+    if (const auto problem = brindle::CheckMultipleInputs(inputs)) {
+        const std::string text = brindle::MultipleRefusal(*problem, inputs).text;
+        Require(!text.empty() && text.back() == '.', "a refusal is a sentence", text);
         return;
     }
     // The t distribution's series takes about df / 2 terms: a sample of billions would only slow the fuzzer.

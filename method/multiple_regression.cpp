@@ -13,8 +13,6 @@
 #include <stdexcept>
 #include <variant>
 
-#include "method/confidence_limits.h"
-#include "formats/decimal_text.h"
 #include "distrib/floating_point.h"
 
 namespace brindle {
@@ -50,95 +48,94 @@ struct Solution {
     std::vector<std::vector<double>> inverse;  // Rxx^-1
 };
 
-std::string JoinNames(const std::vector<std::string>& names) {
-    std::string text;
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        if (i > 0) text += i + 1 == names.size() ? " and " : ", ";
-        text += names[i];
-    }
-    return text;
+using Problem = MultipleProblem;
+using Quantity = MultipleProblem::Quantity;
+
+Problem Of(Problem::Kind kind, std::vector<std::size_t> variables = {}) {
+    return {kind, Quantity::SampleSize, variables};
 }
 
-std::optional<std::string> CheckShape(const MultipleInputs& in) {
-    if (in.variables.size() < 2 || in.variables.size() > kMaxPredictors + 1u)
-        return refusal::PredictorCount(in.variables.empty() ? 0 : in.variables.size() - 1);
+Problem NotFinite(Quantity quantity, std::vector<std::size_t> variables = {}) {
+    return {Problem::Kind::NotFinite, quantity, variables};
+}
+
+std::optional<Problem> CheckShape(const MultipleInputs& in) {
+    if (in.variables.size() < 2 || in.variables.size() > kMaxPredictors + 1u) return Of(Problem::Kind::PredictorCount);
     const std::size_t m = in.variables.size();
-    if (in.correlations.size() != m || in.scores.size() != m - 1) return refusal::ShapeMismatch();
+    if (in.correlations.size() != m || in.scores.size() != m - 1) return Of(Problem::Kind::ShapeMismatch);
     for (const auto& row : in.correlations)
-        if (row.size() != m) return refusal::ShapeMismatch();
+        if (row.size() != m) return Of(Problem::Kind::ShapeMismatch);
     return std::nullopt;
 }
 
-std::optional<std::string> CheckFinite(const MultipleInputs& in) {
+std::optional<Problem> CheckFinite(const MultipleInputs& in) {
     const std::size_t m = in.variables.size(), k = m - 1;
     const auto& v = in.variables;
-    if (!std::isfinite(in.n)) return refusal::NotFinite("sample size");
-    for (const auto& variable : v) {
-        if (!std::isfinite(variable.mean)) return refusal::NotFinite("mean of " + variable.name);
-        if (!std::isfinite(variable.sd)) return refusal::NotFinite("standard deviation of " + variable.name);
+    if (!std::isfinite(in.n)) return NotFinite(Quantity::SampleSize);
+    for (std::size_t i = 0; i < m; ++i) {
+        if (!std::isfinite(v[i].mean)) return NotFinite(Quantity::Mean, {i});
+        if (!std::isfinite(v[i].sd)) return NotFinite(Quantity::StandardDeviation, {i});
     }
     for (std::size_t i = 0; i < m; ++i)
         for (std::size_t j = 0; j < m; ++j)
-            if (!std::isfinite(in.correlations[i][j]))
-                return refusal::NotFinite("correlation in row " + v[i].name + ", column " + v[j].name);
+            if (!std::isfinite(in.correlations[i][j])) return NotFinite(Quantity::Correlation, {i, j});
     for (std::size_t j = 0; j < k; ++j)
-        if (!std::isfinite(in.scores[j])) return refusal::NotFinite("individual's score on " + v[j].name);
-    if (!std::isfinite(in.obtained)) return refusal::NotFinite("individual's obtained score on " + v[k].name);
+        if (!std::isfinite(in.scores[j])) return NotFinite(Quantity::Score, {j});
+    if (!std::isfinite(in.obtained)) return NotFinite(Quantity::Score, {k});
     return std::nullopt;
 }
 
-std::optional<std::string> CheckValues(const MultipleInputs& in) {
+std::optional<Problem> CheckValues(const MultipleInputs& in) {
     const std::size_t m = in.variables.size(), k = m - 1;
     const auto& v = in.variables;
     const auto& r = in.correlations;
     if (std::trunc(in.n) != in.n || in.n < static_cast<double>(k) + 2.0 || in.n > kLargestSampleSize)
-        return refusal::SampleSize(in.n, k);
-    for (const auto& variable : v)
-        if (!(variable.sd > 0.0)) return refusal::StandardDeviation(variable.name, variable.sd);
+        return Of(Problem::Kind::SampleSize);
     for (std::size_t i = 0; i < m; ++i)
-        if (r[i][i] != 1.0) return refusal::Diagonal(v[i].name, r[i][i]);
+        if (!(v[i].sd > 0.0)) return Of(Problem::Kind::StandardDeviation, {i});
+    for (std::size_t i = 0; i < m; ++i)
+        if (r[i][i] != 1.0) return Of(Problem::Kind::Diagonal, {i});
     for (std::size_t i = 0; i < m; ++i)
         for (std::size_t j = 0; j < m; ++j)
-            if (i != j && !(r[i][j] > -1.0 && r[i][j] < 1.0))
-                return refusal::Correlation(v[i].name, v[j].name, r[i][j]);
+            if (i != j && !(r[i][j] > -1.0 && r[i][j] < 1.0)) return Of(Problem::Kind::Correlation, {i, j});
     for (std::size_t i = 0; i < m; ++i)
         for (std::size_t j = i + 1; j < m; ++j)
-            if (r[i][j] != r[j][i]) return refusal::Asymmetry(v[i].name, v[j].name, r[i][j], r[j][i]);
+            if (r[i][j] != r[j][i]) return Of(Problem::Kind::Asymmetry, {i, j});
     return std::nullopt;
 }
 
 // beta and Rxx^-1 from the Cholesky factors, or the refusal for a matrix no sample can have or for
 // predictors too nearly collinear.
-std::variant<std::string, Solution> Solve(const MultipleInputs& in) {
+std::variant<Problem, Solution> Solve(const MultipleInputs& in) {
     const auto m = static_cast<Eigen::Index>(in.variables.size()), k = m - 1;
     Matrix full(m, m);
     for (Eigen::Index i = 0; i < m; ++i)
         for (Eigen::Index j = 0; j < m; ++j)
             full(i, j) = in.correlations[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)];
-    if (Eigen::LLT<Matrix>(full).info() != Eigen::Success) return refusal::NotPositiveDefinite();
+    if (Eigen::LLT<Matrix>(full).info() != Eigen::Success) return Of(Problem::Kind::NotPositiveDefinite);
 
     const Eigen::LLT<Matrix> rxx(full.topLeftCorner(k, k));
-    if (rxx.info() != Eigen::Success) return refusal::NotPositiveDefinite();
+    if (rxx.info() != Eigen::Success) return Of(Problem::Kind::NotPositiveDefinite);
     const Vector beta = rxx.solve(Vector(full.col(k).head(k)));
     const Matrix inverse = rxx.solve(Matrix::Identity(k, k));
 
     Solution s;
     s.beta.resize(static_cast<std::size_t>(k));
     s.inverse.assign(static_cast<std::size_t>(k), std::vector<double>(static_cast<std::size_t>(k)));
-    std::vector<std::string> collinear;
+    std::vector<std::size_t> collinear;
     for (Eigen::Index i = 0; i < k; ++i) {
         const auto u = static_cast<std::size_t>(i);
         s.beta[u] = static_cast<double>(beta(i));
         for (Eigen::Index j = 0; j < k; ++j)
             s.inverse[u][static_cast<std::size_t>(j)] = static_cast<double>(inverse(i, j));
-        if (s.inverse[u][u] > kMaxVarianceInflation) collinear.push_back(in.variables[u].name);
+        if (s.inverse[u][u] > kMaxVarianceInflation) collinear.push_back(u);
     }
-    if (!collinear.empty()) return refusal::Collinear(collinear);
+    if (!collinear.empty()) return Of(Problem::Kind::Collinear, collinear);
     return s;
 }
 
 // The checks in order and the linear algebra: the refusal, or beta and the inverse.
-std::variant<std::string, Solution> CheckAndSolve(const MultipleInputs& in) {
+std::variant<Problem, Solution> CheckAndSolve(const MultipleInputs& in) {
     if (auto problem = CheckShape(in)) return *problem;
     if (auto problem = CheckFinite(in)) return *problem;
     if (auto problem = CheckValues(in)) return *problem;
@@ -153,10 +150,10 @@ double RSquared(const MultipleInputs& in, const Solution& s) {
 }
 
 // The whole of the checks: also refused when the rounding to double leaves no error variance.
-std::variant<std::string, Solution> Check(const MultipleInputs& in) {
+std::variant<Problem, Solution> Check(const MultipleInputs& in) {
     auto solved = CheckAndSolve(in);
     if (auto* s = std::get_if<Solution>(&solved); s != nullptr && !(RSquared(in, *s) < 1.0))
-        return refusal::NotPositiveDefinite();
+        return Of(Problem::Kind::NotPositiveDefinite);
     return solved;
 }
 
@@ -200,99 +197,23 @@ MultipleAnalysis Analyse(const MultipleInputs& in, const Solution& s) {
 
 }  // namespace
 
-namespace refusal {
-
-std::string PredictorCount(std::size_t k) {
-    if (k == 0) return "The analysis needs at least one predictor besides the criterion. Add a predictor.";
-    return "The analysis takes at most " + std::to_string(kMaxPredictors) + " predictors; " + std::to_string(k) +
-           " were given. Choose the predictors to use.";
-}
-
-std::string ShapeMismatch() {
-    return "The correlation matrix needs one row and one column for each variable, and the individual one "
-           "score for each predictor. Check that every variable has its correlations and the individual's "
-           "score.";
-}
-
-std::string NotFinite(const std::string& what) {
-    return "The " + what + " is not a finite number. Check the value entered for it.";
-}
-
-std::string SampleSize(double n, std::size_t k) {
-    return "The sample size (N = " + NumberText(n) + ") must be a whole number from " + std::to_string(k + 2) +
-           " (two more than the number of predictors) to 2147483647. Check the sample size.";
-}
-
-std::string StandardDeviation(const std::string& name, double sd) {
-    return "The standard deviation of " + name + " (" + NumberText(sd) +
-           ") must be greater than 0. Check the standard deviation of " + name + ".";
-}
-
-std::string Diagonal(const std::string& name, double value) {
-    return "The correlation of " + name + " with itself must be 1, not " + NumberText(value) +
-           ". Check the diagonal of the correlation matrix.";
-}
-
-std::string Correlation(const std::string& a, const std::string& b, double r) {
-    return "The correlation between " + a + " and " + b + " (" + NumberText(r) +
-           ") must lie between -1 and 1, excluding -1 and 1 themselves. Check the correlation between " + a + " and " +
-           b + ".";
-}
-
-std::string Asymmetry(const std::string& a, const std::string& b, double ab, double ba) {
-    return "The correlation matrix is not symmetric: row " + a + ", column " + b + " holds " + NumberText(ab) +
-           " but row " + b + ", column " + a + " holds " + NumberText(ba) + ". Check both cells.";
-}
-
-std::string NotPositiveDefinite() {
-    return "These correlations cannot all hold in one sample (the correlation matrix of the predictors and the "
-           "criterion is not positive definite). Check the correlations for typing errors, and that they all "
-           "come from the same sample.";
-}
-
-std::string Collinear(const std::vector<std::string>& names) {
-    const bool one = names.size() == 1;
-    return std::string(one ? "The predictor " : "The predictors ") + JoinNames(names) + (one ? " is" : " are") +
-           " so closely predicted by the other predictors (variance inflation factor above " +
-           NumberText(kMaxVarianceInflation) +
-           ") that the regression equation cannot be trusted: the rounding of the published correlations alone moves "
-           "the predicted score noticeably. Check their correlations, or leave out one of them.";
-}
-
-}  // namespace refusal
-
-std::optional<std::string> CheckMultipleInputs(const MultipleInputs& inputs) {
+std::optional<MultipleProblem> CheckMultipleInputs(const MultipleInputs& inputs) {
     auto checked = Check(inputs);
-    if (auto* problem = std::get_if<std::string>(&checked)) return *problem;
+    if (auto* problem = std::get_if<Problem>(&checked)) return *problem;
     return std::nullopt;
 }
 
 MultipleAnalysis AnalyseMultiple(const MultipleInputs& inputs) {
     auto checked = Check(inputs);
-    if (auto* problem = std::get_if<std::string>(&checked)) throw std::invalid_argument(*problem);
+    if (std::holds_alternative<Problem>(checked))
+        throw std::invalid_argument("The inputs of the analysis with several predictors did not pass its checks.");
     return Analyse(inputs, std::get<Solution>(checked));
 }
 
-MultipleComputeResult RunMultipleCompute(const MultipleInputs& inputs, Messenger& messenger) {
-    MultipleComputeResult result;
-    try {
-        distrib::ClearFloatingPointFlags();
-        auto checked = Check(inputs);
-        if (auto* problem = std::get_if<std::string>(&checked)) {
-            result.outcome = ComputeOutcome::InputRefused;
-            result.refusal = *problem;
-            messenger.Warning(*problem);
-            return result;
-        }
-        result.analysis = Analyse(inputs, std::get<Solution>(checked));
-        ComputeLimits(result.analysis.individual, inputs.limits, messenger);
-        result.outcome = ComputeOutcome::Success;
-    } catch (const std::exception& error) {
-        distrib::ClearFloatingPointFlags();
-        messenger.Error(error.what());
-        result = MultipleComputeResult{};
-    }
-    return result;
+std::variant<MultipleProblem, MultipleAnalysis> CheckAndAnalyseMultiple(const MultipleInputs& inputs) {
+    auto checked = Check(inputs);
+    if (auto* problem = std::get_if<Problem>(&checked)) return *problem;
+    return Analyse(inputs, std::get<Solution>(checked));
 }
 
 }  // namespace brindle

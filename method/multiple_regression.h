@@ -6,10 +6,10 @@
 
 #include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "method/case_analysis.h"
-#include "method/messages.h"
 
 namespace brindle {
 
@@ -47,35 +47,36 @@ struct MultipleAnalysis {
     CaseAnalysis individual;
 };
 
-struct MultipleComputeResult {
-    ComputeOutcome outcome = ComputeOutcome::Failed;  // Success, InputRefused or Failed
-    std::string refusal;                              // InputRefused: what was wrong (also shown as a warning)
-    MultipleAnalysis analysis;
+// What the analysis refuses, and the inputs it concerns.
+struct MultipleProblem {
+    enum class Kind {
+        PredictorCount,       // no predictor, or more than kMaxPredictors
+        ShapeMismatch,        // a matrix or a list of scores of the wrong size
+        NotFinite,            // `quantity` of `variables` is not a finite number
+        SampleSize,           // N not a whole number from k + 2 to 2147483647
+        StandardDeviation,    // the SD of variables[0] is not above 0
+        Diagonal,             // the correlation of variables[0] with itself is not 1
+        Correlation,          // the correlation of variables[0] and [1] is not within (-1, 1)
+        Asymmetry,            // the matrix holds different values for the pair variables[0], [1]
+        NotPositiveDefinite,  // no sample can have these correlations
+        Collinear,            // variables, the predictors whose variance inflation exceeds the limit
+    };
+    enum class Quantity { SampleSize, Mean, StandardDeviation, Correlation, Score };
+    Kind kind = Kind::ShapeMismatch;
+    Quantity quantity = Quantity::SampleSize;  // NotFinite's
+    std::vector<std::size_t> variables;        // indices into MultipleInputs::variables
+    bool operator==(const MultipleProblem&) const = default;
 };
 
-// The checks, in order; the first refusal's text, or nothing when the inputs can be analysed.
-std::optional<std::string> CheckMultipleInputs(const MultipleInputs& inputs);
+// The checks, in order; the first problem, or nothing when the inputs can be analysed.
+std::optional<MultipleProblem> CheckMultipleInputs(const MultipleInputs& inputs);
 
 // The regression and the test without the limits, for inputs CheckMultipleInputs has passed (throws
-// std::invalid_argument with the refusal otherwise, distrib::FloatingPointError on an invalid step).
+// std::invalid_argument otherwise, distrib::FloatingPointError on an invalid step).
 MultipleAnalysis AnalyseMultiple(const MultipleInputs& inputs);
 
-// The whole Compute: the checks (a refusal is shown through messenger.Warning), the analysis and the
-// limits the choice asks for (an error is shown through messenger.Error).
-MultipleComputeResult RunMultipleCompute(const MultipleInputs& inputs, Messenger& messenger);
-
-// The refusals' texts, for the front ends and the tests.
-namespace refusal {
-std::string PredictorCount(std::size_t k);
-std::string ShapeMismatch();
-std::string NotFinite(const std::string& what);
-std::string SampleSize(double n, std::size_t k);
-std::string StandardDeviation(const std::string& name, double sd);
-std::string Diagonal(const std::string& name, double value);
-std::string Correlation(const std::string& a, const std::string& b, double r);
-std::string Asymmetry(const std::string& a, const std::string& b, double ab, double ba);
-std::string NotPositiveDefinite();
-std::string Collinear(const std::vector<std::string>& names);
-}  // namespace refusal
+// The checks and, when they pass, the analysis without the limits, with one pass of the linear algebra
+// (throws distrib::FloatingPointError on an invalid step).
+std::variant<MultipleProblem, MultipleAnalysis> CheckAndAnalyseMultiple(const MultipleInputs& inputs);
 
 }  // namespace brindle

@@ -124,11 +124,11 @@ void CorrelationDialog::ConnectHandlers() {
 void CorrelationDialog::OnCellEdited(int row, int column, const QString& text) { cells_[column][row]->setText(text); }
 
 void CorrelationDialog::OnContinueClicked() {
-    CellPosition focus;
+    std::optional<Refusal> refusal;
     const auto values = ReadCorrelationCells(
-        names_, [this](int i, int j) { return cells_[i][j]->text().toStdString(); }, values_, messenger_, focus);
+        names_, [this](int i, int j) { return cells_[i][j]->text().toStdString(); }, values_, messenger_, refusal);
     if (!values) {
-        QLineEdit* cell = cells_[focus.row][focus.column];
+        QLineEdit* cell = cells_[refusal->field.row][refusal->field.column];
         cell->setFocus(Qt::OtherFocusReason);
         cell->selectAll();
         return;

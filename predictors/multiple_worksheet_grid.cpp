@@ -33,10 +33,22 @@ void MultipleWorksheetWindow::FocusCell(int row, int column) {
     grid_->setCurrentCell(row, column);
 }
 
-void MultipleWorksheetWindow::FocusSampleSize() {
-    helpPanel_->hide();
-    sampleSizeEdit_->setFocus(Qt::OtherFocusReason);
-    sampleSizeEdit_->selectAll();
+void MultipleWorksheetWindow::FocusOn(const Field& field) {
+    switch (field.kind) {
+        case Field::Kind::GridCell: FocusCell(field.row, field.column); return;
+        case Field::Kind::SampleSize:
+            helpPanel_->hide();
+            sampleSizeEdit_->setFocus(Qt::OtherFocusReason);
+            sampleSizeEdit_->selectAll();
+            return;
+        case Field::Kind::MatrixCell:
+        case Field::Kind::Correlations:
+            helpPanel_->hide();
+            correlationsButton_->setFocus(Qt::OtherFocusReason);
+            return;
+        case Field::Kind::Input:
+        case Field::Kind::None: return;
+    }
 }
 
 GridCells MultipleWorksheetWindow::Cells() const {
@@ -46,56 +58,22 @@ GridCells MultipleWorksheetWindow::Cells() const {
     return cells;
 }
 
-std::optional<std::vector<GridRow>> MultipleWorksheetWindow::ReadGrid(bool withScores) {
-    CellPosition focus;
-    auto rows = brindle::ReadGrid(Cells(), withScores, desktop_.Messages(), focus);
-    if (!rows) FocusCell(focus);
-    return rows;
+MultipleWorksheet MultipleWorksheetWindow::Worksheet() const {
+    return {Cells(), sampleSizeEdit_->text().toStdString(), correlations_,
+            static_cast<LimitChoice>(limitChoice_->checkedId())};
 }
 
-std::optional<std::vector<std::vector<double>>> MultipleWorksheetWindow::ReadMatrix(const std::vector<GridRow>& rows,
-                                                                                    const std::string& purpose) {
-    auto matrix = brindle::ReadMatrix(rows, correlations_, purpose, desktop_.Messages());
-    if (!matrix) {
-        helpPanel_->hide();
-        correlationsButton_->setFocus(Qt::OtherFocusReason);
-    }
-    return matrix;
+WorksheetReading MultipleWorksheetWindow::Read(WorksheetUse use) {
+    grid_->setCurrentItem(nullptr);  // commits a cell still being edited
+    WorksheetReading reading = ReadMultipleWorksheet(Worksheet(), use, desktop_.Messages());
+    if (reading.refusal) FocusOn(reading.refusal->field);
+    return reading;
 }
 
 std::optional<MultipleInputs> MultipleWorksheetWindow::ReadInputs() {
-    const auto rows = ReadGrid(true);
-    if (!rows) return std::nullopt;
-    return InputsFrom(*rows);
-}
-
-std::optional<MultipleInputs> MultipleWorksheetWindow::InputsFrom(const std::vector<GridRow>& rows) {
-    const NumericReading n =
-        ReadNumber(sampleSizeEdit_->text().toStdString(), sampleSizeLabel_->text().toStdString(), desktop_.Messages());
-    if (n.refused) {
-        FocusSampleSize();
-        return std::nullopt;
-    }
-    const auto matrix = ReadMatrix(rows, "before Compute");
-    if (!matrix) return std::nullopt;
-    MultipleInputs inputs;
-    inputs.n = n.value;
-    for (const GridRow& row : rows) inputs.variables.push_back(row.variable);
-    inputs.correlations = *matrix;
-    for (std::size_t j = 0; j + 1 < rows.size(); ++j) inputs.scores.push_back(rows[j].score);
-    inputs.obtained = rows.back().score;
-    inputs.limits = static_cast<LimitChoice>(limitChoice_->checkedId());
-    return inputs;
-}
-
-SummaryStatistics MultipleWorksheetWindow::SummaryOf(const std::vector<GridRow>& rows,
-                                                     const std::vector<std::vector<double>>& matrix,
-                                                     std::optional<double> n) const {
-    SummaryStatistics summary;
-    for (const GridRow& row : rows) summary.variables.push_back(row.variable);
-    summary.correlations = matrix;
-    summary.n = n;
-    return summary;
+    WorksheetReading reading = Read(WorksheetUse::Compute);
+    if (reading.refusal) return std::nullopt;
+    return reading.inputs;
 }
 
 void MultipleWorksheetWindow::FillFromSummary(const WorksheetSummary& summary) {

@@ -15,11 +15,11 @@
 #include <QTableWidget>
 #include <stdexcept>
 
-#include "formats/file_writer.h"
 #include "casework/input_checks.h"
 #include "casework/multiple_report.h"
 #include "casework/saved_statistics.h"
 #include "casework/variant_profile.h"
+#include "formats/file_writer.h"
 #include "predictors/correlation_dialog.h"
 #include "results/results_window.h"
 #include "worksheet/notes_edit.h"
@@ -95,21 +95,17 @@ void MultipleWorksheetWindow::ConnectHandlers() {
 void MultipleWorksheetWindow::LoadPreviousData() {
     if (!QFile::exists(QFile::decodeName(dataFilePath_.c_str()))) return;
     const WorksheetSummaryReading worksheet = WorksheetFromSummary(ReadSummaryFile(dataFilePath_));
-    if (!worksheet.refusal.empty()) {
+    if (worksheet.refusal) {
         desktop_.Messages().Error("The statistics saved at the last Compute could not be read back.\r" +
-                                  worksheet.refusal);
+                                  worksheet.refusal->text);
         return;
     }
     FillFromSummary(worksheet.summary);
 }
 
 void MultipleWorksheetWindow::SaveCurrentData(const MultipleInputs& inputs) {
-    SummaryStatistics summary;
-    summary.variables = inputs.variables;
-    summary.correlations = inputs.correlations;
-    summary.n = inputs.n;
     try {
-        WriteSummaryFile(dataFilePath_, summary);
+        WriteSummaryFile(dataFilePath_, SummaryOf(inputs, inputs.n));
     } catch (const FileError& error) {
         desktop_.Messages().Error(error.what());
     } catch (const std::invalid_argument& error) {
@@ -158,56 +154,34 @@ void MultipleWorksheetWindow::OnNotesKeyReleased(int key) {
 }
 
 void MultipleWorksheetWindow::OnComputeClicked() {
-    grid_->setCurrentItem(nullptr);  // commits a cell still being edited
-    const auto rows = ReadGrid(true);
-    if (!rows) return;
-    const std::optional<MultipleInputs> inputs = InputsFrom(*rows);
-    if (!inputs) return;
+    const WorksheetReading reading = Read(WorksheetUse::Compute);
+    if (reading.refusal) return;
     MultipleComputeResult result;
     {
         const BusyScope busy(desktop_);
-        result = RunMultipleCompute(*inputs, desktop_.Messages());
+        result = ComputeWorksheet(reading, desktop_.Messages());
     }
     if (result.outcome == ComputeOutcome::Success) {
-        SaveCurrentData(*inputs);
-        ShowResults(*inputs, *rows, result.analysis);
+        SaveCurrentData(reading.inputs);
+        ShowResults(reading, result.analysis);
     } else if (result.outcome == ComputeOutcome::InputRefused) {
-        FocusRefusal(result.refusal, *inputs, *rows);
+        FocusOn(result.refusal->field);
     }
 }
 
-void MultipleWorksheetWindow::FocusRefusal(const std::string& refusal, const MultipleInputs& inputs,
-                                           const std::vector<GridRow>& rows) {
-    if (refusal == refusal::SampleSize(inputs.n, inputs.scores.size())) {
-        FocusSampleSize();
-        return;
-    }
-    for (const GridRow& row : rows)
-        if (refusal == refusal::StandardDeviation(row.variable.name, row.variable.sd)) {
-            FocusCell(row.row, kSdColumn);
-            return;
-        }
-    helpPanel_->hide();
-    correlationsButton_->setFocus(Qt::OtherFocusReason);  // the other refusals are about the correlations
-}
-
-void MultipleWorksheetWindow::ShowResults(const MultipleInputs& inputs, const std::vector<GridRow>& rows,
-                                          const MultipleAnalysis& analysis) {
+void MultipleWorksheetWindow::ShowResults(const WorksheetReading& reading, const MultipleAnalysis& analysis) {
     if (results_ == nullptr) return;
     results_->show();
     hide();
     results_->setWindowTitle(QStringLiteral("Results viewer: ") + FromStd(MultipleProgramTitle()));
 
-    MultipleReportContext context;
-    context.programTitle = MultipleProgramTitle();
+    std::vector<std::string> notes;
+    for (const QString& line : notesEdit_->ShownLines()) notes.push_back(line.toStdString());
+    MultipleReportContext context = WorksheetReportContext(Worksheet(), reading, notes);
     context.commentsCaption = notesLabel_->text().toStdString();
-    for (const QString& line : notesEdit_->ShownLines()) context.notes.push_back(line.toStdString());
-    std::vector<std::string> scoreTexts;
-    for (const GridRow& row : rows) scoreTexts.push_back(row.scoreText);
-    context.inputs = MultipleReportInputs(sampleSizeEdit_->text().toStdString(), inputs.variables, scoreTexts);
-    results_->AppendLines(MultipleReportBlock(context, inputs, analysis, results_->HasLines()));
-    results_->SetLastChart(BuildCaseChart(
-        MultipleChartCase{inputs, analysis, context.notes.empty() ? std::string() : context.notes.front()}));
+    results_->AppendLines(MultipleReportBlock(context, reading.inputs, analysis, results_->HasLines()));
+    results_->SetLastChart(
+        BuildCaseChart(MultipleChartCase{reading.inputs, analysis, notes.empty() ? std::string() : notes.front()}));
 }
 
 void MultipleWorksheetWindow::OnClearDataClicked() {
@@ -226,10 +200,10 @@ void MultipleWorksheetWindow::OnExitClicked() {
 
 void MultipleWorksheetWindow::OnCorrelationsClicked() {
     grid_->setCurrentItem(nullptr);
-    CellPosition focus;
-    const auto names = ReadGridNames(Cells(), desktop_.Messages(), focus);
+    std::optional<Refusal> refusal;
+    const auto names = ReadGridNames(Cells(), desktop_.Messages(), refusal);
     if (!names) {
-        FocusCell(focus);
+        FocusOn(refusal->field);
         return;
     }
     // Window-modal without a nested event loop: the answer comes back through finished().
@@ -263,8 +237,9 @@ void MultipleWorksheetWindow::OnOpenSummaryClicked() {
         desktop_.ChooseOpenFile(this, QStringLiteral("Summary files (*.csv);;All files (*)"));
     if (!chosen) return;
     const WorksheetSummaryReading worksheet = WorksheetFromSummary(ReadSummaryFile(FileName(*chosen)));
-    if (!worksheet.refusal.empty()) {
-        desktop_.Messages().Warning("SUMMARY FILE ERROR\r(  " + chosen->toStdString() + "  )\r\r" + worksheet.refusal);
+    if (worksheet.refusal) {
+        desktop_.Messages().Warning("SUMMARY FILE ERROR\r(  " + chosen->toStdString() + "  )\r\r" +
+                                    worksheet.refusal->text);
         return;
     }
     FillFromSummary(worksheet.summary);
@@ -273,27 +248,14 @@ void MultipleWorksheetWindow::OnOpenSummaryClicked() {
 }
 
 void MultipleWorksheetWindow::OnSaveSummaryClicked() {
-    grid_->setCurrentItem(nullptr);
-    const auto rows = ReadGrid(false);
-    if (!rows) return;
-    std::optional<double> n;
-    if (!sampleSizeEdit_->text().trimmed().isEmpty()) {
-        const NumericReading reading = ReadNumber(sampleSizeEdit_->text().toStdString(),
-                                                  sampleSizeLabel_->text().toStdString(), desktop_.Messages());
-        if (reading.refused) {
-            FocusSampleSize();
-            return;
-        }
-        n = reading.value;
-    }
-    const auto matrix = ReadMatrix(*rows, "before saving the summary");
-    if (!matrix) return;
+    const WorksheetReading reading = Read(WorksheetUse::Summary);
+    if (reading.refusal) return;
     const std::optional<QString> chosen =
         desktop_.ChooseSaveFile(this, summaryName_, QStringLiteral("Summary files (*.csv)"));
     if (!chosen) return;
     summaryName_ = *chosen;
     try {
-        WriteSummaryFile(FileName(*chosen), SummaryOf(*rows, *matrix, n));
+        WriteSummaryFile(FileName(*chosen), SummaryOf(reading.inputs, reading.n));
     } catch (const FileError& error) {
         desktop_.Messages().Error(error.what());
     } catch (const std::invalid_argument& error) {

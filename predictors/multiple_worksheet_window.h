@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "casework/correlation_table.h"
-#include "method/multiple_regression.h"
 #include "casework/multiple_worksheet.h"
 #include "formats/summary_file.h"
+#include "method/multiple_regression.h"
 #include "platform/desktop.h"
 
 class QButtonGroup;
@@ -64,18 +64,14 @@ private:
 
     // Reading and filling the grid (multiple_worksheet_grid.cpp).
     GridCells Cells() const;
-    std::optional<std::vector<GridRow>> ReadGrid(bool withScores);
-    std::optional<MultipleInputs> InputsFrom(const std::vector<GridRow>& rows);
-    std::optional<std::vector<std::vector<double>>> ReadMatrix(const std::vector<GridRow>& rows,
-                                                               const std::string& purpose);
-    SummaryStatistics SummaryOf(const std::vector<GridRow>& rows, const std::vector<std::vector<double>>& matrix,
-                                std::optional<double> n) const;
+    MultipleWorksheet Worksheet() const;
+    // The worksheet read for use; a refusal has been shown, and the focus put on its field.
+    WorksheetReading Read(WorksheetUse use);
     void FillFromSummary(const WorksheetSummary& summary);
     QString CellText(int row, int column) const;
     void SetCellText(int row, int column, const QString& text);
     void FocusCell(int row, int column);
-    void FocusCell(CellPosition cell) { FocusCell(cell.row, cell.column); }
-    void FocusSampleSize();
+    void FocusOn(const Field& field);
 
     // Handlers.
     void OnShown();
@@ -94,8 +90,7 @@ private:
 
     void LoadPreviousData();
     void SaveCurrentData(const MultipleInputs& inputs);
-    void FocusRefusal(const std::string& refusal, const MultipleInputs& inputs, const std::vector<GridRow>& rows);
-    void ShowResults(const MultipleInputs& inputs, const std::vector<GridRow>& rows, const MultipleAnalysis& analysis);
+    void ShowResults(const WorksheetReading& reading, const MultipleAnalysis& analysis);
 
     std::string dataFilePath_;
     Desktop& desktop_;

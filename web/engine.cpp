@@ -9,15 +9,15 @@
 #include <string>
 #include <vector>
 
-#include "casework/case_chart_model.h"
 #include "casework/batch.h"
+#include "casework/case_chart_model.h"
 #include "casework/compute.h"
 #include "casework/input_checks.h"
 #include "casework/multiple_report.h"
 #include "casework/multiple_worksheet.h"
 #include "casework/report.h"
-#include "formats/summary_file.h"
 #include "casework/variant_profile.h"
+#include "formats/summary_file.h"
 
 namespace brindle::web {
 
@@ -117,6 +117,20 @@ std::vector<std::string> Notes(const json& request) { return request.value("note
 
 std::string FirstNote(const std::vector<std::string>& notes) { return notes.empty() ? std::string() : notes.front(); }
 
+// Where the page puts the focus after a refusal: an input, the sample size, a cell of the grid, or the
+// Correlations... button for anything in the matrix.
+json FieldJson(const Field& field) {
+    switch (field.kind) {
+        case Field::Kind::Input: return {{"input", field.input}};
+        case Field::Kind::SampleSize: return "sampleSize";
+        case Field::Kind::GridCell: return {{"row", field.row}, {"column", field.column}};
+        case Field::Kind::MatrixCell:
+        case Field::Kind::Correlations: return "correlations";
+        case Field::Kind::None: break;
+    }
+    return nullptr;
+}
+
 // The analysis with one predictor, from the worksheet's eight texts.
 json ComputeBivariate(const json& request) {
     ComputeInputs inputs;
@@ -132,7 +146,7 @@ json ComputeBivariate(const json& request) {
     json response = {{"outcome", OutcomeName(result.outcome)}, {"messages", messenger.messages}};
     if (!saver.saved.is_null()) response["save"] = saver.saved;
     if (result.outcome != ComputeOutcome::Success) {
-        response["focus"] = {{"input", result.focusInput}};
+        if (result.refusal) response["focus"] = FieldJson(result.refusal->field);
         return response;
     }
     ReportContext context;
@@ -169,87 +183,34 @@ json CorrelationsJson(const CorrelationTable& table) {
     return pairs;
 }
 
-json Focus(CellPosition cell) { return {{"row", cell.row}, {"column", cell.column}}; }
-
-// The worksheet of the analysis with several predictors read as the program reads it: the grid, the sample
-// size (given or, for a summary, optional) and the matrix; a refusal's messages and focus in response.
-std::optional<MultipleInputs> ReadMultipleWorksheet(const json& request, bool withScores, bool sampleSizeOptional,
-                                                    const std::string& purpose, RecordingMessenger& messenger,
-                                                    json& response, std::vector<GridRow>& rows) {
-    CellPosition cell;
-    const auto grid = ReadGrid(CellsFrom(request), withScores, messenger, cell);
-    if (!grid) {
-        response["focus"] = Focus(cell);
-        return std::nullopt;
-    }
-    rows = *grid;
-    MultipleInputs inputs;
-    const std::string sampleSize = request.value("sampleSize", std::string());
-    if (!(sampleSizeOptional && sampleSize.find_first_not_of(" \t") == std::string::npos)) {
-        const NumericReading n = ReadNumber(sampleSize, kSampleSizeCaption, messenger);
-        if (n.refused) {
-            response["focus"] = "sampleSize";
-            return std::nullopt;
-        }
-        inputs.n = n.value;
-    }
-    const auto matrix = ReadMatrix(rows, CorrelationsFrom(request), purpose, messenger);
-    if (!matrix) {
-        response["focus"] = "correlations";
-        return std::nullopt;
-    }
-    for (const GridRow& row : rows) inputs.variables.push_back(row.variable);
-    inputs.correlations = *matrix;
-    for (std::size_t j = 0; j + 1 < rows.size(); ++j) inputs.scores.push_back(rows[j].score);
-    inputs.obtained = rows.back().score;
-    inputs.limits = LimitsFrom(request);
-    return inputs;
-}
-
-// Where the program puts the focus after the analysis refused the inputs.
-json RefusalFocus(const std::string& refusal, const MultipleInputs& inputs, const std::vector<GridRow>& rows) {
-    if (refusal == refusal::SampleSize(inputs.n, inputs.scores.size())) return "sampleSize";
-    for (const GridRow& row : rows)
-        if (refusal == refusal::StandardDeviation(row.variable.name, row.variable.sd))
-            return Focus({row.row, kSdColumn});
-    return "correlations";
-}
-
-std::string SummaryTextOf(const MultipleInputs& inputs, bool withSampleSize) {
-    SummaryStatistics summary;
-    summary.variables = inputs.variables;
-    summary.correlations = inputs.correlations;
-    if (withSampleSize) summary.n = inputs.n;
-    return SummaryText(summary);
+MultipleWorksheet WorksheetFrom(const json& request) {
+    return {CellsFrom(request), request.value("sampleSize", std::string()), CorrelationsFrom(request),
+            LimitsFrom(request)};
 }
 
 json ComputeMultiple(const json& request) {
     RecordingMessenger messenger;
     json response;
-    std::vector<GridRow> rows;
-    const auto inputs = ReadMultipleWorksheet(request, true, false, "before Compute", messenger, response, rows);
-    if (!inputs) {
+    const MultipleWorksheet worksheet = WorksheetFrom(request);
+    const WorksheetReading reading = ReadMultipleWorksheet(worksheet, WorksheetUse::Compute, messenger);
+    if (reading.refusal) {
         response["outcome"] = "refused";
         response["messages"] = messenger.messages;
+        response["focus"] = FieldJson(reading.refusal->field);
         return response;
     }
-    const MultipleComputeResult result = RunMultipleCompute(*inputs, messenger);
+    const MultipleComputeResult result = ComputeWorksheet(reading, messenger);
     response["outcome"] = OutcomeName(result.outcome);
     response["messages"] = messenger.messages;
-    if (result.outcome == ComputeOutcome::InputRefused) response["focus"] = RefusalFocus(result.refusal, *inputs, rows);
+    if (result.outcome == ComputeOutcome::InputRefused) response["focus"] = FieldJson(result.refusal->field);
     if (result.outcome != ComputeOutcome::Success) return response;
 
-    response["save"] = SummaryTextOf(*inputs, true);
-    MultipleReportContext context;
-    context.programTitle = MultipleProgramTitle();
-    context.notes = Notes(request);
-    std::vector<std::string> scoreTexts;
-    for (const GridRow& row : rows) scoreTexts.push_back(row.scoreText);
-    context.inputs = MultipleReportInputs(request.value("sampleSize", std::string()), inputs->variables, scoreTexts);
+    response["save"] = SummaryText(SummaryOf(reading.inputs, reading.inputs.n));
+    const MultipleReportContext context = WorksheetReportContext(worksheet, reading, Notes(request));
     response["report"] =
-        MultipleReportBlock(context, *inputs, result.analysis, request.value("resultsHaveLines", false));
+        MultipleReportBlock(context, reading.inputs, result.analysis, request.value("resultsHaveLines", false));
     response["chart"] =
-        ChartJson(BuildCaseChart(MultipleChartCase{*inputs, result.analysis, FirstNote(context.notes)}));
+        ChartJson(BuildCaseChart(MultipleChartCase{reading.inputs, result.analysis, FirstNote(context.notes)}));
     return response;
 }
 
@@ -288,9 +249,9 @@ std::string Profiles() {
 std::string MatrixNames(const std::string& requestText) {
     const json request = Parse(requestText);
     RecordingMessenger messenger;
-    CellPosition cell;
-    const auto names = ReadGridNames(CellsFrom(request), messenger, cell);
-    if (!names) return json({{"messages", messenger.messages}, {"focus", Focus(cell)}}).dump();
+    std::optional<Refusal> refusal;
+    const auto names = ReadGridNames(CellsFrom(request), messenger, refusal);
+    if (!names) return json({{"messages", messenger.messages}, {"focus", FieldJson(refusal->field)}}).dump();
     const CorrelationTable known = CorrelationsFrom(request);
     json shown = json::array();
     for (std::size_t i = 0; i < names->size(); ++i) {
@@ -310,7 +271,7 @@ std::string ReadMatrixCells(const std::string& requestText) {
     const auto names = request.value("names", std::vector<std::string>{});
     const auto cells = request.value("cells", std::vector<std::vector<std::string>>{});
     RecordingMessenger messenger;
-    CellPosition cell;
+    std::optional<Refusal> refusal;
     const auto table = ReadCorrelationCells(
         names,
         [&cells](int i, int j) {
@@ -318,15 +279,19 @@ std::string ReadMatrixCells(const std::string& requestText) {
                        ? cells[i][j]
                        : std::string();
         },
-        CorrelationsFrom(request), messenger, cell);
-    if (!table) return json({{"messages", messenger.messages}, {"focus", Focus(cell)}}).dump();
+        CorrelationsFrom(request), messenger, refusal);
+    if (!table) {
+        // The matrix window's own cell: row and column of the names' positions.
+        const json cell = {{"row", refusal->field.row}, {"column", refusal->field.column}};
+        return json({{"messages", messenger.messages}, {"focus", cell}}).dump();
+    }
     return json({{"correlations", CorrelationsJson(*table)}}).dump();
 }
 
 // A summary file read into the worksheet's texts: the grid, the sample size and the correlations.
 std::string ReadSummary(const std::string& text) {
     const WorksheetSummaryReading reading = WorksheetFromSummary(ReadSummaryText(text));
-    if (!reading.refusal.empty()) return json({{"error", reading.refusal}}).dump();
+    if (reading.refusal) return json({{"error", reading.refusal->text}}).dump();
     const WorksheetSummary& summary = reading.summary;
     json grid = json::array();
     for (const auto& row : summary.cells) {
@@ -343,17 +308,10 @@ std::string ReadSummary(const std::string& text) {
 std::string WriteSummary(const std::string& requestText) {
     const json request = Parse(requestText);
     RecordingMessenger messenger;
-    json response;
-    std::vector<GridRow> rows;
-    const auto inputs =
-        ReadMultipleWorksheet(request, false, true, "before saving the summary", messenger, response, rows);
-    if (!inputs) {
-        response["messages"] = messenger.messages;
-        return response.dump();
-    }
-    const bool withSampleSize =
-        request.value("sampleSize", std::string()).find_first_not_of(" \t") != std::string::npos;
-    return json({{"text", SummaryTextOf(*inputs, withSampleSize)}}).dump();
+    const WorksheetReading reading = ReadMultipleWorksheet(WorksheetFrom(request), WorksheetUse::Summary, messenger);
+    if (reading.refusal)
+        return json({{"messages", messenger.messages}, {"focus", FieldJson(reading.refusal->field)}}).dump();
+    return json({{"text", SummaryText(SummaryOf(reading.inputs, reading.n))}}).dump();
 }
 
 // A batch file through brindle-cli's batch: the table (CSV or JSON Lines) and what it said on the way.
@@ -363,8 +321,7 @@ std::string Batch(const std::string& requestText, const std::string& csv, emscri
     BatchSettings settings;
     settings.jobs = 1;
     settings.defaultLimits = LimitsFrom(request);
-    settings.format =
-        request.value("format", std::string("csv")) == "json" ? OutputFormat::Json : OutputFormat::Csv;
+    settings.format = request.value("format", std::string("csv")) == "json" ? OutputFormat::Json : OutputFormat::Csv;
     settings.rowWritten = [&onRow](std::size_t rows) { onRow(static_cast<double>(rows)); };
     const std::string equation = request.value("equation", std::string("none"));
     if (equation == "bivariate") {
@@ -375,14 +332,10 @@ std::string Batch(const std::string& requestText, const std::string& csv, emscri
         settings.equation = given;
     } else if (equation == "multiple") {
         RecordingMessenger messenger;
-        json response;
-        std::vector<GridRow> rows;
-        const auto inputs = ReadMultipleWorksheet(request, false, false, "before the batch", messenger, response, rows);
-        if (!inputs) {
-            response["messages"] = messenger.messages;
-            return response.dump();
-        }
-        settings.multipleEquation = *inputs;
+        const WorksheetReading reading = ReadMultipleWorksheet(WorksheetFrom(request), WorksheetUse::Batch, messenger);
+        if (reading.refusal)
+            return json({{"messages", messenger.messages}, {"focus", FieldJson(reading.refusal->field)}}).dump();
+        settings.multipleEquation = reading.inputs;
     }
     std::istringstream input(csv);
     std::ostringstream out, err;

@@ -160,8 +160,8 @@ void WorksheetWindow::OnComputeClicked() {
     }
     if (result.outcome == ComputeOutcome::Success)
         ShowResults(inputs, result.analysis);
-    else if (result.focusInput >= 1 && result.focusInput <= kInputCount)
-        FocusInput(result.focusInput);
+    else if (result.refusal && result.refusal->field.kind == Field::Kind::Input)
+        FocusInput(result.refusal->field.input);
 }
 
 void WorksheetWindow::ShowResults(const ComputeInputs& inputs, const CaseAnalysis& analysis) {

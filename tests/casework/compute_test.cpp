@@ -84,13 +84,17 @@ TEST(Compute, WorkedExampleInTheTValueVariant) {
     EXPECT_EQ(negative.analysis.correlation, result.analysis.correlation);
 }
 
-TEST(Compute, StopsAtTheFirstRefusedInputWithoutSaving) {
+TEST(Compute, StopsAtTheFirstRefusedInputWithoutSavingAndNamesIt) {
     struct Case {
         int input;
         const char* text;
+        RefusalKind kind;
     };
-    const Case cases[] = {{1, ""},  {2, "0"},   {3, "1.2.3"}, {4, "-2"}, {5, "1"},
-                          {6, "3"}, {6, "4.5"}, {7, "a"},     {8, ""}};
+    const Case cases[] = {{1, "", RefusalKind::Missing},         {2, "0", RefusalKind::OutOfRange},
+                          {3, "1.2.3", RefusalKind::NotANumber}, {4, "-2", RefusalKind::OutOfRange},
+                          {5, "1", RefusalKind::OutOfRange},     {6, "3", RefusalKind::OutOfRange},
+                          {6, "4.5", RefusalKind::OutOfRange},   {7, "a", RefusalKind::NotANumber},
+                          {8, "", RefusalKind::Missing}};
     for (const auto& c : cases) {
         RecordingMessenger messenger;
         RecordingSaver saver;
@@ -98,10 +102,13 @@ TEST(Compute, StopsAtTheFirstRefusedInputWithoutSaving) {
         texts[c.input - 1] = c.text;
         const auto result = RunCompute(Inputs(Variant::Correlation, texts), messenger, &saver);
         EXPECT_EQ(result.outcome, ComputeOutcome::InputRefused) << c.input;
-        EXPECT_EQ(result.focusInput, c.input);
+        ASSERT_TRUE(result.refusal);
+        EXPECT_EQ(result.refusal->field, Field::Input(c.input));
+        EXPECT_EQ(result.refusal->kind, c.kind) << c.input << " " << c.text;
         EXPECT_EQ(saver.saves, 0);
         ASSERT_EQ(messenger.Boxes().size(), 1u);
         EXPECT_EQ(messenger.Boxes()[0].kind, "warning");
+        EXPECT_EQ(messenger.Boxes()[0].text, result.refusal->text);
     }
 }
 
@@ -138,7 +145,7 @@ TEST(Compute, TValueVariantRefusesAnImpossibleTAfterSaving) {
         RecordingSaver saver;
         const auto result = RunCompute(Inputs(Variant::TValue, texts), messenger, &saver);
         EXPECT_EQ(result.outcome, ComputeOutcome::TRefused);
-        EXPECT_EQ(result.focusInput, 5);
+        EXPECT_EQ(result.refusal, (Refusal{RefusalKind::Inconsistent, Field::Input(5), message}));
         EXPECT_EQ(saver.saves, 1) << "the statistics are saved before the t is judged";
         EXPECT_EQ(messenger.Boxes(), (std::vector<RecordedMessage>{{"information", message}}));
     }

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 
+#include "casework/multiple_compute.h"
 #include "tests/support/recording_messenger.h"
 
 namespace brindle {
@@ -17,7 +18,7 @@ using Lines = std::vector<std::string>;
 MultipleAnalysis Analysed(const MultipleInputs& inputs) {
     testing::RecordingMessenger messenger;
     const auto result = RunMultipleCompute(inputs, messenger);
-    EXPECT_EQ(result.outcome, ComputeOutcome::Success) << result.refusal;
+    EXPECT_EQ(result.outcome, ComputeOutcome::Success) << (result.refusal ? result.refusal->text : "");
     return result.analysis;
 }
 

@@ -15,6 +15,7 @@
 #include <numbers>
 #include <tuple>
 
+#include "casework/multiple_compute.h"
 #include "chart/case_chart.h"
 #include "tests/chart/chart_support.h"
 

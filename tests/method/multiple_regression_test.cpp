@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "casework/compute.h"
+#include "casework/multiple_compute.h"
+#include "casework/multiple_worksheet.h"
 #include "casework/input_checks.h"
 #include "tests/support/recording_messenger.h"
 
@@ -59,7 +61,7 @@ TEST(MultipleRegression, OnePredictorGivesTheBivariateDoubles) {
         ASSERT_EQ(expected.outcome, ComputeOutcome::Success);
         const auto inputs = OnePredictor(c);
         const auto result = RunMultipleCompute(inputs, messenger);
-        ASSERT_EQ(result.outcome, ComputeOutcome::Success) << result.refusal;
+        ASSERT_EQ(result.outcome, ComputeOutcome::Success) << (result.refusal ? result.refusal->text : "");
         EXPECT_TRUE(messenger.messages.empty());
 
         // The 1 x 1 Cholesky solve gives beta = r and the inverse 1, exactly.
@@ -161,12 +163,13 @@ MultipleInputs Valid(int k = 2) {
     return in;
 }
 
-TEST(MultipleRegression, RefusesWhatCannotBeAnalysed) {
+TEST(MultipleRegression, RefusesWhatCannotBeAnalysedNamingTheField) {
     struct Case {
         const char* name;
         MultipleInputs inputs;
         std::string expected;
         std::vector<std::string> mentions;  // what the message must name for the user
+        Field field;                        // rows are the variables' places
     };
     const auto with = [](auto change, int k = 2) {
         MultipleInputs in = Valid(k);
@@ -183,39 +186,48 @@ TEST(MultipleRegression, RefusesWhatCannotBeAnalysed) {
         {"no predictor",
          with([](auto& in) { in.variables.erase(in.variables.begin(), in.variables.begin() + 2); }),
          refusal::PredictorCount(0),
-         {"at least one predictor"}},
-        {"21 predictors", many, refusal::PredictorCount(21), {"at most 20", "21"}},
-        {"a score missing", with([](auto& in) { in.scores.pop_back(); }), refusal::ShapeMismatch(), {}},
+         {"at least one predictor"},
+         {}},
+        {"21 predictors", many, refusal::PredictorCount(21), {"at most 20", "21"}, {}},
+        {"a score missing", with([](auto& in) { in.scores.pop_back(); }), refusal::ShapeMismatch(), {}, {}},
         {"a mean not a number",
          with([&](auto& in) { in.variables[1].mean = nan; }),
          refusal::NotFinite("mean of education"),
-         {"mean of education"}},
+         {"mean of education"},
+         Field::GridCell(1, kMeanColumn)},
         {"an infinite score",
          with([](auto& in) { in.scores[0] = INFINITY; }),
          refusal::NotFinite("individual's score on age"),
-         {"score on age"}},
+         {"score on age"},
+         Field::GridCell(0, kScoreColumn)},
         {"N too small for two predictors",
          with([](auto& in) { in.n = 3; }),
          refusal::SampleSize(3, 2),
-         {"N = 3", "from 4"}},
-        {"N not whole", with([](auto& in) { in.n = 40.5; }), refusal::SampleSize(40.5, 2), {"40.5"}},
-        {"N beyond 32 bits", with([](auto& in) { in.n = 3e9; }), refusal::SampleSize(3e9, 2), {"2147483647"}},
+         {"N = 3", "from 4"},
+         Field::SampleSize()},
+        {"N not whole", with([](auto& in) { in.n = 40.5; }), refusal::SampleSize(40.5, 2), {"40.5"}, Field::SampleSize()},
+        {"N beyond 32 bits", with([](auto& in) { in.n = 3e9; }), refusal::SampleSize(3e9, 2), {"2147483647"},
+         Field::SampleSize()},
         {"an SD of 0",
          with([](auto& in) { in.variables[1].sd = 0; }),
          refusal::StandardDeviation("education", 0),
-         {"education (0)"}},
+         {"education (0)"},
+         Field::GridCell(1, kSdColumn)},
         {"a diagonal cell",
          with([](auto& in) { in.correlations[2][2] = 0.9; }),
          refusal::Diagonal("memory", 0.9),
-         {"memory with itself", "0.9"}},
+         {"memory with itself", "0.9"},
+         Field::MatrixCell(2, 2)},
         {"a correlation of 1",
          with([](auto& in) { in.correlations[0][2] = in.correlations[2][0] = 1.0; }),
          refusal::Correlation("age", "memory", 1.0),
-         {"between age and memory"}},
+         {"between age and memory"},
+         Field::MatrixCell(0, 2)},
         {"asymmetric",
          with([](auto& in) { in.correlations[1][0] = 0.25; }),
          refusal::Asymmetry("age", "education", 0.2, 0.25),
-         {"row age, column education holds 0.2", "row education, column age holds 0.25"}},
+         {"row age, column education holds 0.2", "row education, column age holds 0.25"},
+         Field::MatrixCell(0, 1)},
         {"no sample has these correlations",
          with([](auto& in) {
              in.correlations[0][1] = in.correlations[1][0] = 0.9;
@@ -223,7 +235,8 @@ TEST(MultipleRegression, RefusesWhatCannotBeAnalysed) {
              in.correlations[1][2] = in.correlations[2][1] = -0.9;
          }),
          refusal::NotPositiveDefinite(),
-         {"cannot all hold in one sample"}},
+         {"cannot all hold in one sample"},
+         Field::Correlations()},
         {"two of three predictors collinear",
          with(
              [](auto& in) {
@@ -233,15 +246,20 @@ TEST(MultipleRegression, RefusesWhatCannotBeAnalysed) {
              },
              3),
          refusal::Collinear({"age", "speed"}),
-         {"predictors age and speed are"}},
+         {"predictors age and speed are"},
+         Field::Correlations()},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(CheckMultipleInputs(c.inputs), c.expected);
+        const std::optional<MultipleProblem> problem = CheckMultipleInputs(c.inputs);
+        ASSERT_TRUE(problem);
+        EXPECT_EQ(MultipleRefusal(*problem, c.inputs).text, c.expected);
         RecordingMessenger messenger;
         const auto result = RunMultipleCompute(c.inputs, messenger);
         EXPECT_EQ(result.outcome, ComputeOutcome::InputRefused);
-        EXPECT_EQ(result.refusal, c.expected);
+        ASSERT_TRUE(result.refusal);
+        EXPECT_EQ(result.refusal->text, c.expected);
+        EXPECT_EQ(result.refusal->field, c.field);
         EXPECT_EQ(messenger.Boxes(), (std::vector<testing::RecordedMessage>{{"warning", c.expected}}));
         for (const auto& text : c.mentions) EXPECT_NE(c.expected.find(text), std::string::npos) << text;
         EXPECT_THROW(AnalyseMultiple(c.inputs), std::invalid_argument);
