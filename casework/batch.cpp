@@ -243,26 +243,29 @@ private:
         for (int k = 1; k <= kInputCount; ++k)
             result.texts[k - 1] = settings_.equation && k <= kSummaryInputCount ? settings_.equation->texts[k - 1]
                                                                                 : Field(record, header_.inputs[k - 1]);
+        ComputeInputs inputs;
+        inputs.variant = layout_.variant;
+        inputs.captions = InputCaptions(inputs.variant);
+        for (int k = 0; k < kInputCount; ++k) inputs.texts[k] = PlainInput(result.texts[k]);
+        inputs.limits = start.limits;
         if (!start.error.empty()) {
+            result.values = ReadInputValues(inputs.texts);
             result.error = std::move(start.error);
             return;
         }
         if (settings_.equation) {
             for (int k = 1; k <= kSummaryInputCount; ++k) {
                 if (Trimmed(Field(record, header_.inputs[k - 1])).empty()) continue;
+                result.values = ReadInputValues(inputs.texts);
                 result.error = "Line " + std::to_string(record.line) + " gives " + InputColumnName(layout_.variant, k) +
                                ", but the summary statistics come from the command line; leave that column empty.";
                 return;
             }
         }
 
-        ComputeInputs inputs;
-        inputs.variant = layout_.variant;
-        inputs.captions = InputCaptions(inputs.variant);
-        for (int k = 0; k < kInputCount; ++k) inputs.texts[k] = PlainInput(result.texts[k]);
-        inputs.limits = start.limits;
         RowMessenger messenger;
         const ComputeResult computed = RunCompute(inputs, messenger, nullptr);
+        result.values = computed.values;
         const bool refused = computed.outcome != ComputeOutcome::Success;
         result.error = TakeMessages(messenger, refused, job);
         if (!refused) result.analysis = computed.analysis;
@@ -316,8 +319,10 @@ private:
         result.carried = std::move(start.carried);
         result.id = std::move(start.id);
         result.limits = std::move(start.limitsText);
-        for (std::size_t j = 0; j < layout_.variableNames.size(); ++j)
+        for (std::size_t j = 0; j < layout_.variableNames.size(); ++j) {
             result.scores.push_back(Field(record, header_.inputs[j]));
+            result.scoreValues.push_back(DecimalNumber(result.scores.back()));
+        }
         if (!start.error.empty()) {
             result.error = std::move(start.error);
             return;
@@ -325,7 +330,7 @@ private:
         MultipleInputs inputs = equation_;
         inputs.limits = start.limits;
         for (std::size_t j = 0; j < result.scores.size(); ++j) {
-            const std::optional<double> score = DecimalNumber(result.scores[j]);
+            const std::optional<double> score = result.scoreValues[j];
             if (!score) {
                 result.error = "Line " + std::to_string(record.line) + ": " +
                                ScoreProblem(layout_.variableNames[j], result.scores[j]) + ".";

@@ -4,9 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <numbers>
-#include <stdexcept>
 
-#include "casework/input_checks.h"
 #include "distrib/normal_distribution.h"
 #include "distrib/t_distribution.h"
 #include "method/bivariate_regression.h"
@@ -16,14 +14,6 @@ namespace brindle {
 namespace {
 
 constexpr double kPadding = 0.05;  // share of a data range left free beyond it on each side
-
-// The inputs have passed Compute's checks already; a refusal here means the caller mixed up cases.
-double InputValue(const ComputeInputs& inputs, int k) {
-    SilentMessenger silent;
-    const NumericReading reading = ReadNumber(inputs.texts[k - 1], inputs.captions[k - 1], silent);
-    if (reading.refused) throw std::invalid_argument("input " + std::to_string(k) + " is not a number");
-    return reading.value;
-}
 
 std::string Formatted(const char* format, double value) {
     char text[64];
@@ -40,12 +30,13 @@ AxisRange Padded(double low, double high) {
     return {low - margin, high + margin};
 }
 
+// t(0.975; df): the multiplier of the individual's 95% prediction band and interval.
+double PredictionT(std::int32_t df) { return static_cast<double>(distrib::TDistribution(df).Quantile(0.975L)); }
+
 RegressionPanel BuildRegression(const ChartCase& chartCase) {
-    const ComputeInputs& inputs = chartCase.inputs;
+    const BivariateCase& c = chartCase.numbers;
     const CaseAnalysis& a = chartCase.analysis;
-    const double mx = InputValue(inputs, 1), sx = InputValue(inputs, 2);
-    const double n = std::trunc(InputValue(inputs, 6));
-    const double x0 = InputValue(inputs, 7), y0 = InputValue(inputs, 8);
+    const double mx = c.meanX, sx = c.sdX, n = c.n, x0 = c.x, y0 = c.y;
 
     RegressionPanel panel;
     panel.title = "The equation and the individual";
@@ -53,7 +44,7 @@ RegressionPanel BuildRegression(const ChartCase& chartCase) {
     panel.yTitle = "Y (criterion)";
     panel.lineName = "Regression line";
     panel.bandName = "95% band";
-    panel.tCritical = static_cast<double>(distrib::TDistribution(a.df).Quantile(0.975L));
+    panel.tCritical = PredictionT(a.df);
     const double low = std::min(mx - kSampleSpread * sx, x0), high = std::max(mx + kSampleSpread * sx, x0);
     double yLow = y0, yHigh = y0;
     for (int i = 0; i < kChartSamples; ++i) {
@@ -84,7 +75,7 @@ RegressionPanel BuildPrediction(const MultipleChartCase& chartCase) {
     panel.yTitle = "Score on " + criterion.name;
     panel.lineName = "No discrepancy";
     panel.bandName = "95% interval";
-    panel.tCritical = static_cast<double>(distrib::TDistribution(a.df).Quantile(0.975L));
+    panel.tCritical = PredictionT(a.df);
     const double halfWidth = panel.tCritical * a.seNewCase;
     // One range for both axes, so that the line of equal scores runs at 45 degrees.
     const double low = std::min({criterion.mean - kSampleSpread * criterion.sd, a.predicted - halfWidth, y0});
@@ -190,10 +181,9 @@ ZMark MarkPercent(double percent, double zLimit, Tail tail) {
 CaseChartModel BuildCaseChart(const ChartCase& chartCase) {
     CaseChartModel model;
     model.title = chartCase.title;
-    model.variant = chartCase.inputs.variant;
-    model.limits = chartCase.inputs.limits;
+    model.limits = chartCase.limits;
     model.regression = BuildRegression(chartCase);
-    model.discrepancy = BuildDiscrepancy(chartCase.analysis, chartCase.inputs.limits);
+    model.discrepancy = BuildDiscrepancy(chartCase.analysis, chartCase.limits);
     return model;
 }
 

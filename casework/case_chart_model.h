@@ -11,7 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "casework/compute.h"
+#include "method/bivariate_regression.h"
+#include "method/case_analysis.h"
 #include "method/multiple_regression.h"
 
 namespace brindle {
@@ -23,7 +24,8 @@ struct ChartPoint {
 
 // What the chart is drawn from: the inputs of one successful Compute and its analysis.
 struct ChartCase {
-    ComputeInputs inputs;
+    BivariateCase numbers;  // the sample and the individual, as Compute read them
+    LimitChoice limits = LimitChoice::TwoSided;
     CaseAnalysis analysis;
     std::string title;  // the first line of the user's notes, or empty
 };
@@ -98,16 +100,15 @@ struct DiscrepancyPanel {
 
 struct CaseChartModel {
     std::string title;
-    Variant variant = Variant::Correlation;
     LimitChoice limits = LimitChoice::TwoSided;
     RegressionPanel regression;
     DiscrepancyPanel discrepancy;
 };
 
-inline constexpr int kChartSamples = 121;   // points along each curve
-inline constexpr double kSampleSpread = 3;  // the regression panel covers the mean of X +- 3 SD
-inline constexpr double kUsualZ = 4;        // the z axis runs over at least +-4 ...
-inline constexpr double kWidestZ = 6;       // ... and at most +-6, beyond which positions are clamped
+inline constexpr int kChartSamples = 121;       // points along each curve
+inline constexpr double kSampleSpread = 3;      // the regression panel covers the mean of X +- 3 SD
+inline constexpr double kUsualZ = 4;            // the z axis runs over at least +-4 ...
+inline constexpr double kWidestZ = 6;           // ... and at most +-6, beyond which positions are clamped
 inline constexpr double kIntervalWidth = 0.04;  // the prediction interval's band, as a share of the x axis
 
 // Throws std::invalid_argument when the inputs do not read as numbers (the chart is only drawn after a

@@ -1,4 +1,4 @@
-// Small helpers for the texts of cells and options: trimming, letter case, and numbers as files write them.
+// Numbers in the texts of cells and options as files write them.
 #pragma once
 
 #include <algorithm>
@@ -9,21 +9,9 @@
 #include <string_view>
 
 #include "formats/decimal_text.h"
+#include "formats/text.h"
 
 namespace brindle {
-
-// Without blanks and tabs at either end.
-inline std::string Trimmed(const std::string& text) {
-    const auto begin = text.find_first_not_of(" \t");
-    if (begin == std::string::npos) return {};
-    return text.substr(begin, text.find_last_not_of(" \t") - begin + 1);
-}
-
-inline std::string Lower(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
-}
 
 // A decimal number as the summary file writes them (an optional sign, digits, a point, an exponent),
 // read to the nearest double; blanks around it are allowed. Empty when the text is not such a number or

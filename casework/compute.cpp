@@ -3,6 +3,7 @@
 // on N - 2 degrees of freedom and put confidence limits on the percentage beyond the individual.
 #include "casework/compute.h"
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 #include <optional>
@@ -44,15 +45,39 @@ std::optional<Refusal> ReadInput(const ComputeInputs& inputs, int k, double& val
     return Refusal{RefusalKind::OutOfRange, Field::Input(k), keeper.last};
 }
 
+// The inputs after k, read without a word: what a refused input leaves for the tables of results.
+void ReadTheRest(const ComputeInputs& inputs, int k, std::array<std::optional<double>, kInputCount>& values) {
+    const auto rest = ReadInputValues(inputs.texts);
+    std::copy(rest.begin() + k, rest.end(), values.begin() + k);
+}
+
 }  // namespace
+
+std::array<std::optional<double>, kInputCount> ReadInputValues(const std::array<std::string, kInputCount>& texts) {
+    std::array<std::optional<double>, kInputCount> values;
+    for (int k = 0; k < kInputCount; ++k) {
+        SilentMessenger silent;
+        try {
+            const NumericReading reading = ReadNumber(texts[k], "", silent);
+            if (!reading.refused) values[k] = reading.value;
+        } catch (const std::exception&) {  // a run of digits too long for a double
+        }
+    }
+    distrib::ClearFloatingPointFlags();
+    return values;
+}
 
 ComputeResult RunCompute(const ComputeInputs& inputs, Messenger& messenger, StatisticsSaver* saver) {
     ComputeResult result;
+    int reading = 0;  // the input being read, while they are
     try {
         distrib::ClearFloatingPointFlags();
         double values[kInputCount] = {};
-        for (int k = 1; k <= kInputCount; ++k) {
-            if (auto refusal = ReadInput(inputs, k, values[k - 1], messenger)) {
+        for (reading = 1; reading <= kInputCount; ++reading) {
+            auto refusal = ReadInput(inputs, reading, values[reading - 1], messenger);
+            if (!refusal || refusal->kind == RefusalKind::OutOfRange) result.values[reading - 1] = values[reading - 1];
+            if (refusal) {
+                ReadTheRest(inputs, reading, result.values);
                 result.outcome = ComputeOutcome::InputRefused;
                 result.refusal = std::move(refusal);
                 return result;
@@ -61,6 +86,7 @@ ComputeResult RunCompute(const ComputeInputs& inputs, Messenger& messenger, Stat
         const BivariateCase c{
             values[0], values[1], values[2], values[3], static_cast<std::int32_t>(std::trunc(values[5])),
             values[6], values[7]};
+        result.numbers = c;
         if (saver != nullptr) saver->SaveCurrentData(inputs.texts);
 
         double r = values[4];
@@ -79,7 +105,10 @@ ComputeResult RunCompute(const ComputeInputs& inputs, Messenger& messenger, Stat
     } catch (const std::exception& error) {
         distrib::ClearFloatingPointFlags();
         messenger.Error(error.what());
+        const auto values = result.values;
         result = ComputeResult{};
+        result.values = values;
+        if (reading >= 1 && reading <= kInputCount) ReadTheRest(inputs, reading, result.values);
         result.refusal = Refusal{RefusalKind::Fault, {}, error.what()};
     }
     return result;

@@ -9,6 +9,7 @@
 
 #include "casework/refusal.h"
 #include "casework/variant_profile.h"
+#include "method/bivariate_regression.h"
 #include "method/case_analysis.h"
 #include "method/messages.h"
 
@@ -32,8 +33,15 @@ public:
 struct ComputeResult {
     ComputeOutcome outcome = ComputeOutcome::Failed;
     std::optional<Refusal> refusal;  // why not Success, with the input to correct (also told the messenger)
+    // Each input as the worksheet's reader read it: every one the reader takes, those after a refused one
+    // too (read without a message), so that nothing after Compute reads the texts again.
+    std::array<std::optional<double>, kInputCount> values;
+    BivariateCase numbers;  // the sample and the individual the analysis used (Success)
     CaseAnalysis analysis;
 };
+
+// Each text as the worksheet's reader reads it, without a word; empty where the reader refuses it.
+std::array<std::optional<double>, kInputCount> ReadInputValues(const std::array<std::string, kInputCount>& texts);
 
 // The whole Compute but the windows. The saver may be null (nothing is saved).
 ComputeResult RunCompute(const ComputeInputs& inputs, Messenger& messenger, StatisticsSaver* saver);

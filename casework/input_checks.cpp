@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <optional>
 
-#include "formats/decimal_text.h"
 #include "distrib/floating_point.h"
+#include "formats/decimal_text.h"
 
 namespace brindle {
 
@@ -17,13 +17,6 @@ constexpr double kLargestSampleSize = 2147483647.0;  // the sample size is held 
 // Digits past this decimal place are passed over: they move only values below about 1e-290, and a paste
 // of thousands of digits reads as quickly as a short one.
 constexpr std::size_t kLastFractionPlace = 308;
-
-// "%3.3f" of the offending value, as the range checks quote it.
-std::string ThreeDecimals(double value) {
-    char buffer[400];
-    std::snprintf(buffer, sizeof buffer, "%3.3f", value);
-    return buffer;
-}
 
 bool RefuseValue(const std::string& caption, double value, const std::string& explanation, Messenger& messenger) {
     messenger.Warning("INPUT ERROR\r(  " + caption + "  " + ThreeDecimals(value) + "  )\r" + explanation);

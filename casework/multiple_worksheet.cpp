@@ -8,16 +8,11 @@
 #include "casework/multiple_report.h"
 #include "formats/decimal_text.h"
 #include "formats/summary_file.h"
+#include "formats/text.h"
 
 namespace brindle {
 
 namespace {
-
-std::string Trimmed(const std::string& text) {
-    const auto first = text.find_first_not_of(" \t\n\v\f\r");
-    if (first == std::string::npos) return {};
-    return text.substr(first, text.find_last_not_of(" \t\n\v\f\r") - first + 1);
-}
 
 // Shows the refusal's text as a warning, and gives the refusal.
 Refusal Tell(Messenger& messenger, Refusal refusal) {
@@ -138,12 +133,6 @@ std::optional<std::vector<std::vector<double>>> ReadMatrix(const std::vector<Gri
                                        purpose + "."});
     }
     return matrix;
-}
-
-std::string ThreeDecimals(double r) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%.3f", r);
-    return text;
 }
 
 std::optional<CorrelationTable> ReadCorrelationCells(const std::vector<std::string>& names,

@@ -13,6 +13,7 @@
 #include "casework/multiple_compute.h"
 #include "casework/multiple_report.h"
 #include "casework/refusal.h"
+#include "formats/decimal_text.h"
 #include "formats/summary_file.h"
 #include "method/messages.h"
 #include "method/multiple_regression.h"
@@ -49,9 +50,6 @@ std::optional<std::vector<std::vector<double>>> ReadMatrix(const std::vector<Gri
                                                            const CorrelationTable& correlations,
                                                            const std::string& purpose, Messenger& messenger,
                                                            std::optional<Refusal>& refusal);
-
-// A correlation as the matrix shows it: three decimals.
-std::string ThreeDecimals(double r);
 
 // The matrix window's Continue: the text of the cell below the diagonal for each pair (i > j) read into
 // the correlations known so far. An empty cell forgets its pair; a value shown with three decimals and

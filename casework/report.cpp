@@ -3,6 +3,8 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "formats/text.h"
+
 namespace brindle {
 
 namespace {
@@ -23,19 +25,6 @@ std::string ReportFormat(const char* format, ...) {
     va_end(arguments);
     return text;
 }
-
-namespace {
-
-bool IsBlank(char c) { return static_cast<unsigned char>(c) <= ' '; }
-
-std::string Trimmed(const std::string& text) {
-    std::size_t begin = 0, end = text.size();
-    while (begin < end && IsBlank(text[begin])) ++begin;
-    while (end > begin && IsBlank(text[end - 1])) --end;
-    return text.substr(begin, end - begin);
-}
-
-}  // namespace
 
 std::string InputReportLine(const std::string& caption, const std::string& text) {
     const std::string trimmed = Trimmed(caption);

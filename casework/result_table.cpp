@@ -18,61 +18,80 @@ constexpr const char* kInputColumns[kInputCount] = {"mean_x", "sd_x", "mean_y", 
 // The shortest text that reads back as the same double (0.8, not 0.80000000000000004), as in JSON.
 std::string CsvNumber(double value) { return ShortestDecimal(value); }
 
-// The results in column order, correlation to upper_percent; a limit not asked for is empty.
-std::vector<std::optional<double>> ResultValues(const CaseAnalysis& a) {
-    return {a.correlation, a.slope,      a.intercept,  a.seEstimate, a.predicted,     a.discrepancy,  a.seNewCase,
-            a.tStatistic,  double(a.df), a.pOneTailed, a.pTwoTailed, a.percentBeyond, a.lowerPercent, a.upperPercent};
-}
+// A result column: its name, and its value in an analysis.
+struct ResultColumn {
+    const char* name;
+    std::optional<double> (*value)(const CaseAnalysis&);
+    bool whole = false;  // a count (the degrees of freedom), written without a point
+};
 
-constexpr std::size_t kDfColumn = 8;
-constexpr std::size_t kSeEstimateColumn = 3;  // where the results that every analysis shares begin
+// The columns of the analysis with one predictor before those every analysis shares.
+constexpr ResultColumn kBivariateColumns[] = {
+    {"correlation", [](const CaseAnalysis& a) -> std::optional<double> { return a.correlation; }},
+    {"slope", [](const CaseAnalysis& a) -> std::optional<double> { return a.slope; }},
+    {"intercept", [](const CaseAnalysis& a) -> std::optional<double> { return a.intercept; }},
+};
 
-// An input as a JSON number when the program's own number reader takes it (the value Compute used);
-// otherwise as the text given.
-nlohmann::ordered_json InputValue(const std::string& text) {
-    SilentMessenger silent;
-    try {
-        const NumericReading reading = ReadNumber(PlainInput(text), "", silent);
-        if (!reading.refused) return reading.value;
-    } catch (const std::exception&) {  // a run of digits too long for a double
-    }
-    return text;
+// The columns every analysis shares, from the standard error of estimate on; a limit not asked for is empty.
+constexpr ResultColumn kSharedColumns[] = {
+    {"se_estimate", [](const CaseAnalysis& a) -> std::optional<double> { return a.seEstimate; }},
+    {"predicted", [](const CaseAnalysis& a) -> std::optional<double> { return a.predicted; }},
+    {"discrepancy", [](const CaseAnalysis& a) -> std::optional<double> { return a.discrepancy; }},
+    {"se_new_case", [](const CaseAnalysis& a) -> std::optional<double> { return a.seNewCase; }},
+    {"t_statistic", [](const CaseAnalysis& a) -> std::optional<double> { return a.tStatistic; }},
+    {"df", [](const CaseAnalysis& a) -> std::optional<double> { return a.df; }, true},
+    {"p_one_tailed", [](const CaseAnalysis& a) -> std::optional<double> { return a.pOneTailed; }},
+    {"p_two_tailed", [](const CaseAnalysis& a) -> std::optional<double> { return a.pTwoTailed; }},
+    {"percent_beyond", [](const CaseAnalysis& a) -> std::optional<double> { return a.percentBeyond; }},
+    {"lower_percent", [](const CaseAnalysis& a) { return a.lowerPercent; }},
+    {"upper_percent", [](const CaseAnalysis& a) { return a.upperPercent; }},
+};
+
+template <std::size_t N>
+void AppendColumns(std::vector<ResultField>& fields, const ResultColumn (&columns)[N], const CaseAnalysis* analysis) {
+    for (const ResultColumn& column : columns)
+        fields.push_back({column.name, analysis ? column.value(*analysis) : std::nullopt, column.whole});
 }
 
 // One column of a row of results, as both formats write it.
 struct Cell {
-    enum class Kind { Text, Input, Score, Result, Count };
+    enum class Kind { Text, Input, Result, Count };
     Kind kind = Kind::Text;
     std::string name;
-    std::string text;             // Text, Input and Score: as given
-    std::optional<double> value;  // Result: empty when not computed
+    std::string text;             // Text and Input: as given
+    std::optional<double> value;  // Input: as read, empty when not a number; Result: empty when not computed
     std::optional<int> count;     // Count (the degrees of freedom): empty when not computed
 };
 
 // The columns before the results, which every table shares: the carried ones, the id, the inputs, the limits.
 std::vector<Cell> LeadingCells(const std::vector<std::string>& carriedNames, const std::vector<std::string>& carried,
                                bool hasId, const std::string& id, const std::vector<std::string>& inputNames,
-                               const std::vector<std::string>& inputs, const std::string& limits,
-                               Cell::Kind inputKind = Cell::Kind::Input) {
+                               const std::vector<std::string>& inputs, const std::vector<std::optional<double>>& values,
+                               const std::string& limits) {
     std::vector<Cell> cells;
     for (std::size_t i = 0; i < carriedNames.size(); ++i)
         cells.push_back({Cell::Kind::Text, carriedNames[i], i < carried.size() ? carried[i] : "", {}, {}});
     if (hasId) cells.push_back({Cell::Kind::Text, "id", id, {}, {}});
     for (std::size_t i = 0; i < inputNames.size(); ++i)
-        cells.push_back({inputKind, inputNames[i], i < inputs.size() ? inputs[i] : "", {}, {}});
+        cells.push_back({Cell::Kind::Input,
+                         inputNames[i],
+                         i < inputs.size() ? inputs[i] : "",
+                         i < values.size() ? values[i] : std::nullopt,
+                         {}});
     cells.push_back({Cell::Kind::Text, "limits", limits, {}, {}});
     return cells;
 }
 
-// The result columns named in names (error excluded) from values, or empty ones when there are none.
-void AppendResults(std::vector<Cell>& cells, const std::vector<std::string>& names,
-                   const std::vector<std::optional<double>>& values, std::optional<std::size_t> dfColumn,
-                   std::optional<int> df) {
-    for (std::size_t i = 0; i + 1 < names.size(); ++i) {
-        if (dfColumn && i == *dfColumn)
-            cells.push_back({Cell::Kind::Count, names[i], {}, {}, values.empty() ? std::nullopt : df});
+void AppendResults(std::vector<Cell>& cells, const std::vector<ResultField>& fields) {
+    for (const ResultField& field : fields) {
+        if (field.whole)
+            cells.push_back({Cell::Kind::Count,
+                             field.name,
+                             {},
+                             {},
+                             field.value ? std::optional<int>(static_cast<int>(*field.value)) : std::nullopt});
         else
-            cells.push_back({Cell::Kind::Result, names[i], {}, i < values.size() ? values[i] : std::nullopt, {}});
+            cells.push_back({Cell::Kind::Result, field.name, {}, field.value, {}});
     }
 }
 
@@ -87,8 +106,7 @@ std::string CsvRowOf(const std::vector<Cell>& cells, const std::string& error) {
     for (const Cell& cell : cells) {
         switch (cell.kind) {
             case Cell::Kind::Text:
-            case Cell::Kind::Input:
-            case Cell::Kind::Score: line += CsvField(cell.text); break;
+            case Cell::Kind::Input: line += CsvField(cell.text); break;
             case Cell::Kind::Result:
                 if (cell.value) line += CsvNumber(*cell.value);
                 break;
@@ -106,10 +124,9 @@ std::string JsonRowOf(const std::vector<Cell>& cells, bool refused, const std::s
     for (const Cell& cell : cells) {
         switch (cell.kind) {
             case Cell::Kind::Text: object[cell.name] = cell.text; break;
-            case Cell::Kind::Input: object[cell.name] = InputValue(cell.text); break;
-            case Cell::Kind::Score:
-                if (const auto value = DecimalNumber(cell.text))
-                    object[cell.name] = *value;
+            case Cell::Kind::Input:
+                if (cell.value)
+                    object[cell.name] = *cell.value;
                 else
                     object[cell.name] = cell.text;
                 break;
@@ -142,27 +159,16 @@ std::vector<std::string> InputNames(Variant variant) {
 std::vector<Cell> Cells(const TableLayout& layout, const ResultRow& row) {
     std::vector<Cell> cells =
         LeadingCells(layout.carriedNames, row.carried, layout.hasId, row.id, InputNames(layout.variant),
-                     std::vector<std::string>(row.texts.begin(), row.texts.end()), row.limits);
-    AppendResults(cells, ResultColumnNames(),
-                  row.analysis ? ResultValues(*row.analysis) : std::vector<std::optional<double>>(), kDfColumn,
-                  row.analysis ? std::optional<int>(row.analysis->df) : std::nullopt);
+                     std::vector<std::string>(row.texts.begin(), row.texts.end()),
+                     std::vector<std::optional<double>>(row.values.begin(), row.values.end()), row.limits);
+    AppendResults(cells, ResultFields(row.analysis ? &*row.analysis : nullptr));
     return cells;
 }
 
 std::vector<Cell> Cells(const MultipleTableLayout& layout, const MultipleResultRow& row) {
     std::vector<Cell> cells = LeadingCells(layout.carriedNames, row.carried, layout.hasId, row.id, layout.variableNames,
-                                           row.scores, row.limits);
-    std::vector<std::optional<double>> values;
-    if (row.analysis) {
-        values = {row.analysis->rSquared, row.analysis->individual.intercept};
-        for (const double b : row.analysis->coefficients) values.push_back(b);
-        const auto shared = ResultValues(row.analysis->individual);
-        values.insert(values.end(), shared.begin() + kSeEstimateColumn, shared.end());
-    }
-    const std::size_t predictors = layout.variableNames.empty() ? 0 : layout.variableNames.size() - 1;
-    AppendResults(cells, MultipleResultColumnNames(layout.variableNames), values,
-                  2 + predictors + (kDfColumn - kSeEstimateColumn),
-                  row.analysis ? std::optional<int>(row.analysis->individual.df) : std::nullopt);
+                                           row.scores, row.scoreValues, row.limits);
+    AppendResults(cells, MultipleResultFields(layout.variableNames, row.analysis ? &*row.analysis : nullptr));
     return cells;
 }
 
@@ -173,11 +179,33 @@ std::string InputColumnName(Variant variant, int k) {
     return kInputColumns[k - 1];
 }
 
+std::vector<ResultField> ResultFields(const CaseAnalysis* analysis) {
+    std::vector<ResultField> fields;
+    AppendColumns(fields, kBivariateColumns, analysis);
+    AppendColumns(fields, kSharedColumns, analysis);
+    return fields;
+}
+
+std::vector<ResultField> MultipleResultFields(const std::vector<std::string>& variableNames,
+                                              const MultipleAnalysis* analysis) {
+    const auto given = [&](bool known, double value) { return known ? std::optional<double>(value) : std::nullopt; };
+    std::vector<ResultField> fields = {{"r_squared", given(analysis, analysis ? analysis->rSquared : 0)},
+                                       {"intercept", given(analysis, analysis ? analysis->individual.intercept : 0)}};
+    for (std::size_t j = 0; j + 1 < variableNames.size(); ++j) {
+        const bool known = analysis && j < analysis->coefficients.size();
+        fields.push_back({"b_" + variableNames[j], given(known, known ? analysis->coefficients[j] : 0)});
+    }
+    AppendColumns(fields, kSharedColumns, analysis ? &analysis->individual : nullptr);
+    return fields;
+}
+
 const std::vector<std::string>& ResultColumnNames() {
-    static const std::vector<std::string> names = {
-        "correlation",   "slope",         "intercept", "se_estimate",  "predicted",    "discrepancy",
-        "se_new_case",   "t_statistic",   "df",        "p_one_tailed", "p_two_tailed", "percent_beyond",
-        "lower_percent", "upper_percent", "error"};
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> all;
+        for (const ResultField& field : ResultFields(nullptr)) all.push_back(field.name);
+        all.push_back("error");
+        return all;
+    }();
     return names;
 }
 
@@ -199,10 +227,9 @@ std::string LimitsName(LimitChoice limits) {
 }
 
 std::vector<std::string> MultipleResultColumnNames(const std::vector<std::string>& variableNames) {
-    std::vector<std::string> names = {"r_squared", "intercept"};
-    for (std::size_t j = 0; j + 1 < variableNames.size(); ++j) names.push_back("b_" + variableNames[j]);
-    const auto& shared = ResultColumnNames();
-    names.insert(names.end(), shared.begin() + kSeEstimateColumn, shared.end());
+    std::vector<std::string> names;
+    for (const ResultField& field : MultipleResultFields(variableNames, nullptr)) names.push_back(field.name);
+    names.push_back("error");
     return names;
 }
 

@@ -19,6 +19,17 @@ enum class OutputFormat { Text, Csv, Json };
 // The column of input k (1 to 8): mean_x, sd_x, mean_y, sd_y, r or t, n, x, y.
 std::string InputColumnName(Variant variant, int k);
 
+// One result column of a row: its name and its value, empty when not computed (a refused case, a limit
+// not asked for). The same list makes the header, the CSV row, the JSON object and any other binding.
+struct ResultField {
+    std::string name;
+    std::optional<double> value;
+    bool whole = false;  // a count (the degrees of freedom)
+};
+
+// The results of the analysis with one predictor, correlation to upper_percent; analysis may be null.
+std::vector<ResultField> ResultFields(const CaseAnalysis* analysis);
+
 // The names of the result columns, from correlation to error.
 const std::vector<std::string>& ResultColumnNames();
 
@@ -37,17 +48,18 @@ struct TableLayout {
 struct ResultRow {
     std::vector<std::string> carried;  // one field per carried column, as read
     std::string id;
-    std::array<std::string, kInputCount> texts;  // the inputs as given
-    std::string limits;                          // LimitsName of the choice, or the text that was refused
-    std::optional<CaseAnalysis> analysis;        // empty when the case was refused
-    std::string error;                           // why the case was refused, on one line
+    std::array<std::string, kInputCount> texts;             // the inputs as given
+    std::array<std::optional<double>, kInputCount> values;  // each input as read; empty where not a number
+    std::string limits;                                     // LimitsName of the choice, or the text that was refused
+    std::optional<CaseAnalysis> analysis;                   // empty when the case was refused
+    std::string error;                                      // why the case was refused, on one line
 };
 
 std::string CsvHeader(const TableLayout& layout);
 std::string CsvRow(const TableLayout& layout, const ResultRow& row);
 
-// One JSON object on one line: the CSV's columns as keys, numbers as JSON numbers (an input that does
-// not read as a number stays a string), null for a result not computed, and "error" only on a refusal.
+// One JSON object on one line: the CSV's columns as keys, numbers as JSON numbers (an input without a
+// value read stays its text), null for a result not computed, and "error" only on a refusal.
 std::string JsonRow(const TableLayout& layout, const ResultRow& row);
 
 // The analysis with several predictors as a table: the carried columns, the id, the individual's scores
@@ -63,11 +75,18 @@ struct MultipleTableLayout {
 struct MultipleResultRow {
     std::vector<std::string> carried;
     std::string id;
-    std::vector<std::string> scores;  // one per variable, as given
+    std::vector<std::string> scores;                 // one per variable, as given
+    std::vector<std::optional<double>> scoreValues;  // each score as read; empty where not a number
     std::string limits;
     std::optional<MultipleAnalysis> analysis;  // empty when the case was refused
     std::string error;
 };
+
+// The results of the analysis with several predictors for these variables (the predictors, then the
+// criterion): r_squared, the intercept, b_<name> per predictor and then the columns every analysis shares;
+// analysis may be null.
+std::vector<ResultField> MultipleResultFields(const std::vector<std::string>& variableNames,
+                                              const MultipleAnalysis* analysis);
 
 // The result columns' names for these variables, from r_squared to error.
 std::vector<std::string> MultipleResultColumnNames(const std::vector<std::string>& variableNames);

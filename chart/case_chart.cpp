@@ -20,6 +20,7 @@
 #include <stdexcept>
 
 #include "formats/file_writer.h"
+#include "platform/qt_text.h"
 
 namespace brindle {
 
@@ -34,8 +35,6 @@ constexpr double kTickHalfHeight = 0.015;
 constexpr double kArrowLength = 0.25;  // z units
 constexpr double kDensityTop = 0.6;
 const QColor kBandGrey(215, 215, 215);
-
-QString FromStd(const std::string& text) { return QString::fromStdString(text); }
 
 QLineSeries* NewLine(const std::vector<ChartPoint>& points) {
     auto* series = new QLineSeries;

@@ -9,7 +9,7 @@
 
 namespace brindle {
 
-inline constexpr int kChartModuleVersion = 2;
+inline constexpr int kChartModuleVersion = 3;
 inline constexpr const char* kChartModuleEntry = "brindle_write_chart";
 
 struct ChartModuleRequest {

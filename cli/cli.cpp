@@ -39,6 +39,7 @@ int WriteSingleRow(const Options& options, const ComputeResult& result, const st
     layout.variant = options.variant;
     ResultRow row;
     row.texts = options.texts;
+    row.values = result.values;
     row.limits = LimitsName(options.limits);
     if (result.outcome == ComputeOutcome::Success) {
         row.analysis = result.analysis;
@@ -147,6 +148,8 @@ void WriteMultipleRow(const Options& options, const MultipleInputs& inputs, cons
     for (const auto& variable : inputs.variables) layout.variableNames.push_back(variable.name);
     MultipleResultRow row;
     row.scores = texts;
+    for (const double score : inputs.scores) row.scoreValues.push_back(score);
+    row.scoreValues.push_back(inputs.obtained);
     row.limits = LimitsName(options.limits);
     if (result.outcome == ComputeOutcome::Success)
         row.analysis = result.analysis;
@@ -218,7 +221,9 @@ int RunSingleCase(const Options& options, std::ostream& out, std::ostream& err) 
     }
 
     if (!options.chartFile.empty())
-        return WriteChart(options, BuildCaseChart(ChartCase{inputs, result.analysis, ChartTitle(options)}), err);
+        return WriteChart(
+            options, BuildCaseChart(ChartCase{result.numbers, inputs.limits, result.analysis, ChartTitle(options)}),
+            err);
     return kExitSuccess;
 }
 

@@ -163,4 +163,10 @@ std::optional<std::string> PlainDecimal(double value) {
 
 std::string NumberText(double value) { return PlainDecimal(value).value_or(ShortestDecimal(value)); }
 
+std::string ThreeDecimals(double value) {
+    char buffer[400];  // -DBL_MAX has 309 digits before the point
+    std::snprintf(buffer, sizeof buffer, "%.3f", value);
+    return buffer;
+}
+
 }  // namespace brindle

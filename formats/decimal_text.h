@@ -17,6 +17,10 @@ std::string ShortestDecimal(double value);
 // the same double ("100000", "0.00001"); a whole number beyond 2^53 has the digits of its exact value.
 std::string ShortestPlainDecimal(double value);
 
+// The value with three decimals, "%.3f": as the range checks quote a refused number and the correlation
+// matrix shows a correlation.
+std::string ThreeDecimals(double value);
+
 // The longest number the programs write as a plain decimal, into a field or a file.
 inline constexpr std::size_t kLongestPlainDecimal = 32;
 

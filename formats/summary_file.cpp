@@ -10,6 +10,7 @@
 #include "formats/csv.h"
 #include "formats/decimal_text.h"
 #include "formats/file_writer.h"
+#include "formats/text.h"
 
 namespace brindle {
 
@@ -18,21 +19,9 @@ namespace {
 bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-std::string Lowercase(std::string text) {
-    for (char& c : text)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return text;
-}
-
 bool IsReserved(const std::string& name) {
-    const std::string lower = Lowercase(name);
+    const std::string lower = Lower(name);
     return lower == "variable" || lower == "mean" || lower == "sd" || lower == "n";
-}
-
-std::string Trimmed(const std::string& text) {
-    const auto begin = text.find_first_not_of(" \t");
-    if (begin == std::string::npos) return {};
-    return text.substr(begin, text.find_last_not_of(" \t") - begin + 1);
 }
 
 // The field as the messages quote it: at most 40 bytes, in quotes.
@@ -115,14 +104,14 @@ private:
         static const char* const kLeading[] = {"variable", "mean", "sd"};
         for (std::size_t i = 0; i < 3; ++i) {
             const std::size_t c = labels_ + i;
-            if (c >= f.size() || Lowercase(f[c]) != kLeading[i])
+            if (c >= f.size() || Lower(f[c]) != kLeading[i])
                 Refuse(header.line, c + 1,
                        std::string("expected the column name \"") + kLeading[i] + "\" (the header begins " +
                            "variable,mean,sd), found " + (c < f.size() ? Quoted(f[c]) : "the end of the line") + ".");
         }
         width_ = f.size();
         for (std::size_t c = labels_ + 3; c < f.size(); ++c) {
-            if (Lowercase(f[c]) == "n") {
+            if (Lower(f[c]) == "n") {
                 if (nColumn_) Refuse(header.line, c + 1, "expected one column n at most, found a second one.");
                 nColumn_ = c;
                 continue;

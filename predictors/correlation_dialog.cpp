@@ -9,6 +9,7 @@
 
 #include "casework/multiple_worksheet.h"
 #include "platform/fonts.h"
+#include "platform/qt_text.h"
 #include "worksheet/numeric_keys.h"
 
 namespace brindle {
@@ -17,8 +18,6 @@ namespace {
 
 constexpr int kSystemFontPixels = 13;
 constexpr int kCellWidth = 64;
-
-QString FromStd(const std::string& text) { return QString::fromStdString(text); }
 
 QString ThreeDecimalsText(double r) { return QString::fromStdString(ThreeDecimals(r)); }
 

@@ -8,15 +8,12 @@
 #include <QTableWidget>
 
 #include "casework/input_checks.h"
+#include "platform/qt_text.h"
 #include "predictors/multiple_worksheet_window.h"
 
 namespace brindle {
 
-namespace {
-
-QString FromStd(const std::string& text) { return QString::fromStdString(text); }
-
-}  // namespace
+namespace {}  // namespace
 
 QString MultipleWorksheetWindow::CellText(int row, int column) const {
     const QTableWidgetItem* item = grid_->item(row, column);

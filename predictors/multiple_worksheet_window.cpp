@@ -20,6 +20,7 @@
 #include "casework/saved_statistics.h"
 #include "casework/variant_profile.h"
 #include "formats/file_writer.h"
+#include "platform/qt_text.h"
 #include "predictors/correlation_dialog.h"
 #include "results/results_window.h"
 #include "worksheet/notes_edit.h"
@@ -28,11 +29,6 @@
 namespace brindle {
 
 namespace {
-
-constexpr int kNotesHeightClosed = 25;
-constexpr int kNotesHeightOpen = 70;
-
-QString FromStd(const std::string& text) { return QString::fromStdString(text); }
 
 std::string FileName(const QString& path) { return QFile::encodeName(path).toStdString(); }
 
@@ -81,7 +77,6 @@ MultipleWorksheetWindow::~MultipleWorksheetWindow() = default;
 void MultipleWorksheetWindow::ConnectHandlers() {
     grid_->setItemDelegate(new GridDelegate(desktop_.Messages(), grid_));
     sampleSizeEdit_->installEventFilter(new NumericKeyFilter(desktop_.Messages(), this));
-    notesEdit_->installEventFilter(this);
     connect(computeButton_, &QPushButton::clicked, this, &MultipleWorksheetWindow::OnComputeClicked);
     connect(clearDataButton_, &QPushButton::clicked, this, &MultipleWorksheetWindow::OnClearDataClicked);
     connect(exitButton_, &QPushButton::clicked, this, &MultipleWorksheetWindow::OnExitClicked);
@@ -131,26 +126,6 @@ void MultipleWorksheetWindow::OnShown() {
 void MultipleWorksheetWindow::closeEvent(QCloseEvent* event) {
     event->accept();
     desktop_.Quit();
-}
-
-bool MultipleWorksheetWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == notesEdit_) {
-        if (event->type() == QEvent::FocusIn) OnNotesFocusGained();
-        if (event->type() == QEvent::FocusOut) OnNotesFocusLost();
-        if (event->type() == QEvent::KeyRelease) OnNotesKeyReleased(static_cast<QKeyEvent*>(event)->key());
-    }
-    return QWidget::eventFilter(watched, event);
-}
-
-void MultipleWorksheetWindow::OnNotesFocusGained() {
-    if (notesEdit_->ShownLines().size() > 1) notesEdit_->resize(notesEdit_->width(), kNotesHeightOpen);
-}
-
-void MultipleWorksheetWindow::OnNotesFocusLost() { notesEdit_->resize(notesEdit_->width(), kNotesHeightClosed); }
-
-void MultipleWorksheetWindow::OnNotesKeyReleased(int key) {
-    if (notesEdit_->ShownLines().size() > 1 || key == Qt::Key_Return || key == Qt::Key_Enter)
-        notesEdit_->resize(notesEdit_->width(), kNotesHeightOpen);
 }
 
 void MultipleWorksheetWindow::OnComputeClicked() {

@@ -50,7 +50,6 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // Building the window (multiple_worksheet_layout.cpp).
@@ -84,9 +83,6 @@ private:
     void OnCloseHelpClicked();
     void OnOpenSummaryClicked();
     void OnSaveSummaryClicked();
-    void OnNotesFocusGained();
-    void OnNotesFocusLost();
-    void OnNotesKeyReleased(int key);
 
     void LoadPreviousData();
     void SaveCurrentData(const MultipleInputs& inputs);

@@ -157,7 +157,7 @@ json ComputeBivariate(const json& request) {
     context.notes = Notes(request);
     context.limits = inputs.limits;
     response["report"] = ReportBlock(context, result.analysis, request.value("resultsHaveLines", false));
-    response["chart"] = ChartJson(BuildCaseChart(ChartCase{inputs, result.analysis, FirstNote(context.notes)}));
+    response["chart"] = ChartJson(BuildCaseChart(ChartCase{result.numbers, inputs.limits, result.analysis, FirstNote(context.notes)}));
     return response;
 }
 

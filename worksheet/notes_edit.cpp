@@ -23,6 +23,22 @@ QString WithNewlines(QString text) {
 
 NotesEdit::NotesEdit(QWidget* parent) : QPlainTextEdit(parent) {}
 
+void NotesEdit::focusInEvent(QFocusEvent* event) {
+    if (ShownLines().size() > 1) resize(width(), kOpenHeight);
+    QPlainTextEdit::focusInEvent(event);
+}
+
+void NotesEdit::focusOutEvent(QFocusEvent* event) {
+    resize(width(), kClosedHeight);
+    QPlainTextEdit::focusOutEvent(event);
+}
+
+void NotesEdit::keyReleaseEvent(QKeyEvent* event) {
+    if (ShownLines().size() > 1 || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+        resize(width(), kOpenHeight);
+    QPlainTextEdit::keyReleaseEvent(event);
+}
+
 QStringList NotesEdit::ShownLines() const {
     QStringList lines;
     auto* layout = document()->documentLayout();

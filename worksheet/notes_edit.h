@@ -1,5 +1,6 @@
 // The notes field: a text box that holds at most 250 characters, a line break counting as two, and that
-// can tell its lines as it shows them (a long line that wraps counts as several).
+// can tell its lines as it shows them (a long line that wraps counts as several). It is one line tall, and
+// opens to show several while it has the focus and holds more than one line (or Enter starts a second).
 #pragma once
 
 #include <QPlainTextEdit>
@@ -11,6 +12,8 @@ class NotesEdit : public QPlainTextEdit {
     Q_OBJECT
 public:
     static constexpr int kMaxLength = 250;
+    static constexpr int kClosedHeight = 25;
+    static constexpr int kOpenHeight = 70;
 
     explicit NotesEdit(QWidget* parent = nullptr);
 
@@ -19,6 +22,9 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     void insertFromMimeData(const QMimeData* source) override;
 
 private:

@@ -13,6 +13,7 @@
 #include "casework/input_checks.h"
 #include "casework/report.h"
 #include "casework/saved_statistics.h"
+#include "platform/qt_text.h"
 #include "results/results_window.h"
 #include "worksheet/notes_edit.h"
 #include "worksheet/numeric_keys.h"
@@ -21,11 +22,7 @@ namespace brindle {
 
 namespace {
 
-constexpr int kNotesHeightClosed = 25;
-constexpr int kNotesHeightOpen = 70;
 constexpr qsizetype kAboutTextWithoutScrollBar = 550;
-
-QString FromStd(const std::string& text) { return QString::fromStdString(text); }
 
 }  // namespace
 
@@ -47,7 +44,6 @@ WorksheetWindow::~WorksheetWindow() = default;
 
 void WorksheetWindow::ConnectHandlers() {
     for (QLineEdit* edit : inputEdits_) edit->installEventFilter(this);
-    notesEdit_->installEventFilter(this);
     connect(aboutText_, &QPlainTextEdit::textChanged, this, &WorksheetWindow::OnAboutTextChanged);
     connect(computeButton_, &QPushButton::clicked, this, &WorksheetWindow::OnComputeClicked);
     connect(clearDataButton_, &QPushButton::clicked, this, &WorksheetWindow::OnClearDataClicked);
@@ -99,12 +95,6 @@ void WorksheetWindow::closeEvent(QCloseEvent* event) {
 }
 
 bool WorksheetWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == notesEdit_) {
-        if (event->type() == QEvent::FocusIn) OnNotesFocusGained();
-        if (event->type() == QEvent::FocusOut) OnNotesFocusLost();
-        if (event->type() == QEvent::KeyRelease) OnNotesKeyReleased(static_cast<QKeyEvent*>(event)->key());
-        return false;
-    }
     const int k = InputIndexOf(watched);
     if (k == 0) return QWidget::eventFilter(watched, event);
     switch (event->type()) {
@@ -129,17 +119,6 @@ bool WorksheetWindow::OnInputKeyPressed(int, const QKeyEvent& event) {
 
 void WorksheetWindow::OnInputKeyReleased(int k) { KeepInputLength(*inputEdits_[k - 1], desktop_.Messages()); }
 
-void WorksheetWindow::OnNotesFocusGained() {
-    if (notesEdit_->ShownLines().size() > 1) notesEdit_->resize(notesEdit_->width(), kNotesHeightOpen);
-}
-
-void WorksheetWindow::OnNotesFocusLost() { notesEdit_->resize(notesEdit_->width(), kNotesHeightClosed); }
-
-void WorksheetWindow::OnNotesKeyReleased(int key) {
-    if (notesEdit_->ShownLines().size() > 1 || key == Qt::Key_Return || key == Qt::Key_Enter)
-        notesEdit_->resize(notesEdit_->width(), kNotesHeightOpen);
-}
-
 void WorksheetWindow::OnAboutTextChanged() {
     aboutText_->setVerticalScrollBarPolicy(
         aboutText_->toPlainText().size() > kAboutTextWithoutScrollBar ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
@@ -159,12 +138,13 @@ void WorksheetWindow::OnComputeClicked() {
         result = RunCompute(inputs, desktop_.Messages(), this);
     }
     if (result.outcome == ComputeOutcome::Success)
-        ShowResults(inputs, result.analysis);
+        ShowResults(inputs, result.numbers, result.analysis);
     else if (result.refusal && result.refusal->field.kind == Field::Kind::Input)
         FocusInput(result.refusal->field.input);
 }
 
-void WorksheetWindow::ShowResults(const ComputeInputs& inputs, const CaseAnalysis& analysis) {
+void WorksheetWindow::ShowResults(const ComputeInputs& inputs, const BivariateCase& numbers,
+                                  const CaseAnalysis& analysis) {
     if (results_ == nullptr) return;
     results_->show();
     hide();
@@ -179,8 +159,8 @@ void WorksheetWindow::ShowResults(const ComputeInputs& inputs, const CaseAnalysi
     for (const QString& line : notesEdit_->ShownLines()) context.notes.push_back(line.toStdString());
     context.limits = inputs.limits;
     results_->AppendLines(ReportBlock(context, analysis, results_->HasLines()));
-    results_->SetLastChart(
-        BuildCaseChart(ChartCase{inputs, analysis, context.notes.empty() ? std::string() : context.notes.front()}));
+    results_->SetLastChart(BuildCaseChart(
+        ChartCase{numbers, inputs.limits, analysis, context.notes.empty() ? std::string() : context.notes.front()}));
 }
 
 void WorksheetWindow::OnClearDataClicked() {

@@ -63,13 +63,10 @@ private:
     void OnExitClicked();
     bool OnInputKeyPressed(int k, const QKeyEvent& event);  // true when the key is swallowed
     void OnInputKeyReleased(int k);
-    void OnNotesFocusGained();
-    void OnNotesFocusLost();
-    void OnNotesKeyReleased(int key);
     void OnAboutTextChanged();
 
     void FocusInput(int k);
-    void ShowResults(const ComputeInputs& inputs, const CaseAnalysis& analysis);
+    void ShowResults(const ComputeInputs& inputs, const BivariateCase& numbers, const CaseAnalysis& analysis);
     std::array<std::string, kInputCount> InputTexts() const;
     std::array<std::string, kInputCount> LabelCaptions() const;
     int InputIndexOf(const QObject* object) const;  // 1 to 8, or 0

@@ -9,13 +9,20 @@
 #include <vector>
 
 #include "casework/case_chart_model.h"
+#include "casework/compute.h"
 #include "casework/report.h"
 #include "tests/support/recording_messenger.h"
 
 namespace brindle::testing {
 
-inline ChartCase ComputedCase(std::array<std::string, kInputCount> texts, LimitChoice limits = LimitChoice::TwoSided,
-                              Variant variant = Variant::Correlation) {
+// The chart's case together with the inputs as typed, for the report.
+struct ComputedChartCase : ChartCase {
+    ComputeInputs inputs;
+};
+
+inline ComputedChartCase ComputedCase(std::array<std::string, kInputCount> texts,
+                                      LimitChoice limits = LimitChoice::TwoSided,
+                                      Variant variant = Variant::Correlation) {
     ComputeInputs inputs;
     inputs.variant = variant;
     inputs.texts = texts;
@@ -24,14 +31,17 @@ inline ChartCase ComputedCase(std::array<std::string, kInputCount> texts, LimitC
     RecordingMessenger messenger;
     const ComputeResult result = RunCompute(inputs, messenger, nullptr);
     EXPECT_EQ(result.outcome, ComputeOutcome::Success);
-    return {inputs, result.analysis, "Worked example"};
+    ComputedChartCase computed;
+    static_cast<ChartCase&>(computed) = {result.numbers, limits, result.analysis, "Worked example"};
+    computed.inputs = inputs;
+    return computed;
 }
 
 inline const std::array<std::string, kInputCount> kWorkedExample = {"100", "15", "105", "15",
                                                                     "0.8", "40", "120", "100"};
 
 // The report's lines for the case.
-inline std::vector<std::string> PrintedLines(const ChartCase& chartCase) {
+inline std::vector<std::string> PrintedLines(const ComputedChartCase& chartCase) {
     ReportContext context;
     context.variant = chartCase.inputs.variant;
     context.captions = chartCase.inputs.captions;
@@ -41,7 +51,7 @@ inline std::vector<std::string> PrintedLines(const ChartCase& chartCase) {
 }
 
 // The numbers the report prints in the line that starts with `start`, in order.
-inline std::vector<double> PrintedNumbers(const ChartCase& chartCase, const std::string& start) {
+inline std::vector<double> PrintedNumbers(const ComputedChartCase& chartCase, const std::string& start) {
     for (const std::string& line : PrintedLines(chartCase)) {
         if (!line.starts_with(start)) continue;
         std::vector<double> numbers;

@@ -98,7 +98,7 @@ TEST(RegressionPanel, LineCoversTheSampleAndTheIndividual) {
 }
 
 TEST(DiscrepancyPanel, PositionAndShadedTailMatchThePrintedPercentage) {
-    const ChartCase chartCase = ComputedCase(kWorkedExample);
+    const ComputedChartCase chartCase = ComputedCase(kWorkedExample);
     const std::vector<double> printed = PrintedNumbers(chartCase, kPercentLine);
     ASSERT_EQ(printed.size(), 1u);  // 1.601049
     const auto chart = DiscrepancyChart(BuildCaseChart(chartCase));
@@ -138,7 +138,7 @@ TEST(DiscrepancyPanel, IntervalEndsAreThePrintedLimitsOnTheSideOfTheDiscrepancy)
         auto texts = kWorkedExample;
         texts[7] = row.y;
         const bool above = std::string(row.y) == "140";
-        const ChartCase chartCase = ComputedCase(texts, row.limits);
+        const ComputedChartCase chartCase = ComputedCase(texts, row.limits);
         const std::vector<double> printed = PrintedNumbers(chartCase, kLimitsLine);
         ASSERT_EQ(printed.size(), row.leftClosed && row.rightClosed ? 2u : 1u);
         const CaseChartModel model = BuildCaseChart(chartCase);
@@ -196,7 +196,7 @@ TEST(DiscrepancyPanel, IntervalEndsAreThePrintedLimitsOnTheSideOfTheDiscrepancy)
 TEST(DiscrepancyPanel, AnIndividualAboveTheLineLiesInTheUpperTail) {
     auto texts = kWorkedExample;
     texts[7] = "140";
-    const ChartCase chartCase = ComputedCase(texts);
+    const ComputedChartCase chartCase = ComputedCase(texts);
     const std::vector<double> printed = PrintedNumbers(chartCase, kPercentLine);
     ASSERT_EQ(printed.size(), 1u);  // 2.556439
     const CaseChartModel model = BuildCaseChart(chartCase);
@@ -219,7 +219,7 @@ TEST(DiscrepancyPanel, AnIndividualAboveTheLineLiesInTheUpperTail) {
 TEST(DiscrepancyPanel, PositionsBeyondTheAxisAreClampedToItsEnd) {
     auto texts = kWorkedExample;
     texts[7] = "400";
-    const ChartCase chartCase = ComputedCase(texts);
+    const ComputedChartCase chartCase = ComputedCase(texts);
     EXPECT_LT(chartCase.analysis.percentBeyond, 1e-10);
     const CaseChartModel model = BuildCaseChart(chartCase);
     const auto chart = DiscrepancyChart(model);
@@ -261,7 +261,7 @@ TEST(DiscrepancyPanel, MarkPercentClampsOnlyWhatLiesBeyondTheAxis) {
 TEST(DiscrepancyPanel, TValueVariantMarksItsOwnPercentage) {
     auto texts = kWorkedExample;
     texts[4] = "3.3333";
-    const ChartCase chartCase = ComputedCase(texts, LimitChoice::TwoSided, Variant::TValue);
+    const ComputedChartCase chartCase = ComputedCase(texts, LimitChoice::TwoSided, Variant::TValue);
     const std::vector<double> printed = PrintedNumbers(chartCase, kPercentLine);  // 1.601151
     ASSERT_EQ(printed.size(), 1u);
     const CaseChartModel model = BuildCaseChart(chartCase);
@@ -335,7 +335,7 @@ TEST(PredictionPanel, ObtainedAgainstPredictedWithBoostsPredictionInterval) {
 // panel of the bivariate case, for each limits choice.
 TEST(PredictionPanel, OnePredictorGivesTheBivariateDiscrepancyPanel) {
     for (const LimitChoice limits : {LimitChoice::TwoSided, LimitChoice::OneSidedLower, LimitChoice::OneSidedUpper}) {
-        const ChartCase bivariate = ComputedCase(kWorkedExample, limits);
+        const ComputedChartCase bivariate = ComputedCase(kWorkedExample, limits);
         MultipleInputs inputs;
         inputs.n = 40;
         inputs.variables = {{"x", 100, 15}, {"y", 105, 15}};
