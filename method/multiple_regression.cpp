@@ -159,8 +159,11 @@ std::variant<Problem, Solution> Check(const MultipleInputs& in) {
 
 // The regression in double and the test of the discrepancy, for inputs that passed Check.
 MultipleAnalysis Analyse(const MultipleInputs& in, const Solution& s) {
+    using distrib::Noted;
+    using std::sqrt;
     const std::size_t k = in.variables.size() - 1;
     const auto n = static_cast<std::int32_t>(in.n);
+    const Noted nMinusOne = Noted(n) - 1.0;
     const SampleVariable& y = in.variables[k];
     MultipleAnalysis result;
     result.standardized = s.beta;
@@ -168,30 +171,33 @@ MultipleAnalysis Analyse(const MultipleInputs& in, const Solution& s) {
     CaseAnalysis& a = result.individual;
     std::vector<double>& b = result.coefficients;
     for (std::size_t j = 0; j < k; ++j) {
-        b.push_back((y.sd / in.variables[j].sd) * s.beta[j]);
+        b.push_back(double((Noted(y.sd) / Noted(in.variables[j].sd)) * Noted(s.beta[j])));
         result.varianceInflation.push_back(s.inverse[j][j]);
     }
-    double sumOfMeans = b[0] * in.variables[0].mean;
-    double sumOfScores = b[0] * in.scores[0];
+    Noted sumOfMeans = Noted(b[0]) * Noted(in.variables[0].mean);
+    Noted sumOfScores = Noted(b[0]) * Noted(in.scores[0]);
     for (std::size_t j = 1; j < k; ++j) {
-        sumOfMeans += b[j] * in.variables[j].mean;
-        sumOfScores += b[j] * in.scores[j];
+        sumOfMeans = sumOfMeans + Noted(b[j]) * Noted(in.variables[j].mean);
+        sumOfScores = sumOfScores + Noted(b[j]) * Noted(in.scores[j]);
     }
-    a.intercept = y.mean - sumOfMeans;
-    a.predicted = sumOfScores + a.intercept;
-    a.seEstimate = y.sd * std::sqrt((1.0 - result.rSquared) * ((n - 1.0) / (n - (static_cast<double>(k) + 1.0))));
+    const Noted intercept = Noted(y.mean) - sumOfMeans;
+    a.intercept = double(intercept);
+    a.predicted = double(sumOfScores + intercept);
+    a.seEstimate = double(Noted(y.sd) * sqrt((Noted(1.0) - Noted(result.rSquared)) *
+                                             (nMinusOne / (Noted(n) - (static_cast<double>(k) + 1.0)))));
     // The sum over i, j of d_i d_j (Rxx^-1)_ij / (sx_i sx_j (n - 1)); its one term for k = 1, where the
     // inverse is 1, is (x - mx) * (x - mx) / (sx * sx * (n - 1.0)) bit for bit.
-    double spread = 0.0;
+    Noted spread = 0.0;
     for (std::size_t i = 0; i < k; ++i) {
-        const double di = in.scores[i] - in.variables[i].mean;
+        const Noted di = Noted(in.scores[i]) - Noted(in.variables[i].mean);
         for (std::size_t j = 0; j < k; ++j) {
-            const double dj = in.scores[j] - in.variables[j].mean;
-            const double term = di * dj * s.inverse[i][j] / (in.variables[i].sd * in.variables[j].sd * (n - 1.0));
+            const Noted dj = Noted(in.scores[j]) - Noted(in.variables[j].mean);
+            const Noted term =
+                di * dj * Noted(s.inverse[i][j]) / (Noted(in.variables[i].sd) * Noted(in.variables[j].sd) * nMinusOne);
             spread = i == 0 && j == 0 ? term : spread + term;
         }
     }
-    TestDiscrepancy(a, in.obtained, n, n - static_cast<std::int32_t>(k) - 1, spread);
+    TestDiscrepancy(a, in.obtained, n, n - static_cast<std::int32_t>(k) - 1, double(spread));
     return result;
 }
 

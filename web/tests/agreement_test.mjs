@@ -151,5 +151,29 @@ for (const [analysis, texts] of table) {
   const said = answer.outcome === 'success' ? undefined : answer.messages.at(-1).text.replace(/\r\n?/g, ' ');
   assert.equal(said?.replace(/\s+/g, ' ').trim(), json.error?.replace(/\s+/g, ' ').trim(), texts.join(','));
 }
-console.log(`${table.length} refusals and faults agree`);
+// Several predictors, where the numbers overflow or a predictor's variance underflows to zero: the faults
+// that the native build's floating-point flags report, which the engine notes from the values.
+const small = (places) => '0.' + '0'.repeat(places - 1) + '1';
+const multipleTable = [
+  { name: 'an overflow', x1: [long(301), small(300)], scores: ['5', '7', '9'] },
+  { name: 'a variance that underflows to zero', x1: ['10', small(200)], scores: ['11', '7', '9'] },
+  { name: 'the same, the individual at the mean', x1: ['10', small(200)], scores: ['10', '7', '9'] },
+];
+for (const { name, x1, scores } of multipleTable) {
+  const names = ['x1', 'x2', 'y'];
+  const rows = [['x1', ...x1], ['x2', '5', '2'], ['y', '8', '3']];
+  const file = join(folder, 'fault.csv');
+  writeFileSync(file, 'variable,mean,sd,x1,x2,y\n' + rows.map((row, i) =>
+    [...row, ...[[1, 0.2, 0.3], [0.2, 1, 0.4], [0.3, 0.4, 1]][i]].join(',')).join('\n') + '\n');
+  const grid = rows.map((row, i) => [...row, scores[i]]);
+  while (grid.length < 7) grid.push(['', '', '', '']);
+  const correlations = [['x1', 'x2', 0.2], ['x1', 'y', 0.3], ['x2', 'y', 0.4]];
+  const answer = JSON.parse(engine.compute(JSON.stringify({ analysis: 'multiple', grid, sampleSize: '40', correlations, limits: 0 })));
+  const json = JSON.parse(native(['--summary', file, '--n', '40', '--scores',
+    names.map((n, i) => `${n}=${scores[i]}`).join(','), '--format', 'json']));
+  assert.ok(json.error, `${name}: the native build reports a fault`);
+  const said = answer.outcome === 'success' ? undefined : answer.messages.at(-1).text;
+  assert.equal(said, json.error, name);
+}
+console.log(`${table.length + multipleTable.length} refusals and faults agree`);
 rmSync(folder, { recursive: true, force: true });
