@@ -14,8 +14,12 @@
 #include "method/confidence_limits.h"
 #include "method/multiple_regression.h"
 #include "reference/find_noncentrality_by_quantiles.h"
+#include "distrib/extended.h"
 
 namespace {
+
+using distrib::Extended;
+using namespace distrib::literals;
 
 void BM_ComputeWorkedExample(benchmark::State& state) {
     brindle::ComputeInputs inputs;
@@ -53,11 +57,11 @@ BENCHMARK(BM_AnalyseSixPredictors)->Unit(benchmark::kMicrosecond);
 
 // The two searches of the worked example's two-sided limits, by the root and by quantiles at every step,
 // side by side so that their ratio comes from one run.
-template <long double (*Search)(long double, long double, long double)>
+template <Extended (*Search)(Extended, Extended, Extended)>
 void BM_WorkedExampleTwoSidedSearches(benchmark::State& state) {
     for (auto _ : state) {
-        benchmark::DoNotOptimize(Search(38.0L, -8.669280L, 0.975L));
-        benchmark::DoNotOptimize(Search(38.0L, -8.669280L, 0.025L));
+        benchmark::DoNotOptimize(Search(38.0_x, -8.669280_x, 0.975_x));
+        benchmark::DoNotOptimize(Search(38.0_x, -8.669280_x, 0.025_x));
     }
 }
 BENCHMARK(BM_WorkedExampleTwoSidedSearches<brindle::FindNoncentrality>)
@@ -84,8 +88,8 @@ const FarCase kFarCases[] = {
      brindle::LimitChoice::TwoSided},
 };
 
-std::string Exactly(long double (*search)(long double, long double, long double), long double df, long double T,
-                    long double p) {
+std::string Exactly(Extended (*search)(Extended, Extended, Extended), Extended df, Extended T,
+                    Extended p) {
     try {
         char text[64];
         std::snprintf(text, sizeof text, "%La", search(df, T, p));
@@ -111,13 +115,13 @@ void BM_ComputeFarFromTheLine(benchmark::State& state) {
         if (result.outcome != brindle::ComputeOutcome::Success) state.SkipWithError("Compute did not succeed");
     }
     if (std::getenv("BRINDLE_BENCH_CHECK_REFERENCE") == nullptr) return;
-    std::vector<long double> ps;
+    std::vector<Extended> ps;
     if (c.limits != brindle::LimitChoice::OneSidedUpper)
-        ps.push_back(c.limits == brindle::LimitChoice::TwoSided ? 0.975L : 0.95L);
+        ps.push_back(c.limits == brindle::LimitChoice::TwoSided ? 0.975_x : 0.95_x);
     if (c.limits != brindle::LimitChoice::OneSidedLower)
-        ps.push_back(c.limits == brindle::LimitChoice::TwoSided ? 0.025L : 0.05L);
-    for (const long double p : ps) {
-        const long double df = result.analysis.df, T = result.analysis.limitStatistic;
+        ps.push_back(c.limits == brindle::LimitChoice::TwoSided ? 0.025_x : 0.05_x);
+    for (const Extended p : ps) {
+        const Extended df = result.analysis.df, T = result.analysis.limitStatistic;
         const std::string ours = Exactly(brindle::FindNoncentrality, df, T, p);
         const std::string reference = Exactly(brindle::reference::FindNoncentralityByQuantiles, df, T, p);
         std::fprintf(stderr, "%s p %.3Lf: %s, by quantiles %s\n", c.name, p, ours.c_str(), reference.c_str());

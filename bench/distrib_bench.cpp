@@ -17,6 +17,7 @@
 namespace {
 
 using distrib::Extended;
+using namespace distrib::literals;
 
 struct Point {
     const char* label;
@@ -24,9 +25,9 @@ struct Point {
 };
 
 constexpr Point kPoints[] = {
-    {"nu=38 delta=-11.4 x=-8.67", 38.0L, -11.4L, -8.67L},
-    {"nu=5 delta=40 x=35", 5.0L, 40.0L, 35.0L},
-    {"nu=1000 delta=1 x=1", 1000.0L, 1.0L, 1.0L},
+    {"nu=38 delta=-11.4 x=-8.67", 38.0_x, -11.4_x, -8.67_x},
+    {"nu=5 delta=40 x=35", 5.0_x, 40.0_x, 35.0_x},
+    {"nu=1000 delta=1 x=1", 1000.0_x, 1.0_x, 1.0_x},
 };
 
 const Point& PointOf(const benchmark::State& state) { return kPoints[state.range(0)]; }
@@ -70,7 +71,7 @@ BENCHMARK(BM_Quantile)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
 void BM_QuantileAt0975(benchmark::State& state) {
     const Point& point = kPoints[0];
     const distrib::NoncentralTDistribution d(point.nu, point.delta);
-    Extended p = 0.975L;
+    Extended p = 0.975_x;
     for (auto _ : state) {
         benchmark::DoNotOptimize(p);
         benchmark::DoNotOptimize(d.Quantile(p));

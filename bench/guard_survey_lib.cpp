@@ -10,12 +10,13 @@
 #include "method/noncentrality_root.h"
 #include "method/search_assumptions.h"
 #include "distrib/noncentral_t_distribution.h"
+#include "method/extended.h"
 
 namespace brindle::survey {
 
 namespace {
 
-const long double kPs[] = {0.975L, 0.025L, 0.95L, 0.05L};
+const Extended kPs[] = {0.975_x, 0.025_x, 0.95_x, 0.05_x};
 
 std::string Formatted(const char* format, ...) __attribute__((format(printf, 1, 2)));
 std::string Formatted(const char* format, ...) {
@@ -38,9 +39,9 @@ public:
         : distribution_(distribution), trace_(trace) {}
     int KnownSide(distrib::Extended) const override { return 0; }
     int HalvingSide(distrib::Extended x, distrib::Extended, distrib::Extended) const override {
-        const long double bound = distribution_.DensityBound(x);
+        const Extended bound = distribution_.DensityBound(x);
         if (!std::isfinite(bound)) return 0;
-        const long double density = distribution_.Density(x);
+        const Extended density = distribution_.Density(x);
         ++bounded;
         if (bound < kDensityBoundFloorZone) {
             ++belowFloorZone;
@@ -58,11 +59,11 @@ public:
     void Evaluated(distrib::Extended x, distrib::Extended F) override { evaluations.push_back({x, F}); }
 
     struct Evaluation {
-        long double x, F;
+        Extended x, F;
     };
     std::vector<Evaluation> evaluations;
     mutable int bounded = 0, belowFloorZone = 0;
-    mutable long double largestRatio = 0.0L, largestBelowFloor = 0.0L, largestBelowFloorX = 0.0L;
+    mutable Extended largestRatio = 0.0_x, largestBelowFloor = 0.0_x, largestBelowFloorX = 0.0_x;
 
 private:
     const distrib::NoncentralTDistribution& distribution_;
@@ -74,29 +75,29 @@ private:
 SurveyCase RandomCase(std::mt19937_64& random, bool far, int i) {
     std::uniform_real_distribution<double> unit(0.0, 1.0);
     const double u = unit(random);
-    const long double df = far || u < 0.6 ? 2 + std::floor((far ? 10 : 40) * unit(random))
+    const Extended df = far || u < 0.6 ? 2 + std::floor((far ? 10 : 40) * unit(random))
                                           : std::floor(std::pow(10.0, 1 + 8.3 * unit(random)));
-    const long double T =
-        far ? -std::pow(10.0L, 2.5L + 2.2L * unit(random)) : -std::pow(10.0L, -3.0L + 6.0L * unit(random));
+    const Extended T =
+        far ? -std::pow(10.0_x, 2.5_x + 2.2_x * unit(random)) : -std::pow(10.0_x, -3.0_x + 6.0_x * unit(random));
     return {df, T, kPs[i % 4]};
 }
 
-long double LargestSurveyedDelta(bool far) { return far ? 32768.0L : 2000.0L; }
+Extended LargestSurveyedDelta(bool far) { return far ? 32768.0_x : 2000.0_x; }
 
 GuardFindings SurveyGuard(int cases, std::mt19937_64& random, bool far, std::FILE* trace) {
     GuardFindings found;
     for (int i = 0; i < cases; ++i) {
         const auto [df, T, p] = RandomCase(random, far, i);
-        distrib::NoncentralTDistribution distribution(df, 1.0L);
+        distrib::NoncentralTDistribution distribution(df, 1.0_x);
         const auto root = FindNoncentralityRoot(distribution, df, T, p);
         if (!root || std::fabs(root->delta) > LargestSurveyedDelta(far)) continue;
         ++found.cases;
         // delta* lies somewhere in [below, above]: probe outside, where the sign of delta - delta* is sure.
         for (int k = kNearestGuardProbe; k <= kFarthestGuardProbe; ++k) {
             for (const bool beneath : {true, false}) {
-                const long double offset = std::ldexp(root->noiseScale, k);
-                const long double delta = beneath ? root->below - offset : root->above + offset;
-                distribution.SetParameters(df, delta, 0.0L);
+                const Extended offset = std::ldexp(root->noiseScale, k);
+                const Extended delta = beneath ? root->below - offset : root->above + offset;
+                distribution.SetParameters(df, delta, 0.0_x);
                 const bool exceeds = T > distribution.Quantile(p);
                 ++found.probes;
                 if (exceeds == beneath) continue;
@@ -111,7 +112,7 @@ GuardFindings SurveyGuard(int cases, std::mt19937_64& random, bool far, std::FIL
                     Trace(trace, found.farthestAt);
                 }
                 found.farthestAbsolute = std::max(found.farthestAbsolute, absolute);
-                const long double guard = beneath ? root->delta - root->guardLow : root->guardHigh - root->delta;
+                const Extended guard = beneath ? root->delta - root->guardLow : root->guardHigh - root->delta;
                 const double share = static_cast<double>((beneath ? root->delta - delta : delta - root->delta) / guard);
                 found.largestGuardShare = std::max(found.largestGuardShare, share);
             }
@@ -125,32 +126,32 @@ DirectFindings SurveyDirectDecisions(int cases, std::mt19937_64& random, bool fa
     DirectFindings found;
     for (int i = 0; i < cases; ++i) {
         const SurveyCase c = RandomCase(random, far, i);
-        distrib::NoncentralTDistribution distribution(c.df, 1.0L);
-        std::vector<long double> deltas;
-        std::vector<long double> Ts;
+        distrib::NoncentralTDistribution distribution(c.df, 1.0_x);
+        std::vector<Extended> deltas;
+        std::vector<Extended> Ts;
         if (atZero) {
-            distribution.SetParameters(c.df, 0.0L, 0.0L);
-            const long double q = distribution.Quantile(c.p);
+            distribution.SetParameters(c.df, 0.0_x, 0.0_x);
+            const Extended q = distribution.Quantile(c.p);
             for (int k = -70; k <= 0; ++k)
                 for (const int side : {-1, 1})
-                    Ts.push_back(q + side * std::ldexp(1.0L + std::fabs(q), k) * (1.0L + 0.37L * unit(random)));
-            deltas.assign(Ts.size(), 0.0L);
+                    Ts.push_back(q + side * std::ldexp(1.0_x + std::fabs(q), k) * (1.0_x + 0.37_x * unit(random)));
+            deltas.assign(Ts.size(), 0.0_x);
         } else {
             const auto root = FindNoncentralityRoot(distribution, c.df, c.T, c.p);
             if (!root || std::fabs(root->delta) > LargestSurveyedDelta(far)) continue;
             for (int k = -40; k <= 3; ++k)
                 for (const int side : {-1, 1})
                     deltas.push_back(root->delta +
-                                     side * std::ldexp(root->noiseScale, k) * (1.0L + 0.37L * unit(random)));
+                                     side * std::ldexp(root->noiseScale, k) * (1.0_x + 0.37_x * unit(random)));
             Ts.assign(deltas.size(), c.T);
         }
         ++found.cases;
         for (std::size_t j = 0; j < deltas.size(); ++j) {
-            const long double delta = deltas[j], T = Ts[j];
-            if (!atZero && delta == 0.0L) continue;
-            long double g = 0.0L, q = 0.0L, step = 0.0L;
+            const Extended delta = deltas[j], T = Ts[j];
+            if (!atZero && delta == 0.0_x) continue;
+            Extended g = 0.0_x, q = 0.0_x, step = 0.0_x;
             try {
-                distribution.SetParameters(c.df, delta, 0.0L);
+                distribution.SetParameters(c.df, delta, 0.0_x);
                 g = distribution.DistributionFunction(T) - c.p;
                 // NaN at delta = 0, where the central t answers and the search keeps to ArgumentNoise.
                 step = distribution.ArgumentRounding(T, distribution.Density(T));
@@ -162,7 +163,7 @@ DirectFindings SurveyDirectDecisions(int cases, std::mt19937_64& random, bool fa
             const bool closer = std::isgreater(std::fabs(g), kDirectMargin * step) &&
                                 std::fabs(g) <= kDirectMargin * ArgumentNoise(c.df, T, delta);
             if (closer) ++found.decidedByRounding;
-            if (g == 0.0L || (T > q) == (g > 0.0L)) continue;
+            if (g == 0.0_x || (T > q) == (g > 0.0_x)) continue;
             ++found.disagreements;
             const std::string at = Formatted("df %.0Lf T %.12Lg p %.3Lf delta %.12Lg: F(T) - p = %.3Lg, Q - T = %.3Lg",
                                              c.df, T, c.p, delta, g, q - T);
@@ -170,7 +171,7 @@ DirectFindings SurveyDirectDecisions(int cases, std::mt19937_64& random, bool fa
                 found.largest = std::fabs(g);
                 Trace(trace, at);
             }
-            const long double units = std::fabs(g) / ArgumentNoise(c.df, T, delta);
+            const Extended units = std::fabs(g) / ArgumentNoise(c.df, T, delta);
             if (units > found.largestNoiseUnits) {
                 found.largestNoiseUnits = units;
                 found.largestNoiseUnitsAt = at;
@@ -193,10 +194,10 @@ int ForEachQuantileAtRoot(int cases, std::mt19937_64& random, bool far, std::FIL
     int run = 0;
     for (int i = 0; i < cases; ++i) {
         const SurveyCase c = RandomCase(random, far, i);
-        distrib::NoncentralTDistribution distribution(c.df, 1.0L);
+        distrib::NoncentralTDistribution distribution(c.df, 1.0_x);
         const auto root = FindNoncentralityRoot(distribution, c.df, c.T, c.p);
         if (!root || std::fabs(root->delta) > LargestSurveyedDelta(far)) continue;
-        distribution.SetParameters(c.df, root->delta, 0.0L);
+        distribution.SetParameters(c.df, root->delta, 0.0_x);
         PassProbe probe(distribution, trace);
         try {
             distribution.CompareWithQuantile(c.T, c.p, &probe);
@@ -235,11 +236,11 @@ AllowanceFindings SurveyAllowance(int cases, std::mt19937_64& random, bool far, 
     AllowanceFindings found;
     found.cases = ForEachQuantileAtRoot(
         cases, random, far, nullptr, [&](const SurveyCase& c, const NoncentralityRoot& root, const PassProbe& probe) {
-            const boost::math::non_central_t_distribution<long double> reference(c.df, root.delta);
+            const boost::math::non_central_t_distribution<Extended> reference(c.df, root.delta);
             for (const auto& [x, F] : probe.evaluations) {
                 // The hints keep no evaluation beyond 1e100 or that is not a number.
-                if (!(std::fabs(x) < 1e100L) || !std::isfinite(F)) continue;
-                long double expected = 0.0L;
+                if (!(std::fabs(x) < 1e100_x) || !std::isfinite(F)) continue;
+                Extended expected = 0.0_x;
                 try {
                     expected = boost::math::cdf(reference, x);
                 } catch (const std::exception&) {
@@ -247,9 +248,9 @@ AllowanceFindings SurveyAllowance(int cases, std::mt19937_64& random, bool far, 
                     continue;
                 }
                 ++found.points;
-                const long double error = std::fabs(F - expected);
-                const long double noise = DistributionFunctionNoise(c.df, x, root.delta);
-                const long double allowance = kAllowanceFloor + kAllowanceFactor * noise;
+                const Extended error = std::fabs(F - expected);
+                const Extended noise = DistributionFunctionNoise(c.df, x, root.delta);
+                const Extended allowance = kAllowanceFloor + kAllowanceFactor * noise;
                 const std::string at =
                     Formatted("df %.0Lf T %.12Lg p %.3Lf delta %.12Lg x %.12Lg: F %.17Lg, Boost %.17Lg", c.df, c.T, c.p,
                               root.delta, x, F, expected);

@@ -6,6 +6,8 @@
 // prints them.
 #pragma once
 
+#include "method/extended.h"
+
 #include <cstdio>
 #include <random>
 #include <string>
@@ -14,7 +16,7 @@ namespace brindle::survey {
 
 // One case: the confidence-limit search for delta with F(T; df, delta) = p.
 struct SurveyCase {
-    long double df, T, p;
+    Extended df, T, p;
 };
 
 // Case i of a survey: p cycles through the four probabilities of the limits; df is mostly small, else up
@@ -23,7 +25,7 @@ struct SurveyCase {
 SurveyCase RandomCase(std::mt19937_64& random, bool far, int i);
 
 // The largest |delta*| surveyed: ordinary cases leave out the slow ones, far cases reach the search's reach.
-long double LargestSurveyedDelta(bool far);
+Extended LargestSurveyedDelta(bool far);
 
 // The guard (kGuardMargin): for each case with a root, the comparison mid < delta* against T > Q(p; df,
 // mid) at deltas 2^k noise units (k = kNearestGuardProbe to kFarthestGuardProbe) beyond either end of the
@@ -46,9 +48,9 @@ struct DirectFindings {
     int cases = 0, probes = 0, disagreements = 0;
     int withoutRounding = 0;     // disagreements where ArgumentRounding is not a number (delta = 0)
     int decidedByRounding = 0;   // probes that ArgumentRounding decides and ArgumentNoise leaves to the quantile
-    long double largest = 0.0L;  // the largest |F(T) - p| of a disagreement
-    long double largestNoiseUnits = 0.0L;  // ... in units of ArgumentNoise
-    long double largestRoundings = 0.0L;   // ... in units of ArgumentRounding
+    Extended largest = 0.0_x;  // the largest |F(T) - p| of a disagreement
+    Extended largestNoiseUnits = 0.0_x;  // ... in units of ArgumentNoise
+    Extended largestRoundings = 0.0_x;   // ... in units of ArgumentRounding
     std::string largestNoiseUnitsAt, largestRoundingsAt;
 };
 DirectFindings SurveyDirectDecisions(int cases, std::mt19937_64& random, bool far, bool atZero,
@@ -59,11 +61,11 @@ DirectFindings SurveyDirectDecisions(int cases, std::mt19937_64& random, bool fa
 struct DensityFindings {
     int cases = 0, passes = 0;
     int passesBelowFloorZone = 0;          // passes where the bound is below kDensityBoundFloorZone
-    long double largestRatio = 0.0L;       // the computed density over the bound, where the bound is >= 1e-12
-    long double largestBelowFloor = 0.0L;  // the largest |computed density| where the bound is below 1e-12
+    Extended largestRatio = 0.0_x;       // the computed density over the bound, where the bound is >= 1e-12
+    Extended largestBelowFloor = 0.0_x;  // the largest |computed density| where the bound is below 1e-12
     std::string largestRatioAt, largestBelowFloorAt;
 };
-inline constexpr long double kDensityBoundFloorZone = 1e-12L;
+inline constexpr Extended kDensityBoundFloorZone = 1e-12_x;
 DensityFindings SurveyDensityBound(int cases, std::mt19937_64& random, bool far, std::FILE* trace = nullptr);
 
 // The allowance of the hints (kAllowanceFactor, kAllowanceFloor): at every evaluation of F that the
@@ -72,9 +74,9 @@ DensityFindings SurveyDensityBound(int cases, std::mt19937_64& random, bool far,
 struct AllowanceFindings {
     int cases = 0, points = 0;
     int withoutReference = 0;              // points where Boost raised an error
-    long double largestError = 0.0L;       // the largest |computed F - Boost's F|
-    long double largestNoiseUnits = 0.0L;  // ... over DistributionFunctionNoise at the point
-    long double largestShare = 0.0L;       // ... over the allowance at the point (floor + factor times the noise)
+    Extended largestError = 0.0_x;       // the largest |computed F - Boost's F|
+    Extended largestNoiseUnits = 0.0_x;  // ... over DistributionFunctionNoise at the point
+    Extended largestShare = 0.0_x;       // ... over the allowance at the point (floor + factor times the noise)
     std::string largestErrorAt, largestNoiseUnitsAt, largestShareAt;
 };
 AllowanceFindings SurveyAllowance(int cases, std::mt19937_64& random, bool far, std::FILE* trace = nullptr);

@@ -12,10 +12,14 @@
 #include "method/normal_cdf.h"
 #include "distrib/argument_error.h"
 #include "distrib/noncentral_t_distribution.h"
+#include "distrib/extended.h"
 
 namespace {
 
-constexpr long double kLargestDf = 2147483645.0L;  // N = 2147483647
+using distrib::Extended;
+using namespace distrib::literals;
+
+constexpr Extended kLargestDf = 2147483645.0_x;  // N = 2147483647
 
 void Compute(benchmark::State& state, std::array<std::string, brindle::kInputCount> texts,
              brindle::LimitChoice limits = brindle::LimitChoice::TwoSided) {
@@ -71,8 +75,8 @@ void BM_CentralTCdfLargestDf(benchmark::State& state) {
 BENCHMARK(BM_CentralTCdfLargestDf)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 void BM_QuantileAtTheDeepestNoncentrality(benchmark::State& state) {
-    const distrib::NoncentralTDistribution distribution(state.range(0) == 0 ? 38.0L : kLargestDf, -32768.0L);
-    for (auto _ : state) benchmark::DoNotOptimize(distribution.Quantile(0.975L));
+    const distrib::NoncentralTDistribution distribution(state.range(0) == 0 ? 38.0_x : kLargestDf, -32768.0_x);
+    for (auto _ : state) benchmark::DoNotOptimize(distribution.Quantile(0.975_x));
 }
 BENCHMARK(BM_QuantileAtTheDeepestNoncentrality)
     ->Arg(0)
@@ -85,7 +89,7 @@ BENCHMARK(BM_QuantileAtTheDeepestNoncentrality)
 void BM_BracketIntoTheRangeError(benchmark::State& state) {
     for (auto _ : state) {
         try {
-            benchmark::DoNotOptimize(brindle::FindNoncentrality(38.0L, -40000.0L, 0.975L));
+            benchmark::DoNotOptimize(brindle::FindNoncentrality(38.0_x, -40000.0_x, 0.975_x));
             state.SkipWithError("the search did not reach the range error");
         } catch (const distrib::ArgumentError&) {
         }

@@ -8,6 +8,7 @@
 #include "distrib/normal_distribution.h"
 #include "distrib/t_distribution.h"
 #include "method/bivariate_regression.h"
+#include "method/extended.h"
 
 namespace brindle {
 
@@ -31,7 +32,7 @@ AxisRange Padded(double low, double high) {
 }
 
 // t(0.975; df): the multiplier of the individual's 95% prediction band and interval.
-double PredictionT(std::int32_t df) { return static_cast<double>(distrib::TDistribution(df).Quantile(0.975L)); }
+double PredictionT(std::int32_t df) { return static_cast<double>(distrib::TDistribution(df).Quantile(0.975_x)); }
 
 RegressionPanel BuildRegression(const ChartCase& chartCase) {
     const BivariateCase& c = chartCase.numbers;

@@ -5,9 +5,9 @@
 #include <stdexcept>
 #include <string>
 
-namespace distrib {
+#include "distrib/extended.h"
 
-using Extended = long double;
+namespace distrib {
 
 class ArgumentError : public std::runtime_error {
 public:
@@ -34,7 +34,7 @@ inline constexpr int kNoMeanId = 1362;
 inline constexpr int kNoVarianceId = 1363;
 
 // The largest argument of the incomplete gamma function: its series index is a 32-bit integer.
-inline constexpr Extended kLargestGammaArgument = 2147483647.0L;
+inline constexpr Extended kLargestGammaArgument = 2147483647.0_x;
 
 // The text of an error id; empty for an id the library does not know.
 std::string ErrorText(int id);

@@ -8,7 +8,7 @@
 namespace distrib {
 
 namespace {
-constexpr Extended kExpansionFactor = 8.0L;      // geometric widening of the bracket about the centre
+constexpr Extended kExpansionFactor = 8.0_x;      // geometric widening of the bracket about the centre
 // The refinement keeps X inside a shrinking bracket, halving it whenever a Newton step would not stay
 // well inside; from any bracket within the support, 64-bit mantissas exhaust it in well under 200
 // halvings. The cap only guards against a distribution function too noisy to settle.
@@ -47,13 +47,13 @@ void Distribution::ValidateParameter(int i) const {
 
 bool Distribution::InSupport(Extended X) const { return supportLow_ <= X && X <= supportHigh_; }
 
-Extended Distribution::Density(Extended) const { return 0.0L; }
+Extended Distribution::Density(Extended) const { return 0.0_x; }
 
-Extended Distribution::PointProbability(Extended) const { return 0.0L; }
+Extended Distribution::PointProbability(Extended) const { return 0.0_x; }
 
 Extended Distribution::DistributionFunction(Extended X) const {
-    if (X < supportLow_) return 0.0L;
-    if (X >= supportHigh_) return 1.0L;
+    if (X < supportLow_) return 0.0_x;
+    if (X >= supportHigh_) return 1.0_x;
     return IntervalProbability(supportLow_, X);
 }
 
@@ -63,13 +63,13 @@ Extended Distribution::IntervalProbability(Extended A, Extended B) const {
     if (B > supportHigh_) B = supportHigh_;
     Extended r;
     if (B >= kUnbounded)
-        r = (1.0L - DistributionFunction(A)) + PointProbability(A);
+        r = (1.0_x - DistributionFunction(A)) + PointProbability(A);
     else if (A <= -kUnbounded)
         r = DistributionFunction(B);
     else
         r = (DistributionFunction(B) - DistributionFunction(A)) + PointProbability(A);
-    if (r < 0.0L) r = 0.0L;
-    if (r > 1.0L) r = 1.0L;
+    if (r < 0.0_x) r = 0.0_x;
+    if (r > 1.0_x) r = 1.0_x;
     return scope.Checked(r);
 }
 
@@ -123,15 +123,15 @@ int ContinuousDistribution::ExpansionSide(Extended x, const Extended& P, Quantil
 std::optional<Extended> ContinuousDistribution::SearchQuantile(const Extended& P, const BracketTest& settled,
                                                                QuantileHints* hints) const {
     FloatingPointScope scope;
-    CheckArgument(kArgumentBelowBoundId, P, 0.0L);
-    if (NearlyEqual(0.0L, P)) return supportLow_;
-    CheckArgument(kProbabilityAboveBoundId, P, 1.0L);
-    if (NearlyEqual(1.0L, P)) return supportHigh_;
+    CheckArgument(kArgumentBelowBoundId, P, 0.0_x);
+    if (NearlyEqual(0.0_x, P)) return supportLow_;
+    CheckArgument(kProbabilityAboveBoundId, P, 1.0_x);
+    if (NearlyEqual(1.0_x, P)) return supportHigh_;
 
     Extended lo = supportLow_;
     Extended hi = supportHigh_;
-    const Extended c = HasMean() ? Mean() : (lo + hi) / 2.0L;
-    const Extended s = HasVariance() ? 2.0L * StandardDeviation() : 8.0L;
+    const Extended c = HasMean() ? Mean() : (lo + hi) / 2.0_x;
+    const Extended s = HasVariance() ? 2.0_x * StandardDeviation() : 8.0_x;
     if (hi > c + s) hi = c + s;
     if (lo < c - s) lo = c - s;
 
@@ -146,7 +146,7 @@ std::optional<Extended> ContinuousDistribution::SearchQuantile(const Extended& P
         if (!(hi > lo) || hi > supportHigh_) hi = supportHigh_;
         CheckFloatingPoint();
     }
-    if (NearlyEqual(hi - lo, 2.0L * s)) {  // the bracket still has its starting width
+    if (NearlyEqual(hi - lo, 2.0_x * s)) {  // the bracket still has its starting width
         while (ExpansionSide(lo, P, hints) > 0 && lo > supportLow_) {
             hi = lo;
             lo = c + (lo - c) * kExpansionFactor;
@@ -155,25 +155,25 @@ std::optional<Extended> ContinuousDistribution::SearchQuantile(const Extended& P
         }
     }
 
-    Extended x = (lo + hi) / 2.0L;
+    Extended x = (lo + hi) / 2.0_x;
     for (int pass = 0; pass < kRefinementPassCap; ++pass) {
         const Extended xold = x;
         if (const int side = hints != nullptr ? hints->HalvingSide(x, lo, hi) : 0; side != 0) {
             (side > 0 ? hi : lo) = x;
             if (settled && settled(lo, hi)) return std::nullopt;
-            x = (lo + hi) / 2.0L;
+            x = (lo + hi) / 2.0_x;
         } else {
             const Extended F = DistributionFunction(x);
             if (hints != nullptr) hints->Evaluated(x, F);
             const Extended f = F - P;
-            if (f <= 0.0L) lo = x;
-            if (f >= 0.0L) hi = x;
+            if (f <= 0.0_x) lo = x;
+            if (f >= 0.0_x) hi = x;
             if (settled && settled(lo, hi)) return std::nullopt;
             const Extended d = Density(x);
-            if ((hi - lo) * d > std::fabs(2.0L * f))
+            if ((hi - lo) * d > std::fabs(2.0_x * f))
                 x = x - f / d;
             else
-                x = (lo + hi) / 2.0L;
+                x = (lo + hi) / 2.0_x;
         }
         CheckFloatingPoint();
         if (std::fabs(x - xold) < kQuantileTolerance) break;

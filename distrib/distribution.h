@@ -14,14 +14,14 @@
 namespace distrib {
 
 // Bounds of parameters and support: the largest 32-bit integer stands for "unbounded".
-inline constexpr Extended kUnbounded = 2147483647.0L;
-inline constexpr Extended kQuantileTolerance = 5e-12L;  // the change of X that ends Quantile's refinement
+inline constexpr Extended kUnbounded = 2147483647.0_x;
+inline constexpr Extended kQuantileTolerance = 5e-12_x;  // the change of X that ends Quantile's refinement
 
 struct DistributionParameter {
-    Extended value = 0.0L;
+    Extended value = 0.0_x;
     bool isInteger = false;
-    Extended lowerBound = 0.0L;  // exclusive
-    Extended upperBound = 0.0L;  // exclusive
+    Extended lowerBound = 0.0_x;  // exclusive
+    Extended upperBound = 0.0_x;  // exclusive
 };
 
 class AbstractOperationError : public std::logic_error {
@@ -61,8 +61,8 @@ protected:
 
     std::uint8_t parameterCount_ = 0;
     std::array<DistributionParameter, 3> parameters_{};
-    Extended supportLow_ = 0.0L;
-    Extended supportHigh_ = 0.0L;
+    Extended supportLow_ = 0.0_x;
+    Extended supportHigh_ = 0.0_x;
 
 private:
     void ValidateParameter(int i) const;

@@ -12,14 +12,14 @@
 namespace distrib {
 
 namespace {
-constexpr Extended kWilsonHilfertyShape = 500.0L;  // above this shape the series would be slow
+constexpr Extended kWilsonHilfertyShape = 500.0_x;  // above this shape the series would be slow
 }
 
 GammaDistribution::GammaDistribution(Extended Shape, Extended Rate) {
     parameterCount_ = 2;
-    DeclareParameter(1, 0.0L, kUnbounded);
-    DeclareParameter(2, 0.0L, kUnbounded);
-    GammaDistribution::SetParameters(Shape, Rate, 0.0L);
+    DeclareParameter(1, 0.0_x, kUnbounded);
+    DeclareParameter(2, 0.0_x, kUnbounded);
+    GammaDistribution::SetParameters(Shape, Rate, 0.0_x);
 }
 
 bool GammaDistribution::SetParameters(Extended P1, Extended P2, Extended P3) {
@@ -29,41 +29,41 @@ bool GammaDistribution::SetParameters(Extended P1, Extended P2, Extended P3) {
     shape_ = a;
     rate_ = P2;
     logDensityConstant_ = a * std::log(P2) - LnGamma(a);
-    supportLow_ = 0.0L;
+    supportLow_ = 0.0_x;
     supportHigh_ = kUnbounded;
-    if (a > 1.0L) {
-        const Extended s = std::sqrt(2.0L * a - 1.0L);
-        GenConst1 = (1.0L - s) * std::sqrt(std::exp((a - 1.0L) * (std::log(a - s) - std::log(a - 1.0L)) + s - 1.0L));
-        GenConst2 = (1.0L + s) * std::sqrt(std::exp((a - 1.0L) * (std::log(a + s) - std::log(a - 1.0L)) - s - 1.0L));
-    } else if (a < 1.0L) {
-        const Extended e = std::exp(1.0L);
+    if (a > 1.0_x) {
+        const Extended s = std::sqrt(2.0_x * a - 1.0_x);
+        GenConst1 = (1.0_x - s) * std::sqrt(std::exp((a - 1.0_x) * (std::log(a - s) - std::log(a - 1.0_x)) + s - 1.0_x));
+        GenConst2 = (1.0_x + s) * std::sqrt(std::exp((a - 1.0_x) * (std::log(a + s) - std::log(a - 1.0_x)) - s - 1.0_x));
+    } else if (a < 1.0_x) {
+        const Extended e = std::exp(1.0_x);
         GenConst1 = (e + a) / e;
-        GenConst2 = 1.0L / a;
+        GenConst2 = 1.0_x / a;
     }
     return scope.Checked(result);
 }
 
 bool GammaDistribution::InSupport(Extended X) const {
-    if (shape_ < 1.0L) return ContinuousDistribution::InSupport(X) && X > supportLow_;
+    if (shape_ < 1.0_x) return ContinuousDistribution::InSupport(X) && X > supportLow_;
     return ContinuousDistribution::InSupport(X);
 }
 
 Extended GammaDistribution::Density(Extended X) const {
     FloatingPointScope scope;
-    if (InSupport(X) && X > 0.0L)
-        return scope.Checked(std::exp((shape_ - 1.0L) * std::log(X) + logDensityConstant_ - rate_ * X));
-    if (NearlyEqual(1.0L, shape_) && X == 0.0L) return rate_;
-    return 0.0L;
+    if (InSupport(X) && X > 0.0_x)
+        return scope.Checked(std::exp((shape_ - 1.0_x) * std::log(X) + logDensityConstant_ - rate_ * X));
+    if (NearlyEqual(1.0_x, shape_) && X == 0.0_x) return rate_;
+    return 0.0_x;
 }
 
 Extended GammaDistribution::DistributionFunction(Extended X) const {
     FloatingPointScope scope;
-    if (!InSupport(X)) return X <= 0.0L ? 0.0L : 1.0L;
+    if (!InSupport(X)) return X <= 0.0_x ? 0.0_x : 1.0_x;
     const Extended a = shape_;
     if (a <= kWilsonHilfertyShape) return scope.Checked(IncompleteGammaP(X * rate_, a));
-    const Extended w = RealPower(X * rate_ / a, 1.0L / 3.0L) - 1.0L + 1.0L / (9.0L * a);
-    const Extended g = IncompleteGammaP(4.5L * a * w * w, 0.5L);
-    return scope.Checked(w >= 0.0L ? (1.0L + g) / 2.0L : (1.0L - g) / 2.0L);
+    const Extended w = RealPower(X * rate_ / a, 1.0_x / 3.0_x) - 1.0_x + 1.0_x / (9.0_x * a);
+    const Extended g = IncompleteGammaP(4.5_x * a * w * w, 0.5_x);
+    return scope.Checked(w >= 0.0_x ? (1.0_x + g) / 2.0_x : (1.0_x - g) / 2.0_x);
 }
 
 Extended GammaDistribution::Mean() const { return shape_ / rate_; }
@@ -74,37 +74,37 @@ Extended GammaDistribution::RandomVariate() const {
     FloatingPointScope scope;
     const Extended a = shape_;
     Extended y;
-    if (a == 1.0L) {
+    if (a == 1.0_x) {
         y = -std::log(UniformRandom());
-    } else if (a > 1.0L) {
+    } else if (a > 1.0_x) {
         for (;;) {  // accepts with probability above 0.5 per pass for every a > 1
             const Extended u = UniformRandom();
             const Extended v = UniformRandom() * (GenConst2 - GenConst1) + GenConst1;
             const Extended x = v / u;
-            y = x + a - 1.0L;
+            y = x + a - 1.0_x;
             const Extended q = x * x;
-            const Extended wq = -2.0L * u * u + 8.0L * u - 6.0L;
-            if (x >= 0.0L) {
+            const Extended wq = -2.0_x * u * u + 8.0_x * u - 6.0_x;
+            if (x >= 0.0_x) {
                 if (-q * (x + y) >= wq * y * y) break;
-                if (-u * q <= (2.0L * u * u - 2.0L) * y) continue;
+                if (-u * q <= (2.0_x * u * u - 2.0_x) * y) continue;
             } else {
                 if (-q >= wq * y) break;
-                if (-u * q <= (2.0L * u * u - 2.0L) * (a - 1.0L)) continue;
+                if (-u * q <= (2.0_x * u * u - 2.0_x) * (a - 1.0_x)) continue;
             }
-            if (y <= 0.0L) continue;
-            if (x + 2.0L * std::log(u) > (a - 1.0L) * std::log(1.0L + x / (a - 1.0L))) continue;
+            if (y <= 0.0_x) continue;
+            if (x + 2.0_x * std::log(u) > (a - 1.0_x) * std::log(1.0_x + x / (a - 1.0_x))) continue;
             break;
         }
     } else {
         for (;;) {  // accepts with probability above 0.7 per pass for every a < 1
             const Extended p = GenConst1 * UniformRandom();
             const Extended u2 = UniformRandom();
-            if (p <= 1.0L) {
+            if (p <= 1.0_x) {
                 y = RealPower(p, GenConst2);
                 if (std::log(u2) <= -y) break;
             } else {
                 y = -std::log((GenConst1 - p) * GenConst2);
-                if (u2 <= RealPower(y, a - 1.0L)) break;
+                if (u2 <= RealPower(y, a - 1.0_x)) break;
             }
         }
     }

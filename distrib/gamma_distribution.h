@@ -20,11 +20,11 @@ public:
     Extended Shape() const { return shape_; }
 
 private:
-    Extended shape_ = 0.0L;
-    Extended rate_ = 0.0L;
-    Extended logDensityConstant_ = 0.0L;  // a ln lambda - ln Gamma(a)
-    Extended GenConst1 = 0.0L;            // a > 1: least v of the ratio-of-uniforms region; a < 1: (e + a) / e
-    Extended GenConst2 = 0.0L;            // a > 1: greatest v of that region; a < 1: 1 / a
+    Extended shape_ = 0.0_x;
+    Extended rate_ = 0.0_x;
+    Extended logDensityConstant_ = 0.0_x;  // a ln lambda - ln Gamma(a)
+    Extended GenConst1 = 0.0_x;            // a > 1: least v of the ratio-of-uniforms region; a < 1: (e + a) / e
+    Extended GenConst2 = 0.0_x;            // a > 1: greatest v of that region; a < 1: 1 / a
 };
 
 }  // namespace distrib

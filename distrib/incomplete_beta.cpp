@@ -9,7 +9,7 @@
 namespace distrib {
 
 namespace {
-constexpr Extended kTolerance = 5e-12L;
+constexpr Extended kTolerance = 5e-12_x;
 // Reading the flags stalls the x87 pipeline, so a pass reads them only every so often; a fraction gone
 // non-finite cannot converge, and stops at the next reading or at the check on return.
 constexpr long kPassesPerFlagCheck = 16;
@@ -19,10 +19,10 @@ constexpr long kPassesPerFlagCheck = 16;
 // give it (in about sqrt(max(a, b)) passes); a pass that goes non-finite raises its error instead.
 Extended BetaContinuedFraction(Extended x, Extended a, Extended b) {
     FloatingPointScope scope;
-    const Extended qab = a + b, qap = a + 1.0L, qam = a - 1.0L;
-    Extended bz = 1.0L - qab * x / qap;
-    Extended am = 1.0L, bm = 1.0L, az = 1.0L;
-    for (Extended m = 1.0L;; m += 1.0L) {
+    const Extended qab = a + b, qap = a + 1.0_x, qam = a - 1.0_x;
+    Extended bz = 1.0_x - qab * x / qap;
+    Extended am = 1.0_x, bm = 1.0_x, az = 1.0_x;
+    for (Extended m = 1.0_x;; m += 1.0_x) {
         const Extended tem = m + m;
         Extended d = m * (b - m) * x / ((qam + tem) * (a + tem));
         const Extended ap = az + d * am;
@@ -34,7 +34,7 @@ Extended BetaContinuedFraction(Extended x, Extended a, Extended b) {
         am = ap / bpp;
         bm = bp / bpp;
         az = app / bpp;
-        bz = 1.0L;
+        bz = 1.0_x;
         if (static_cast<long>(m) % kPassesPerFlagCheck == 0) CheckFloatingPoint();
         if (std::fabs(az - aold) < kTolerance * std::fabs(az)) break;
     }
@@ -43,18 +43,18 @@ Extended BetaContinuedFraction(Extended x, Extended a, Extended b) {
 
 Extended IncompleteBeta(Extended x, Extended a, Extended b) {
     FloatingPointScope scope;
-    if (!(x > 0.0L)) return scope.Checked(0.0L);
-    if (x >= 1.0L) return 1.0L;
+    if (!(x > 0.0_x)) return scope.Checked(0.0_x);
+    if (x >= 1.0_x) return 1.0_x;
     try {
         const Extended bt =
-            std::exp(LnGamma(a + b) + a * std::log(x) + b * std::log(1.0L - x) - LnGamma(a) - LnGamma(b));
+            std::exp(LnGamma(a + b) + a * std::log(x) + b * std::log(1.0_x - x) - LnGamma(a) - LnGamma(b));
         CheckFloatingPoint();
-        if (x < (a + 1.0L) / (a + b + 2.0L)) return scope.Checked(bt * BetaContinuedFraction(x, a, b) / a);
-        return scope.Checked(1.0L - bt * BetaContinuedFraction(1.0L - x, b, a) / b);
+        if (x < (a + 1.0_x) / (a + b + 2.0_x)) return scope.Checked(bt * BetaContinuedFraction(x, a, b) / a);
+        return scope.Checked(1.0_x - bt * BetaContinuedFraction(1.0_x - x, b, a) / b);
     } catch (...) {
         // Any error on the way (overflow, invalid operation, division by zero) gives the result 1.
         ClearFloatingPointFlags();
-        return 1.0L;
+        return 1.0_x;
     }
 }
 

@@ -9,19 +9,19 @@
 namespace distrib {
 
 namespace {
-constexpr Extended kTolerance = 5e-12L;
+constexpr Extended kTolerance = 5e-12_x;
 constexpr int kSeriesTermCap = 100;
 }  // namespace
 
 Extended GammaSeries(Extended x, Extended a) {
     FloatingPointScope scope;
-    if (NearlyEqual(0.0L, x)) return 0.0L;
+    if (NearlyEqual(0.0_x, x)) return 0.0_x;
     Extended ap = a;
-    Extended del = 1.0L / a;
+    Extended del = 1.0_x / a;
     Extended sum = del;
     int n = 1;
     do {
-        ap += 1.0L;
+        ap += 1.0_x;
         del = del * x / ap;
         sum += del;
         ++n;
@@ -34,17 +34,17 @@ Extended GammaSeries(Extended x, Extended a) {
 // raises its floating-point error instead of looping on NaN.
 Extended GammaContinuedFraction(Extended x, Extended a) {
     FloatingPointScope scope;
-    Extended a0 = 1.0L, a1 = x, b0 = 0.0L, b1 = 1.0L, fac = 1.0L, g = 0.0L, gold = 1.0L;
-    for (Extended n = 1.0L;; n += 1.0L) {
+    Extended a0 = 1.0_x, a1 = x, b0 = 0.0_x, b1 = 1.0_x, fac = 1.0_x, g = 0.0_x, gold = 1.0_x;
+    for (Extended n = 1.0_x;; n += 1.0_x) {
         const Extended ana = n - a;
         a0 = (a0 * ana + a1) * fac;
         b0 = (b0 * ana + b1) * fac;
         const Extended anf = n * fac;
         a1 = x * a0 + anf * a1;
         b1 = x * b0 + anf * b1;
-        if (a1 != 0.0L) {
+        if (a1 != 0.0_x) {
             gold = g;
-            fac = 1.0L / a1;
+            fac = 1.0_x / a1;
             g = b1 * fac;
         }
         CheckFloatingPoint();
@@ -55,12 +55,12 @@ Extended GammaContinuedFraction(Extended x, Extended a) {
 
 Extended IncompleteGammaP(Extended x, Extended a) {
     FloatingPointScope scope;
-    CheckArgument(kArgumentBelowBoundId, x, 0.0L);
+    CheckArgument(kArgumentBelowBoundId, x, 0.0_x);
     ArgumentErrorIf(x > kLargestGammaArgument, kRangeErrorId);
-    CheckArgument(ParameterErrorId(1, ParameterCheck::Above), a, 0.0L);
+    CheckArgument(ParameterErrorId(1, ParameterCheck::Above), a, 0.0_x);
     ArgumentErrorIf(a > kLargestGammaArgument, kRangeErrorId);
-    if (x < a + 1.0L) return scope.Checked(GammaSeries(x, a));
-    return scope.Checked(1.0L - GammaContinuedFraction(x, a));
+    if (x < a + 1.0_x) return scope.Checked(GammaSeries(x, a));
+    return scope.Checked(1.0_x - GammaContinuedFraction(x, a));
 }
 
 }  // namespace distrib

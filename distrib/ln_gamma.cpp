@@ -8,19 +8,19 @@
 namespace distrib {
 
 namespace {
-constexpr Extended kLanczos[6] = {76.18009172947146L,  -86.50532032941677L,   24.01409824083091L,
-                                  -1.231739572450155L, 0.001208650973866179L, -0.000005395239384953L};
-constexpr Extended kSqrtTwoPi = 2.5066282746310005L;
+constexpr Extended kLanczos[6] = {76.18009172947146_x,  -86.50532032941677_x,   24.01409824083091_x,
+                                  -1.231739572450155_x, 0.001208650973866179_x, -0.000005395239384953_x};
+constexpr Extended kSqrtTwoPi = 2.5066282746310005_x;
 }  // namespace
 
 Extended LnGamma(Extended x) {
     FloatingPointScope scope;
-    Extended y = x - 1.0L;
-    Extended t = y + 5.5L;
-    t = (y + 0.5L) * std::log(t) - t;
-    Extended s = 1.0L;
+    Extended y = x - 1.0_x;
+    Extended t = y + 5.5_x;
+    t = (y + 0.5_x) * std::log(t) - t;
+    Extended s = 1.0_x;
     for (const Extended c : kLanczos) {
-        y += 1.0L;
+        y += 1.0_x;
         s += c / y;
     }
     return scope.Checked(std::log(kSqrtTwoPi * s) + t);

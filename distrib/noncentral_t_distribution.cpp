@@ -26,13 +26,13 @@ using SeriesWeight = series::Weight<Extended>;
 // delta to the next, so that its pages are not mapped afresh at every delta of a search; the memory all
 // records hold has a common budget.
 struct SeriesWeightRecord {
-    Extended d = -1.0L;  // the |delta| they belong to (-1: none yet); lambda, k and kLow follow from it
+    Extended d = -1.0_x;  // the |delta| they belong to (-1: none yet); lambda, k and kLow follow from it
     bool recorded = false;
     // The room reserved, filled in place by a pass of its own.
     std::vector<SeriesWeight> down;  // j = k - 1 down to kLow
     std::vector<SeriesWeight> up;    // j = k + 1 upward, as far as the room reserved reaches
     std::size_t upCount = 0;         // how much of `up` holds weights
-    Extended sAfterUp = 0.0L;        // the outstanding weight by subtraction after the last of `up`
+    Extended sAfterUp = 0.0_x;        // the outstanding weight by subtraction after the last of `up`
     std::size_t budgetHeld = 0;
 
     SeriesWeightRecord() = default;
@@ -47,11 +47,11 @@ struct SeriesWeightRecord {
 };
 
 namespace {
-constexpr Extended kLn2 = 0.693147180559945309417232121458176568L;
-constexpr Extended kDistributionTolerance = 2.5e-12L;  // outstanding weight times next beta value
-constexpr Extended kDensityTolerance = 5e-12L;         // size of the newest even density term
-constexpr Extended kDensityRelativeTolerance = 1e-7L;  // ... and against the largest even term of the sweep
-constexpr Extended kRoundingFloor = 1e-11L;            // what ArgumentRounding allows for beyond its terms
+constexpr Extended kLn2 = 0.693147180559945309417232121458176568_x;
+constexpr Extended kDistributionTolerance = 2.5e-12_x;  // outstanding weight times next beta value
+constexpr Extended kDensityTolerance = 5e-12_x;         // size of the newest even density term
+constexpr Extended kDensityRelativeTolerance = 1e-7_x;  // ... and against the largest even term of the sweep
+constexpr Extended kRoundingFloor = 1e-11_x;            // what ArgumentRounding allows for beyond its terms
 
 // The flags are read every this many passes of a long sweep rather than every pass: reading the x87
 // status word stalls the pipeline. The error named is the same (a division by zero or an overflow comes
@@ -78,7 +78,7 @@ public:
         if (passes % kPassesPerFlagCheck == 0) CheckFloatingPoint();
     }
     bool Continues(Extended) const { return true; }
-    Extended RanOn() const { return 0.0L; }  // never asked: the sweep always continues
+    Extended RanOn() const { return 0.0_x; }  // never asked: the sweep always continues
     bool Negligible(Extended remaining) const { return remaining < kDistributionTolerance; }
 };
 
@@ -91,7 +91,7 @@ public:
     explicit WeightRecorder(SeriesWeightRecord& record) : record_(record), down_(record.down.data()) {}
     Extended Down(Extended, const SeriesWeight& weight) {
         *down_++ = weight;
-        return 0.0L;
+        return 0.0_x;
     }
     // The upward sweep takes about as many steps as the downward one and 40 more; room kept from a larger
     // delta is not filled beyond that.
@@ -101,7 +101,7 @@ public:
     }
     Extended Up(Extended, const SeriesWeight& weight) {
         record_.up[up_++] = weight;
-        return 0.0L;
+        return 0.0_x;
     }
     // The room left to fill.
     Extended Remaining(const SeriesWeight&) const { return static_cast<Extended>(record_.upCount - up_); }
@@ -121,8 +121,8 @@ struct RecordingChecks {
     void EndOfDownwardSweep() {}
     void EndOfPass(std::int32_t) {}
     bool Continues(Extended) const { return true; }
-    Extended RanOn() const { return 0.0L; }
-    bool Negligible(Extended roomLeft) const { return roomLeft <= 0.0L; }
+    Extended RanOn() const { return 0.0_x; }
+    bool Negligible(Extended roomLeft) const { return roomLeft <= 0.0_x; }
 };
 
 // The weights read back from the record, the same bits as the recurrence gives; past the end of the record
@@ -153,19 +153,19 @@ private:
 // logarithms are taken once for all the terms at one y.
 class ScaledBetaTerms {
 public:
-    explicit ScaledBetaTerms(Extended y) : y_(y), inside_(y > 0.0L && y < 1.0L) {
+    explicit ScaledBetaTerms(Extended y) : y_(y), inside_(y > 0.0_x && y < 1.0_x) {
         if (inside_) {
             logY_ = std::log(y);
-            logOneMinusY_ = std::log(1.0L - y);
+            logOneMinusY_ = std::log(1.0_x - y);
         }
     }
     Extended operator()(Extended logCoefficient, Extended e1, Extended e2) const {
         if (inside_) return std::exp(logCoefficient + e1 * logY_ + e2 * logOneMinusY_);
-        return std::exp(logCoefficient) * RealPower(y_, e1) * RealPower(1.0L - y_, e2);
+        return std::exp(logCoefficient) * RealPower(y_, e1) * RealPower(1.0_x - y_, e2);
     }
 
 private:
-    Extended y_, logY_ = 0.0L, logOneMinusY_ = 0.0L;
+    Extended y_, logY_ = 0.0_x, logOneMinusY_ = 0.0_x;
     bool inside_;
 };
 // The values the density's sweeps start from.
@@ -185,13 +185,13 @@ struct DensityStart {
     // The ratios 1/y and y, taken once rather than at every pass (the same values); 1/y only where the
     // downward sweep has a term to take it for, as before.
     const bool down = start.kStart - 1 >= start.kLow;
-    const Extended widen = down && start.xNonZero ? (x2 + nu) / x2 : 0.0L;
+    const Extended widen = down && start.xNonZero ? (x2 + nu) / x2 : 0.0_x;
     for (std::int32_t j = start.kStart - 1; j >= start.kLow; --j) {
         const Extended jj = j;
         weights.Down(jj);
         if (start.xNonZero) {
-            a = a * widen * (jj + 0.5L) / (jj + 0.5L + b);
-            bb = bb * widen * (jj + 1.0L) / (jj + 1.0L + b);
+            a = a * widen * (jj + 0.5_x) / (jj + 0.5_x + b);
+            bb = bb * widen * (jj + 1.0_x) / (jj + 1.0_x + b);
         }
         result += sigma * weights.p() * a + weights.q() * bb;
     }
@@ -215,9 +215,9 @@ struct DensityStart {
     std::int32_t passes = 0;
     Extended largestEven = std::fabs(start.qd0 * start.b0);
     const Extended narrow = x2 / (x2 + nu);
-    for (Extended j = start.k + 1.0L;; j += 1.0L) {
+    for (Extended j = start.k + 1.0_x;; j += 1.0_x) {
         weights.Up(j);
-        a = a * narrow * (j - 0.5L + b) / (j - 0.5L);
+        a = a * narrow * (j - 0.5_x + b) / (j - 0.5_x);
         bb = bb * narrow * (j + b) / j;
         result += sigma * weights.p() * a + weights.q() * bb;
         if (++passes % kPassesPerFlagCheck == 0) CheckFloatingPoint();
@@ -237,13 +237,13 @@ struct DensityStart {
 //   Gamma(x + 1/2) / Gamma(x) = sqrt(x) (1 - 1/(8x) + 1/(128x^2) + 5/(1024x^3) - 21/(32768x^4) + ...),
 // and Gamma(x - 1/2) = Gamma(x + 1/2) / (x - 1/2); the first omitted term is below 5e-17 at nu = 1000 and
 // falls as x^-5.
-constexpr Extended kAsymptoticDf = 1000.0L;
+constexpr Extended kAsymptoticDf = 1000.0_x;
 
 Extended MeanFactor(Extended nu) {
-    if (nu <= kAsymptoticDf) return std::exp(LnGamma((nu - 1.0L) / 2.0L) - LnGamma(nu / 2.0L)) * std::sqrt(nu / 2.0L);
-    const Extended x = nu / 2.0L, u = 1.0L / x;
-    const Extended s = 1.0L + u * (-1.0L / 8.0L + u * (1.0L / 128.0L + u * (5.0L / 1024.0L + u * (-21.0L / 32768.0L))));
-    return x * s / (x - 0.5L);
+    if (nu <= kAsymptoticDf) return std::exp(LnGamma((nu - 1.0_x) / 2.0_x) - LnGamma(nu / 2.0_x)) * std::sqrt(nu / 2.0_x);
+    const Extended x = nu / 2.0_x, u = 1.0_x / x;
+    const Extended s = 1.0_x + u * (-1.0_x / 8.0_x + u * (1.0_x / 128.0_x + u * (5.0_x / 1024.0_x + u * (-21.0_x / 32768.0_x))));
+    return x * s / (x - 0.5_x);
 }
 }  // namespace
 
@@ -261,9 +261,9 @@ struct NoncentralTDistribution::SeriesStart {
 NoncentralTDistribution::NoncentralTDistribution(Extended Df, Extended Delta)
     : weights_(std::make_unique<SeriesWeightRecord>()), centralT_(Df) {
     parameterCount_ = 2;
-    DeclareParameter(1, 0.0L, kUnbounded);
+    DeclareParameter(1, 0.0_x, kUnbounded);
     DeclareParameter(2, -kUnbounded, kUnbounded);
-    NoncentralTDistribution::SetParameters(Df, Delta, 0.0L);
+    NoncentralTDistribution::SetParameters(Df, Delta, 0.0_x);
 }
 
 NoncentralTDistribution::~NoncentralTDistribution() = default;
@@ -275,7 +275,7 @@ bool NoncentralTDistribution::SetParameters(Extended P1, Extended P2, Extended P
     // A search over delta sets the same nu again and again; the central t's constants depend on nu alone.
     if (!centralTDf_ || *centralTDf_ != P1) {
         centralTDf_.reset();
-        centralT_.SetParameters(P1, 0.0L, 0.0L);
+        centralT_.SetParameters(P1, 0.0_x, 0.0_x);
         centralTDf_ = P1;
     }
     return result;
@@ -285,59 +285,59 @@ bool NoncentralTDistribution::SetParameters(Extended P1, Extended P2, Extended P
 // nearly 0, that x lies in the support, and that lambda fits the 32-bit index.
 NoncentralTDistribution::SeriesStart NoncentralTDistribution::Prepare(Extended X) const {
     SeriesStart start{};
-    start.reflected = delta_ < 0.0L;
+    start.reflected = delta_ < 0.0_x;
     start.x = start.reflected ? -X : X;
     start.d = start.reflected ? -delta_ : delta_;
-    start.lambda = start.d * start.d / 2.0L;
-    start.kLow = FloorToInteger(start.lambda - 8.0L * std::sqrt(start.lambda));
+    start.lambda = start.d * start.d / 2.0_x;
+    start.kLow = FloorToInteger(start.lambda - 8.0_x * std::sqrt(start.lambda));
     if (start.kLow < 0) start.kLow = 0;
     start.k = static_cast<std::int32_t>(std::nearbyint(start.lambda));  // halves to even
     if (start.k < start.kLow) start.k = start.kLow;
-    start.sigma = start.x < 0.0L ? -1.0L : 1.0L;
+    start.sigma = start.x < 0.0_x ? -1.0_x : 1.0_x;
     start.y = start.x * start.x / (df_ + start.x * start.x);
     return start;
 }
 
 Extended NoncentralTDistribution::DistributionFunction(Extended X) const {
     FloatingPointScope scope;
-    if (NearlyEqual(delta_, 0.0L)) return scope.Checked(centralT_.DistributionFunction(X));
+    if (NearlyEqual(delta_, 0.0_x)) return scope.Checked(centralT_.DistributionFunction(X));
     if (!InSupport(X)) return scope.Checked(ContinuousDistribution::DistributionFunction(X));
 
     // F depends on X only through the sign of the reflected argument and y = x^2 / (nu + x^2). Near a
     // large |X| a step of X far smaller than X leaves y unchanged to the last bit, and a quantile's Newton
     // steps, each f/d with f at the size of F's own rounding, can creep through such a stretch for dozens
     // of passes: the value already computed answers them.
-    const Extended reflectedX = delta_ < 0.0L ? -X : X;
-    const Extended sign = reflectedX < 0.0L ? -1.0L : 1.0L;
+    const Extended reflectedX = delta_ < 0.0_x ? -X : X;
+    const Extended sign = reflectedX < 0.0_x ? -1.0_x : 1.0_x;
     const Extended y0 = reflectedX * reflectedX / (df_ + reflectedX * reflectedX);
     LastValue& last = lastDistributionFunction_;
     if (last.valid && last.df == df_ && last.delta == delta_ && last.sigma == sign && last.y == y0)
         return scope.Checked(last.value);
 
     // The normal term first: its range check refuses a lambda too large for the 32-bit series index.
-    const Extended lambda = delta_ * delta_ / 2.0L;
-    const Extended normalTerm = (1.0L - IncompleteGammaP(lambda, 0.5L)) / 2.0L;
+    const Extended lambda = delta_ * delta_ / 2.0_x;
+    const Extended normalTerm = (1.0_x - IncompleteGammaP(lambda, 0.5_x)) / 2.0_x;
     const SeriesStart start = Prepare(X);
-    const Extended b = df_ / 2.0L, y = start.y, sigma = start.sigma;
+    const Extended b = df_ / 2.0_x, y = start.y, sigma = start.sigma;
     const Extended k = start.k;
 
     ArgumentTerms& terms = argumentTerms_;
     const bool known = terms.valid && terms.y == y && terms.b == b && terms.k == start.k;
     if (!known) {
         terms.valid = false;
-        terms.lnGammaHalfUp = LnGamma(k + 1.5L);
-        terms.lnGammaOneUp = LnGamma(k + 1.0L);
+        terms.lnGammaHalfUp = LnGamma(k + 1.5_x);
+        terms.lnGammaOneUp = LnGamma(k + 1.0_x);
     }
     const Extended kLnLambda = k * std::log(lambda);
-    const Extended p0 = 0.5L * std::exp(kLnLambda - lambda - terms.lnGammaOneUp);
-    const Extended q0 = (start.d / 2.0L) * std::exp(kLnLambda - lambda - 0.5L * kLn2 - terms.lnGammaHalfUp);
+    const Extended p0 = 0.5_x * std::exp(kLnLambda - lambda - terms.lnGammaOneUp);
+    const Extended q0 = (start.d / 2.0_x) * std::exp(kLnLambda - lambda - 0.5_x * kLn2 - terms.lnGammaHalfUp);
     if (!known) {
         const Extended lnGammaB = LnGamma(b);
-        terms.xodd0 = IncompleteBeta(y, k + 0.5L, b);
-        terms.xeven0 = IncompleteBeta(y, k + 1.0L, b);
+        terms.xodd0 = IncompleteBeta(y, k + 0.5_x, b);
+        terms.xeven0 = IncompleteBeta(y, k + 1.0_x, b);
         const ScaledBetaTerms betaTerm(y);
-        terms.godd0 = betaTerm(LnGamma(k + 0.5L + b) - terms.lnGammaHalfUp - lnGammaB, k + 0.5L, b);
-        terms.geven0 = betaTerm(LnGamma(k + 1.0L + b) - LnGamma(k + 2.0L) - lnGammaB, k + 1.0L, b);
+        terms.godd0 = betaTerm(LnGamma(k + 0.5_x + b) - terms.lnGammaHalfUp - lnGammaB, k + 0.5_x, b);
+        terms.geven0 = betaTerm(LnGamma(k + 1.0_x + b) - LnGamma(k + 2.0_x) - lnGammaB, k + 1.0_x, b);
     }
     const Extended xodd0 = terms.xodd0, xeven0 = terms.xeven0, godd0 = terms.godd0, geven0 = terms.geven0;
     Extended result = normalTerm + sigma * p0 * xodd0 + q0 * xeven0;
@@ -354,7 +354,7 @@ Extended NoncentralTDistribution::DistributionFunction(Extended X) const {
     SeriesWeightRecord& record = *weights_;
     const bool sameDelta = record.d == start.d;
     if (sameDelta && !record.recorded && record.Reserve(static_cast<std::size_t>(start.k - start.kLow))) {
-        series::SumSweeps(sweepStart, 0.0L, recurrence, WeightRecorder(record), RecordingChecks());
+        series::SumSweeps(sweepStart, 0.0_x, recurrence, WeightRecorder(record), RecordingChecks());
         record.recorded = true;
     }
     if (sameDelta && record.recorded) {
@@ -364,7 +364,7 @@ Extended NoncentralTDistribution::DistributionFunction(Extended X) const {
         if (!sameDelta) record.Forget(start.d);
         result = series::SumSweeps(sweepStart, result, recurrence, BetaTerms(sweepStart), LibraryChecks());
     }
-    const Extended value = scope.Checked(start.reflected ? 1.0L - result : result);
+    const Extended value = scope.Checked(start.reflected ? 1.0_x - result : result);
     last = {true, df_, delta_, sign, y0, value};
     return value;
 }
@@ -396,34 +396,34 @@ SeriesWeightRecord::~SeriesWeightRecord() { weightBytesHeld -= budgetHeld; }
 
 Extended NoncentralTDistribution::Density(Extended X) const {
     FloatingPointScope scope;
-    if (NearlyEqual(delta_, 0.0L)) return scope.Checked(centralT_.Density(X));
-    if (!InSupport(X)) return 0.0L;
+    if (NearlyEqual(delta_, 0.0_x)) return scope.Checked(centralT_.Density(X));
+    if (!InSupport(X)) return 0.0_x;
     // Like the distribution function, refuse a lambda whose series index would not fit 32 bits.
-    ArgumentErrorIf(delta_ * delta_ / 2.0L > kLargestNoncentralLambda, kRangeErrorId);
+    ArgumentErrorIf(delta_ * delta_ / 2.0_x > kLargestNoncentralLambda, kRangeErrorId);
 
     SeriesStart start = Prepare(X);
-    if (start.x == 0.0L) start.k = 0;
-    const Extended nu = df_, b = nu / 2.0L, lambda = start.lambda, sigma = start.sigma;
+    if (start.x == 0.0_x) start.k = 0;
+    const Extended nu = df_, b = nu / 2.0_x, lambda = start.lambda, sigma = start.sigma;
     const Extended x2 = start.x * start.x, y = start.y;
     const Extended k = start.k;
 
-    const Extended kLnLambda = k * std::log(lambda), lnGammaOneUp = LnGamma(k + 1.0L), lnGammaB = LnGamma(b);
+    const Extended kLnLambda = k * std::log(lambda), lnGammaOneUp = LnGamma(k + 1.0_x), lnGammaB = LnGamma(b);
     const Extended p0 = std::exp(kLnLambda - lambda - lnGammaOneUp);
-    const Extended qd0 = start.d * std::exp(kLnLambda - lambda - 0.5L * kLn2 - LnGamma(k + 1.5L));
+    const Extended qd0 = start.d * std::exp(kLnLambda - lambda - 0.5_x * kLn2 - LnGamma(k + 1.5_x));
     Extended a0, b0;
-    if (start.x == 0.0L) {
-        a0 = std::exp(LnGamma(b + 0.5L) - LnGamma(0.5L) - lnGammaB - 0.5L * std::log(nu));
-        b0 = 0.0L;
+    if (start.x == 0.0_x) {
+        a0 = std::exp(LnGamma(b + 0.5_x) - LnGamma(0.5_x) - lnGammaB - 0.5_x * std::log(nu));
+        b0 = 0.0_x;
     } else {
         const Extended w = nu * start.x / ((x2 + nu) * (x2 + nu));
         const ScaledBetaTerms betaTerm(y);
-        a0 = betaTerm(LnGamma(k + 0.5L + b) - LnGamma(k + 0.5L) - lnGammaB, k - 0.5L, b - 1.0L) * w;
-        b0 = betaTerm(LnGamma(k + 1.0L + b) - lnGammaOneUp - lnGammaB, k, b - 1.0L) * w;
+        a0 = betaTerm(LnGamma(k + 0.5_x + b) - LnGamma(k + 0.5_x) - lnGammaB, k - 0.5_x, b - 1.0_x) * w;
+        b0 = betaTerm(LnGamma(k + 1.0_x + b) - lnGammaOneUp - lnGammaB, k, b - 1.0_x) * w;
     }
     Extended result = sigma * p0 * a0 + qd0 * b0;
     CheckFloatingPoint();
 
-    const DensityStart densityStart{qd0, a0, b0, x2, nu, b, sigma, k, start.k, start.kLow, start.x != 0.0L};
+    const DensityStart densityStart{qd0, a0, b0, x2, nu, b, sigma, k, start.k, start.kLow, start.x != 0.0_x};
     result = SumDensitySweeps(densityStart, result, WeightSteps(p0, qd0, lambda));
     return scope.Checked(result);
 }
@@ -442,21 +442,21 @@ Extended NoncentralTDistribution::Density(Extended X) const {
 // tolerance (5e-12 in x) times f.
 Extended NoncentralTDistribution::ArgumentRounding(Extended X, Extended density) const {
     FloatingPointScope scope;
-    if (NearlyEqual(delta_, 0.0L) || !InSupport(X) || !std::isfinite(density)) return NAN;
+    if (NearlyEqual(delta_, 0.0_x) || !InSupport(X) || !std::isfinite(density)) return NAN;
     const SeriesStart start = Prepare(X);
-    const Extended b = df_ / 2.0L, y = start.y, k = start.k;
-    const Extended dydx = 2.0L * df_ * std::fabs(start.x) / ((df_ + start.x * start.x) * (df_ + start.x * start.x));
-    if (!(dydx > 0.0L) || !(y > 0.0L) || !(y < 1.0L)) return NAN;
-    const Extended ulpY = std::nextafter(y, 2.0L) - std::nextafter(y, 0.0L);
-    const Extended oneMinusY = 1.0L - y;
-    const Extended ulpOneMinusY = std::nextafter(oneMinusY, 2.0L) - std::nextafter(oneMinusY, 0.0L);
+    const Extended b = df_ / 2.0_x, y = start.y, k = start.k;
+    const Extended dydx = 2.0_x * df_ * std::fabs(start.x) / ((df_ + start.x * start.x) * (df_ + start.x * start.x));
+    if (!(dydx > 0.0_x) || !(y > 0.0_x) || !(y < 1.0_x)) return NAN;
+    const Extended ulpY = std::nextafter(y, 2.0_x) - std::nextafter(y, 0.0_x);
+    const Extended oneMinusY = 1.0_x - y;
+    const Extended ulpOneMinusY = std::nextafter(oneMinusY, 2.0_x) - std::nextafter(oneMinusY, 0.0_x);
     const Extended steps = std::fabs(density) * (std::max(ulpY, ulpOneMinusY) / dydx + kQuantileTolerance);
-    Extended beta = 0.0L;
-    for (const Extended a : {k + 0.5L, k + 1.0L}) {
+    Extended beta = 0.0_x;
+    for (const Extended a : {k + 0.5_x, k + 1.0_x}) {
         const Extended I = IncompleteBeta(y, a, b);
-        const Extended made = y < (a + 1.0L) / (a + b + 2.0L) ? I : 1.0L - I;  // as IncompleteBeta forms it
-        const Extended exponent = (a + b) * (1.0L + std::log1p(a + b)) + (y < 0.5L ? b : 0.0L);
-        beta = std::max(beta, 4.0L * kUnitRoundoff * exponent * std::fabs(made));
+        const Extended made = y < (a + 1.0_x) / (a + b + 2.0_x) ? I : 1.0_x - I;  // as IncompleteBeta forms it
+        const Extended exponent = (a + b) * (1.0_x + std::log1p(a + b)) + (y < 0.5_x ? b : 0.0_x);
+        beta = std::max(beta, 4.0_x * kUnitRoundoff * exponent * std::fabs(made));
     }
     return scope.Checked(kRoundingFloor + beta + steps);
 }
@@ -469,19 +469,19 @@ Extended NoncentralTDistribution::ArgumentRounding(Extended X, Extended density)
 // nearer 1, unless the stretch holds 1 (the bulk).
 Extended NoncentralTDistribution::DensityBound(Extended X) const {
     FloatingPointScope scope;
-    constexpr Extended a = 40.0L;                                // phi(a) is about 1e-348
-    constexpr Extended kSmallestX = 1e-300L, kLargestS = 1e10L;  // beyond, s / t and s^2 near overflow
+    constexpr Extended a = 40.0_x;                                // phi(a) is about 1e-348
+    constexpr Extended kSmallestX = 1e-300_x, kLargestS = 1e10_x;  // beyond, s / t and s^2 near overflow
     const Extended t = std::fabs(X), d = std::fabs(delta_);
     if (!(t <= kUnbounded)) return INFINITY;
-    if (X * delta_ <= 0.0L) return scope.Checked(kInvSqrt2Pi * std::exp(-d * d / 2.0L));
+    if (X * delta_ <= 0.0_x) return scope.Checked(kInvSqrt2Pi * std::exp(-d * d / 2.0_x));
     if (t < kSmallestX) return INFINITY;
     const Extended s1 = (d - a) / t, s2 = (d + a) / t;
-    if (s1 < 1.0L && s2 > 1.0L) return INFINITY;
-    const Extended s = s1 >= 1.0L ? std::min(s1, kLargestS) : s2;  // s h(s) falls beyond 1
-    const Extended phiA = kInvSqrt2Pi * std::exp(-a * a / 2.0L);
-    const Extended halfNu = df_ / 2.0L, halfV = halfNu * s * s;
-    if (!(halfV > 0.0L)) return INFINITY;
-    const Extended sh = 2.0L * std::exp(halfNu * std::log(halfV) - halfV - LnGamma(halfNu));
+    if (s1 < 1.0_x && s2 > 1.0_x) return INFINITY;
+    const Extended s = s1 >= 1.0_x ? std::min(s1, kLargestS) : s2;  // s h(s) falls beyond 1
+    const Extended phiA = kInvSqrt2Pi * std::exp(-a * a / 2.0_x);
+    const Extended halfNu = df_ / 2.0_x, halfV = halfNu * s * s;
+    if (!(halfV > 0.0_x)) return INFINITY;
+    const Extended sh = 2.0_x * std::exp(halfNu * std::log(halfV) - halfV - LnGamma(halfNu));
     return scope.Checked(phiA + sh / t);
 }
 
@@ -490,9 +490,9 @@ void NoncentralTDistribution::ExpectManyArguments() const {
     if (weights_->d != d) weights_->Forget(d);
 }
 
-bool NoncentralTDistribution::HasMean() const { return df_ > 1.0L; }
+bool NoncentralTDistribution::HasMean() const { return df_ > 1.0_x; }
 
-bool NoncentralTDistribution::HasVariance() const { return df_ > 2.0L; }
+bool NoncentralTDistribution::HasVariance() const { return df_ > 2.0_x; }
 
 Extended NoncentralTDistribution::Mean() const {
     FloatingPointScope scope;
@@ -503,7 +503,7 @@ Extended NoncentralTDistribution::Variance() const {
     FloatingPointScope scope;
     const Extended nu = df_;
     const Extended m = Mean();
-    return scope.Checked((1.0L + delta_ * delta_) * nu / (nu - 2.0L) - m * m);
+    return scope.Checked((1.0_x + delta_ * delta_) * nu / (nu - 2.0_x) - m * m);
 }
 
 }  // namespace distrib

@@ -57,17 +57,17 @@ private:
     // they raised no floating-point error, so skipping them skips nothing that would have been reported.
     struct ArgumentTerms {
         bool valid = false;
-        Extended y = 0.0L, b = 0.0L;
+        Extended y = 0.0_x, b = 0.0_x;
         std::int32_t k = 0;
-        Extended lnGammaOneUp = 0.0L, lnGammaHalfUp = 0.0L;  // ln Gamma(k + 1), ln Gamma(k + 3/2)
-        Extended xodd0 = 0.0L, xeven0 = 0.0L, godd0 = 0.0L, geven0 = 0.0L;
+        Extended lnGammaOneUp = 0.0_x, lnGammaHalfUp = 0.0_x;  // ln Gamma(k + 1), ln Gamma(k + 3/2)
+        Extended xodd0 = 0.0_x, xeven0 = 0.0_x, godd0 = 0.0_x, geven0 = 0.0_x;
     };
     mutable ArgumentTerms argumentTerms_;
 
     // The last value of the distribution function, with what it depends on.
     struct LastValue {
         bool valid = false;
-        Extended df = 0.0L, delta = 0.0L, sigma = 0.0L, y = 0.0L, value = 0.0L;
+        Extended df = 0.0_x, delta = 0.0_x, sigma = 0.0_x, y = 0.0_x, value = 0.0_x;
     };
     mutable LastValue lastDistributionFunction_;
 
@@ -75,8 +75,8 @@ private:
     // the first, after ExpectManyArguments).
     std::unique_ptr<SeriesWeightRecord> weights_;
 
-    Extended df_ = 0.0L;
-    Extended delta_ = 0.0L;
+    Extended df_ = 0.0_x;
+    Extended delta_ = 0.0_x;
     TDistribution centralT_;              // same nu; answers when delta is nearly 0
     std::optional<Extended> centralTDf_;  // the nu centralT_ was last set to, if that succeeded
 };

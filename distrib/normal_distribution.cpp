@@ -11,14 +11,14 @@
 namespace distrib {
 
 namespace {
-constexpr Extended kTwoPi = 6.283185307179586L;
+constexpr Extended kTwoPi = 6.283185307179586_x;
 }
 
 NormalDistribution::NormalDistribution(Extended Mean, Extended Variance) {
     parameterCount_ = 2;
     DeclareParameter(1, -kUnbounded, kUnbounded);
-    DeclareParameter(2, 0.0L, kUnbounded);
-    NormalDistribution::SetParameters(Mean, Variance, 0.0L);
+    DeclareParameter(2, 0.0_x, kUnbounded);
+    NormalDistribution::SetParameters(Mean, Variance, 0.0_x);
 }
 
 bool NormalDistribution::SetParameters(Extended P1, Extended P2, Extended P3) {
@@ -27,24 +27,24 @@ bool NormalDistribution::SetParameters(Extended P1, Extended P2, Extended P3) {
     mean_ = P1;
     variance_ = P2;
     sigma_ = std::sqrt(P2);
-    logDensityConstant_ = -(std::log(kTwoPi) + std::log(P2)) / 2.0L;
-    ratioOfUniformsBound_ = std::sqrt(2.0L / std::exp(1.0L));
+    logDensityConstant_ = -(std::log(kTwoPi) + std::log(P2)) / 2.0_x;
+    ratioOfUniformsBound_ = std::sqrt(2.0_x / std::exp(1.0_x));
     return scope.Checked(result);
 }
 
 Extended NormalDistribution::Density(Extended X) const {
     FloatingPointScope scope;
-    if (!InSupport(X)) return 0.0L;
+    if (!InSupport(X)) return 0.0_x;
     const Extended deviation = X - mean_;
-    return scope.Checked(std::exp(logDensityConstant_ - deviation * deviation / (2.0L * variance_)));
+    return scope.Checked(std::exp(logDensityConstant_ - deviation * deviation / (2.0_x * variance_)));
 }
 
 Extended NormalDistribution::DistributionFunction(Extended X) const {
     FloatingPointScope scope;
     const Extended z = (X - mean_) / sigma_;
     if (!InSupport(X)) return scope.Checked(ContinuousDistribution::DistributionFunction(X));
-    const Extended g = 0.5L * IncompleteGammaP(z * z * 0.5L, 0.5L);
-    return scope.Checked(z >= 0.0L ? g + 0.5L : 0.5L - g);
+    const Extended g = 0.5_x * IncompleteGammaP(z * z * 0.5_x, 0.5_x);
+    return scope.Checked(z >= 0.0_x ? g + 0.5_x : 0.5_x - g);
 }
 
 Extended NormalDistribution::Mean() const { return mean_; }
@@ -56,12 +56,12 @@ Extended NormalDistribution::RandomVariate() const {
     Extended x;
     for (;;) {  // accepts with probability about 0.73 per pass
         const Extended u = UniformRandom();
-        const Extended v = (2.0L * UniformRandom() - 1.0L) * ratioOfUniformsBound_;
+        const Extended v = (2.0_x * UniformRandom() - 1.0_x) * ratioOfUniformsBound_;
         x = v / u;
         const Extended q = x * x;
-        if (q <= 2.0L * u * u - 8.0L * u + 6.0L) break;
-        if (q >= 2.0L / u - 2.0L * u) continue;
-        if (q <= -4.0L * std::log(u)) break;
+        if (q <= 2.0_x * u * u - 8.0_x * u + 6.0_x) break;
+        if (q >= 2.0_x / u - 2.0_x * u) continue;
+        if (q <= -4.0_x * std::log(u)) break;
     }
     return scope.Checked(x * sigma_ + mean_);
 }

@@ -17,11 +17,11 @@ public:
     Extended RandomVariate() const override;
 
 private:
-    Extended mean_ = 0.0L;
-    Extended variance_ = 0.0L;
-    Extended sigma_ = 0.0L;
-    Extended logDensityConstant_ = 0.0L;    // -(ln 2 pi + ln sigma^2) / 2
-    Extended ratioOfUniformsBound_ = 0.0L;  // sqrt(2 / e), half the width of the ratio-of-uniforms box
+    Extended mean_ = 0.0_x;
+    Extended variance_ = 0.0_x;
+    Extended sigma_ = 0.0_x;
+    Extended logDensityConstant_ = 0.0_x;    // -(ln 2 pi + ln sigma^2) / 2
+    Extended ratioOfUniformsBound_ = 0.0_x;  // sqrt(2 / e), half the width of the ratio-of-uniforms box
 };
 
 }  // namespace distrib

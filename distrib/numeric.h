@@ -14,10 +14,10 @@ namespace distrib {
 inline constexpr Extended kUnitRoundoff = std::numeric_limits<Extended>::epsilon() / 2;
 
 // 1 / sqrt(2 pi), the standard normal density's peak.
-inline constexpr Extended kInvSqrt2Pi = 0.398942280401432677939946059934381868L;
+inline constexpr Extended kInvSqrt2Pi = 0.398942280401432677939946059934381868_x;
 
 // True when |B - A| < kNearlyEqualTolerance (absolute, strict).
-inline constexpr Extended kNearlyEqualTolerance = 5e-12L;
+inline constexpr Extended kNearlyEqualTolerance = 5e-12_x;
 bool NearlyEqual(Extended a, Extended b);
 
 // True when |X| < 2147483647 and X is within 5e-12 of the nearest integer.

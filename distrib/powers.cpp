@@ -9,22 +9,22 @@ namespace distrib {
 Extended IntegerPower(Extended x, std::int32_t n) {
     FloatingPointScope scope;
     std::uint32_t m = n < 0 ? 0u - static_cast<std::uint32_t>(n) : static_cast<std::uint32_t>(n);
-    if (m == 0) return 1.0L;
-    Extended r = 1.0L;
+    if (m == 0) return 1.0_x;
+    Extended r = 1.0_x;
     for (;;) {  // one pass per bit of M: at most 32
         if (m & 1u) r *= x;
         m >>= 1;
         if (m == 0) break;
         x *= x;
     }
-    return scope.Checked(n < 0 ? 1.0L / r : r);
+    return scope.Checked(n < 0 ? 1.0_x / r : r);
 }
 
 Extended RealPower(Extended base, Extended exponent) {
     FloatingPointScope scope;
-    if (exponent == 0.0L) return 1.0L;
-    if (base == 0.0L && exponent > 0.0L) return 0.0L;
-    if (exponent == std::trunc(exponent) && std::fabs(exponent) <= 2147483647.0L)
+    if (exponent == 0.0_x) return 1.0_x;
+    if (base == 0.0_x && exponent > 0.0_x) return 0.0_x;
+    if (exponent == std::trunc(exponent) && std::fabs(exponent) <= 2147483647.0_x)
         return IntegerPower(base, static_cast<std::int32_t>(exponent));
     return scope.Checked(std::exp(exponent * std::log(base)));
 }
@@ -33,9 +33,9 @@ std::int32_t FloorToInteger(Extended x) {
     FloatingPointScope scope;
     const Extended truncated = std::trunc(x);
     // The low 32 bits of the 64-bit truncation, as the 32-bit word would hold them.
-    const auto wide = std::fabs(truncated) < 9.2e18L ? static_cast<std::int64_t>(truncated) : 0;
+    const auto wide = std::fabs(truncated) < 9.2e18_x ? static_cast<std::int64_t>(truncated) : 0;
     auto t = static_cast<std::uint32_t>(static_cast<std::uint64_t>(wide));
-    if (x - truncated < 0.0L) --t;
+    if (x - truncated < 0.0_x) --t;
     return scope.Checked(static_cast<std::int32_t>(t));
 }
 

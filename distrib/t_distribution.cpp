@@ -12,16 +12,16 @@
 namespace distrib {
 
 namespace {
-constexpr Extended kPi = 3.14159265358979323846264338327950288L;
-constexpr Extended kNormalDf = 1000.0L;  // above this nu the normal is used in place of the t
+constexpr Extended kPi = 3.14159265358979323846264338327950288_x;
+constexpr Extended kNormalDf = 1000.0_x;  // above this nu the normal is used in place of the t
 }  // namespace
 
 TDistribution::TDistribution(Extended Df) {
     parameterCount_ = 1;
-    DeclareParameter(1, 0.0L, kUnbounded);
-    normalGenerator_ = std::make_unique<NormalDistribution>(0.0L, 1.0L);
-    gammaGenerator_ = std::make_unique<GammaDistribution>(Df / 2.0L, 1.0L);
-    TDistribution::SetParameters(Df, 0.0L, 0.0L);
+    DeclareParameter(1, 0.0_x, kUnbounded);
+    normalGenerator_ = std::make_unique<NormalDistribution>(0.0_x, 1.0_x);
+    gammaGenerator_ = std::make_unique<GammaDistribution>(Df / 2.0_x, 1.0_x);
+    TDistribution::SetParameters(Df, 0.0_x, 0.0_x);
 }
 
 bool TDistribution::SetParameters(Extended P1, Extended P2, Extended P3) {
@@ -29,26 +29,26 @@ bool TDistribution::SetParameters(Extended P1, Extended P2, Extended P3) {
     const bool result = ContinuousDistribution::SetParameters(P1, P2, P3);
     const Extended nu = P1;
     df_ = nu;
-    logDensityConstant_ = LnGamma((nu + 1.0L) / 2.0L) - LnGamma(nu / 2.0L) - std::log(nu * kPi) / 2.0L;
-    if (nu == 1.0L) {
-        ratioOfUniformsBound_ = 1.0L;
-    } else if (nu > 1.0L) {
+    logDensityConstant_ = LnGamma((nu + 1.0_x) / 2.0_x) - LnGamma(nu / 2.0_x) - std::log(nu * kPi) / 2.0_x;
+    if (nu == 1.0_x) {
+        ratioOfUniformsBound_ = 1.0_x;
+    } else if (nu > 1.0_x) {
         // (nu-1)^((nu-1)/4) sqrt(2 nu) / (nu+1)^((nu+1)/4), taken through logarithms: the two powers
         // alone overflow the extended range from nu of about 5400 on.
-        ratioOfUniformsBound_ = std::exp((nu - 1.0L) / 4.0L * std::log(nu - 1.0L) + 0.5L * std::log(2.0L * nu) -
-                                         (nu + 1.0L) / 4.0L * std::log(nu + 1.0L));
+        ratioOfUniformsBound_ = std::exp((nu - 1.0_x) / 4.0_x * std::log(nu - 1.0_x) + 0.5_x * std::log(2.0_x * nu) -
+                                         (nu + 1.0_x) / 4.0_x * std::log(nu + 1.0_x));
     } else {
-        ratioOfUniformsBound_ = std::sqrt(nu / 2.0L);
-        gammaGenerator_->SetParameters(nu / 2.0L, 1.0L, 0.0L);
+        ratioOfUniformsBound_ = std::sqrt(nu / 2.0_x);
+        gammaGenerator_->SetParameters(nu / 2.0_x, 1.0_x, 0.0_x);
     }
     return scope.Checked(result);
 }
 
 Extended TDistribution::Density(Extended X) const {
     FloatingPointScope scope;
-    if (!InSupport(X)) return 0.0L;
+    if (!InSupport(X)) return 0.0_x;
     const Extended nu = df_;
-    return scope.Checked(std::exp(logDensityConstant_ + ((nu + 1.0L) / 2.0L) * std::log(nu / (nu + X * X))));
+    return scope.Checked(std::exp(logDensityConstant_ + ((nu + 1.0_x) / 2.0_x) * std::log(nu / (nu + X * X))));
 }
 
 Extended TDistribution::DistributionFunction(Extended X) const {
@@ -56,45 +56,45 @@ Extended TDistribution::DistributionFunction(Extended X) const {
     if (!InSupport(X)) return scope.Checked(ContinuousDistribution::DistributionFunction(X));
     const Extended nu = df_;
     if (nu > kNormalDf) {
-        const Extended g = IncompleteGammaP(X * X / 2.0L, 0.5L);
-        return scope.Checked(X > 0.0L ? (1.0L + g) / 2.0L : (1.0L - g) / 2.0L);
+        const Extended g = IncompleteGammaP(X * X / 2.0_x, 0.5_x);
+        return scope.Checked(X > 0.0_x ? (1.0_x + g) / 2.0_x : (1.0_x - g) / 2.0_x);
     }
-    const Extended b = IncompleteBeta(nu / (nu + X * X), nu / 2.0L, 0.5L);
-    return scope.Checked(X >= 0.0L ? 1.0L - b / 2.0L : b / 2.0L);
+    const Extended b = IncompleteBeta(nu / (nu + X * X), nu / 2.0_x, 0.5_x);
+    return scope.Checked(X >= 0.0_x ? 1.0_x - b / 2.0_x : b / 2.0_x);
 }
 
-bool TDistribution::HasMean() const { return df_ > 1.0L; }
+bool TDistribution::HasMean() const { return df_ > 1.0_x; }
 
-bool TDistribution::HasVariance() const { return df_ > 2.0L; }
+bool TDistribution::HasVariance() const { return df_ > 2.0_x; }
 
 Extended TDistribution::Mean() const {
     ArgumentErrorIf(!HasMean(), kNoMeanId);
-    return 0.0L;
+    return 0.0_x;
 }
 
 Extended TDistribution::Variance() const {
     ArgumentErrorIf(!HasVariance(), kNoVarianceId);
-    return df_ / (df_ - 2.0L);
+    return df_ / (df_ - 2.0_x);
 }
 
 Extended TDistribution::RandomVariate() const {
     FloatingPointScope scope;
     const Extended nu = df_;
-    if (nu == 1.0L || nu == 3.0L) {
+    if (nu == 1.0_x || nu == 3.0_x) {
         Extended u, v;
         do {  // the unit disc covers pi/4 of the square
-            u = 2.0L * UniformRandom() - 1.0L;
-            v = 2.0L * UniformRandom() - 1.0L;
-        } while (u * u + v * v > 1.0L);
-        return scope.Checked(nu == 1.0L ? v / u : std::sqrt(3.0L) * v / (u + 1.0L));
+            u = 2.0_x * UniformRandom() - 1.0_x;
+            v = 2.0_x * UniformRandom() - 1.0_x;
+        } while (u * u + v * v > 1.0_x);
+        return scope.Checked(nu == 1.0_x ? v / u : std::sqrt(3.0_x) * v / (u + 1.0_x));
     }
-    if (nu > 1.0L) {
+    if (nu > 1.0_x) {
         Extended r;
         for (;;) {  // the region fills more than half of its box for every nu > 1
             const Extended u = UniformRandom();
-            const Extended v = (2.0L * UniformRandom() - 1.0L) * ratioOfUniformsBound_;
+            const Extended v = (2.0_x * UniformRandom() - 1.0_x) * ratioOfUniformsBound_;
             r = v / u;
-            const Extended c = (RealPower(u, -4.0L / (nu + 1.0L)) - 1.0L) * nu;
+            const Extended c = (RealPower(u, -4.0_x / (nu + 1.0_x)) - 1.0_x) * nu;
             if (c >= r * r) break;
         }
         return scope.Checked(r);

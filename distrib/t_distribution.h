@@ -25,10 +25,10 @@ public:
     const GammaDistribution& Gamma() const { return *gammaGenerator_; }
 
 private:
-    Extended df_ = 0.0L;
-    Extended logDensityConstant_ = 0.0L;  // ln Gamma((nu+1)/2) - ln Gamma(nu/2) - ln(nu pi)/2
+    Extended df_ = 0.0_x;
+    Extended logDensityConstant_ = 0.0_x;  // ln Gamma((nu+1)/2) - ln Gamma(nu/2) - ln(nu pi)/2
     Extended ratioOfUniformsBound_ =
-        0.0L;  // nu >= 1: half-width of the ratio-of-uniforms box; nu < 1: scale of Z/sqrt(G)
+        0.0_x;  // nu >= 1: half-width of the ratio-of-uniforms box; nu < 1: scale of Z/sqrt(G)
     std::unique_ptr<NormalDistribution> normalGenerator_;  // draws for nu < 1 only
     std::unique_ptr<GammaDistribution> gammaGenerator_;    // shape nu/2, rate 1; draws for nu < 1 only
 };

@@ -17,8 +17,8 @@ struct GeneratorWords {
 };
 
 // A start-up draw of 2147483647 gives the word 2147483648, which the 32-bit word holds as -2^31.
-std::int32_t SeedFromDraw(long double r) {
-    const auto word = static_cast<std::int64_t>(std::nearbyint(r * 2147483647.0L)) + 1;
+std::int32_t SeedFromDraw(Extended r) {
+    const auto word = static_cast<std::int64_t>(std::nearbyint(r * 2147483647.0_x)) + 1;
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(word));
 }
 
@@ -26,9 +26,9 @@ std::int32_t SeedFromDraw(long double r) {
 GeneratorWords SeedFromClock() {
     std::mt19937_64 source(
         static_cast<std::uint64_t>(std::chrono::high_resolution_clock::now().time_since_epoch().count()));
-    std::uniform_real_distribution<long double> uniform(0.0L, 1.0L);
-    const long double r1 = uniform(source);
-    const long double r2 = uniform(source);
+    std::uniform_real_distribution<Extended> uniform(0.0_x, 1.0_x);
+    const Extended r1 = uniform(source);
+    const Extended r2 = uniform(source);
     return {SeedFromDraw(r1), SeedFromDraw(r2)};
 }
 
@@ -52,7 +52,7 @@ Extended UniformRandom() {
     words.seed2 = Advance(words.seed2, 40692, 52774, 3791, 2147483399);
     std::int64_t z = static_cast<std::int64_t>(words.seed1) - words.seed2;
     if (z < 1) z += 2147483562;
-    return static_cast<Extended>(z) * 4.656613e-10L;
+    return static_cast<Extended>(z) * 4.656613e-10_x;
 }
 
 namespace testing {

@@ -20,8 +20,12 @@
 #include "fuzz/fuzz_check.h"
 #include "reference/find_noncentrality_by_quantiles.h"
 #include "reference/search_outcome.h"
+#include "distrib/extended.h"
 
 namespace {
+
+using distrib::Extended;
+using namespace distrib::literals;
 
 class Reader {
 public:
@@ -43,15 +47,15 @@ private:
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     Reader in(data, size);
     const std::uint8_t choice = in.Byte();
-    const long double ps[] = {0.975L, 0.025L, 0.95L, 0.05L};
-    const long double p = ps[choice & 3];
-    long double df;
+    const Extended ps[] = {0.975_x, 0.025_x, 0.95_x, 0.05_x};
+    const Extended p = ps[choice & 3];
+    Extended df;
     switch (choice >> 2 & 3) {
-        case 2: df = 2 + static_cast<long double>(in.Bits(4) % 1000000); break;
-        case 3: df = 2 + static_cast<long double>(in.Bits(4) % 2147483644); break;
+        case 2: df = 2 + static_cast<Extended>(in.Bits(4) % 1000000); break;
+        case 3: df = 2 + static_cast<Extended>(in.Bits(4) % 2147483644); break;
         default: df = 2 + in.Byte() % 64; break;
     }
-    long double T;
+    Extended T;
     int statistic = choice >> 4 & 3;
     // Bit patterns mostly give statistics beyond the search's reach, seconds each: a quarter of them.
     if (statistic == 0 && (choice & 0x40) == 0) statistic = 1;
@@ -63,9 +67,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             T = value;
             break;
         }
-        case 1: T = -std::ldexp(static_cast<long double>(in.Bits(4)), -32) * std::pow(10.0L, in.Byte() % 6 - 2); break;
+        case 1: T = -std::ldexp(static_cast<Extended>(in.Bits(4)), -32) * std::pow(10.0_x, in.Byte() % 6 - 2); break;
         default: {
-            const long double m = std::ldexp(static_cast<long double>(static_cast<std::int16_t>(in.Bits(2))),
+            const Extended m = std::ldexp(static_cast<Extended>(static_cast<std::int16_t>(in.Bits(2))),
                                              -5 - static_cast<int>(in.Byte() % 16));
             try {
                 T = distrib::NoncentralTDistribution(df, m).Quantile(p);

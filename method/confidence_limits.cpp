@@ -30,13 +30,14 @@
 #include "method/search_assumptions.h"
 #include "distrib/noncentral_t_distribution.h"
 #include "distrib/numeric.h"
+#include "method/extended.h"
 
 namespace brindle {
 
 namespace {
-constexpr long double kTwoSidedLowerP = 0.975L, kTwoSidedUpperP = 0.025L;
-constexpr long double kOneSidedLowerP = 0.95L, kOneSidedUpperP = 0.05L;
-constexpr long double kRecordingDelta = 1024.0L;  // a series of about 11,000 terms
+constexpr Extended kTwoSidedLowerP = 0.975_x, kTwoSidedUpperP = 0.025_x;
+constexpr Extended kOneSidedLowerP = 0.95_x, kOneSidedUpperP = 0.05_x;
+constexpr Extended kRecordingDelta = 1024.0_x;  // a series of about 11,000 terms
 
 // NormalCdf's density factor, 1/sqrt(2 pi) rounded to eight decimals, leaves each of its tails 5.03e-10
 // short of 0 or 1: a floor that hides every smaller probability, and where the rounding of its series there
@@ -46,12 +47,12 @@ constexpr long double kRecordingDelta = 1024.0L;  // a series of about 11,000 te
 // digit jumps, and wherever NormalCdf lies outside the zone its result is the one taken.
 constexpr double kNormalCdfFloorZone = 1.25e-9;
 
-double Percentage(double leverage, long double delta, Messenger& messenger) {
+double Percentage(double leverage, Extended delta, Messenger& messenger) {
     const double z = std::sqrt(leverage) * static_cast<double>(delta);
     double probability = NormalCdf(z, messenger);
     if (probability < kNormalCdfFloorZone || probability > 1.0 - kNormalCdfFloorZone)
         probability =
-            static_cast<double>(0.5L * std::erfc(-static_cast<long double>(z) / std::numbers::sqrt2_v<long double>));
+            static_cast<double>(0.5_x * std::erfc(-static_cast<Extended>(z) / std::numbers::sqrt2_v<Extended>));
     return std::clamp(100.0 * probability, 0.0, 100.0);
 }
 
@@ -69,17 +70,17 @@ double Percentage(double leverage, long double delta, Messenger& messenger) {
 // rounding of the computed series, settles that the Newton step would leave the bracket.
 class NeighbouringEvaluations : public distrib::QuantileHints {
 public:
-    NeighbouringEvaluations(const distrib::NoncentralTDistribution& distribution, long double df, long double p)
+    NeighbouringEvaluations(const distrib::NoncentralTDistribution& distribution, Extended df, Extended p)
         : distribution_(distribution), df_(df), p_(p) {}
-    void SetDelta(long double delta) { delta_ = delta; }
+    void SetDelta(Extended delta) { delta_ = delta; }
     int KnownSide(distrib::Extended x) const override { return Known(x).side; }
     int HalvingSide(distrib::Extended x, distrib::Extended lo, distrib::Extended hi) const override {
-        const long double density = distribution_.DensityBound(x);
+        const Extended density = distribution_.DensityBound(x);
         if (!std::isfinite(density)) return 0;  // the bulk
         const Knowledge known = Known(x);
         if (known.side == 0) return 0;
-        const long double width = known.side > 0 ? x - lo : hi - x;
-        const bool halves = width * (kDensityFactor * density + kDensityFloor) < 2.0L * known.clearance;
+        const Extended width = known.side > 0 ? x - lo : hi - x;
+        const bool halves = width * (kDensityFactor * density + kDensityFloor) < 2.0_x * known.clearance;
         return halves ? known.side : 0;
     }
     void Evaluated(distrib::Extended x, distrib::Extended F) override {
@@ -87,31 +88,31 @@ public:
     }
 
 private:
-    static constexpr long double kLargestX = 1e100L;  // beyond, the noise's x^2 would near overflow
+    static constexpr Extended kLargestX = 1e100_x;  // beyond, the noise's x^2 would near overflow
     // The sign of F(x) - p where it is certain, and how far F(x) is certainly from p (0 when not).
     struct Knowledge {
         int side = 0;
-        long double clearance = 0.0L;
+        Extended clearance = 0.0_x;
     };
     Knowledge Known(distrib::Extended x) const {
         if (!std::isless(std::fabs(x), kLargestX)) return {};  // quietly, for an x that is not a number
-        const long double allowance = Allowance(x);
+        const Extended allowance = Allowance(x);
         for (const Evaluation& e : evaluations_) {
-            const long double reach =
+            const Extended reach =
                 kSlopeBound * (std::fabs(x - e.x) + std::fabs(delta_ - e.delta)) + allowance + Allowance(e.x);
             if (e.F - p_ > reach) return {1, e.F - p_ - reach};
             if (p_ - e.F > reach) return {-1, p_ - e.F - reach};
         }
         return {};
     }
-    long double Allowance(long double x) const {
+    Extended Allowance(Extended x) const {
         return kAllowanceFloor + kAllowanceFactor * DistributionFunctionNoise(df_, x, delta_);
     }
     struct Evaluation {
-        long double delta, x, F;
+        Extended delta, x, F;
     };
     const distrib::NoncentralTDistribution& distribution_;
-    long double df_, p_, delta_ = 0.0L;
+    Extended df_, p_, delta_ = 0.0_x;
     std::vector<Evaluation> evaluations_;
 };
 
@@ -119,48 +120,48 @@ private:
 // sign of F(T) - p at mid where that is clear, and by the quantile where it is not or there is no root.
 class Decisions {
 public:
-    Decisions(distrib::NoncentralTDistribution& distribution, long double df, long double T, long double p,
+    Decisions(distrib::NoncentralTDistribution& distribution, Extended df, Extended T, Extended p,
               std::optional<NoncentralityRoot> root)
         : distribution_(distribution), df_(df), T_(T), p_(p), root_(root), evaluations_(distribution, df, p) {}
 
     // The sign of T - Q(p; df, delta): 0 when they are equal or Q is not a number.
-    int Side(long double delta) {
+    int Side(Extended delta) {
         if (!ByQuantile(delta)) {
             if (!NearRoot(delta)) return (delta < root_->delta) - (delta > root_->delta);
             if (const int side = SideFromDistributionFunction(delta); side != 0) return side;
         }
-        distribution_.SetParameters(df_, delta, 0.0L);
+        distribution_.SetParameters(df_, delta, 0.0_x);
         evaluations_.SetDelta(delta);
         return distribution_.CompareWithQuantile(T_, p_, ByQuantile(delta) ? nullptr : &evaluations_);
     }
 
 private:
     // No root, or a delta the distribution refuses: the quantile, so that its error comes out.
-    bool ByQuantile(long double delta) const {
-        return !root_ || delta * delta / 2.0L > distrib::kLargestNoncentralLambda;
+    bool ByQuantile(Extended delta) const {
+        return !root_ || delta * delta / 2.0_x > distrib::kLargestNoncentralLambda;
     }
     // Where the position of delta relative to delta* cannot be trusted to decide.
-    bool NearRoot(long double delta) const {
+    bool NearRoot(Extended delta) const {
         return std::fabs(delta) < kCentralT || (delta >= root_->guardLow && delta <= root_->guardHigh);
     }
     // +1 when T > Q(p; df, delta), -1 when T < Q, from the sign of F(T; df, delta) - p; 0 when F(T) lies
     // too close to p (or cannot be had) and only the quantile can tell.
-    int SideFromDistributionFunction(long double delta) {
+    int SideFromDistributionFunction(Extended delta) {
         try {
-            distribution_.SetParameters(df_, delta, 0.0L);
+            distribution_.SetParameters(df_, delta, 0.0_x);
             // Should the quantile be needed after all, its evaluations read the weights back; a short series
             // costs less to sum again than to record for a quantile that mostly does not follow.
             if (std::fabs(delta) >= kRecordingDelta) distribution_.ExpectManyArguments();
-            const long double g = distribution_.DistributionFunction(T_) - p_;
-            const long double margin = kDirectMargin * ArgumentNoise(df_, T_, delta);
+            const Extended g = distribution_.DistributionFunction(T_) - p_;
+            const Extended margin = kDirectMargin * ArgumentNoise(df_, T_, delta);
             if (g > margin) return 1;
             if (g < -margin) return -1;
             // Closer, from the rounding of the series in x at this delta, which takes the density at T (none
             // at delta = 0, where the central t answers through a variable of its own). Far out in a tail the
             // bound on the density, a little above it, makes the rounding a little wider and spares a series.
-            const long double bound = distribution_.DensityBound(T_);
-            const long double density = std::isfinite(bound) ? bound : distribution_.Density(T_);
-            const long double closer = kDirectMargin * distribution_.ArgumentRounding(T_, density);
+            const Extended bound = distribution_.DensityBound(T_);
+            const Extended density = std::isfinite(bound) ? bound : distribution_.Density(T_);
+            const Extended closer = kDirectMargin * distribution_.ArgumentRounding(T_, density);
             if (std::isgreater(g, closer)) return 1;
             if (std::isless(g, -closer)) return -1;
         } catch (const std::exception&) {
@@ -169,28 +170,28 @@ private:
     }
 
     distrib::NoncentralTDistribution& distribution_;
-    long double df_, T_, p_;
+    Extended df_, T_, p_;
     std::optional<NoncentralityRoot> root_;
     NeighbouringEvaluations evaluations_;
 };
 
 }  // namespace
 
-long double FindNoncentrality(long double df, long double T, long double p) {
+Extended FindNoncentrality(Extended df, Extended T, Extended p) {
     // Built first, as before, so that a df the distribution refuses raises the same error first.
-    distrib::NoncentralTDistribution distribution(df, 1.0L);
+    distrib::NoncentralTDistribution distribution(df, 1.0_x);
     std::optional<NoncentralityRoot> root;
     // Outside the inputs Compute can produce (a finite T, a probability well inside (0, 1)), every
     // decision is left to the quantile.
-    if (std::isfinite(T) && p > kSmallestP && p < 1.0L - kSmallestP)
+    if (std::isfinite(T) && p > kSmallestP && p < 1.0_x - kSmallestP)
         root = FindNoncentralityRoot(distribution, df, T, p);
     Decisions decisions(distribution, df, T, p, root);
-    return BracketAndBisect([&decisions](long double delta) { return decisions.Side(delta); });
+    return BracketAndBisect([&decisions](Extended delta) { return decisions.Side(delta); });
 }
 
 void ComputeLimits(CaseAnalysis& analysis, LimitChoice limits, Messenger& messenger) {
-    const long double df = analysis.df;
-    const long double T = analysis.limitStatistic;
+    const Extended df = analysis.df;
+    const Extended T = analysis.limitStatistic;
     try {
         switch (limits) {
             case LimitChoice::TwoSided: {

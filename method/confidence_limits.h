@@ -7,6 +7,7 @@
 #include "method/case_analysis.h"
 #include "method/messages.h"
 #include "method/normal_cdf.h"
+#include "method/extended.h"
 
 namespace brindle {
 
@@ -14,7 +15,7 @@ namespace brindle {
 // last midpoint. Each decision comes from the root of F(T; df, delta) = p where that is certain to agree
 // with the quantile, else from the quantile; the result and any error are those of deciding every step
 // by the quantile.
-long double FindNoncentrality(long double df, long double T, long double p);
+Extended FindNoncentrality(Extended df, Extended T, Extended p);
 
 // What Compute says when the search reaches the distribution's range, which happens when the discrepancy
 // is tens of thousands of standard errors: usually a slip in typing a score, or a sample so large that

@@ -1,5 +1,5 @@
 // The regression of Y on k predictors from summary statistics. The linear algebra (the Cholesky
-// factorisation of the predictors' correlation matrix, beta and the inverse) is done in long double and
+// factorisation of the predictors' correlation matrix, beta and the inverse) is done in Extended and
 // rounded to double; everything after it is written in the shapes of the analysis with one predictor, so
 // that with k = 1 (where beta = r and the inverse is 1 exactly) every step is the same operation on the
 // same doubles as AnalyseBivariate (bivariate_regression.cpp), and the test of the discrepancy is the
@@ -14,6 +14,7 @@
 #include <variant>
 
 #include "distrib/floating_point.h"
+#include "method/extended.h"
 
 namespace brindle {
 
@@ -37,8 +38,8 @@ namespace brindle {
 
 namespace {
 
-using Matrix = Eigen::Matrix<long double, Eigen::Dynamic, Eigen::Dynamic>;
-using Vector = Eigen::Matrix<long double, Eigen::Dynamic, 1>;
+using Matrix = Eigen::Matrix<Extended, Eigen::Dynamic, Eigen::Dynamic>;
+using Vector = Eigen::Matrix<Extended, Eigen::Dynamic, 1>;
 
 constexpr double kLargestSampleSize = 2147483647.0;  // df and n are held as 32-bit integers
 

@@ -3,10 +3,12 @@
 // literal search (reference/) asks the quantile at every step, and both walk the same midpoints here.
 #pragma once
 
+#include "method/extended.h"
+
 namespace brindle {
 
 // The bisection stops once the bracket is narrower than this; the result is its last midpoint.
-inline constexpr long double kBisectionWidth = 1e-6L;
+inline constexpr Extended kBisectionWidth = 1e-6_x;
 
 // The delta with Quantile(p; df, delta) = T, given side(delta), the sign of T - Q(p; df, delta) (0 when
 // they are equal or Q is not a number): the bracket [-1, 1] is doubled upwards while T exceeds Q at its
@@ -15,21 +17,21 @@ inline constexpr long double kBisectionWidth = 1e-6L;
 // delta; the downward one ends at the latest when delta reaches -65536, where the distribution function
 // refuses the argument with its range error, which side() lets through.
 template <typename Side>
-long double BracketAndBisect(Side&& side) {
-    long double lo = -1.0L, hi = 1.0L;
+Extended BracketAndBisect(Side&& side) {
+    Extended lo = -1.0_x, hi = 1.0_x;
     while (side(hi) > 0) {
         lo = hi;
-        hi = 2.0L * hi;
+        hi = 2.0_x * hi;
     }
-    if (lo < 0.0L) {
+    if (lo < 0.0_x) {
         while (side(lo) < 0) {
             hi = lo;
-            lo = 2.0L * lo;
+            lo = 2.0_x * lo;
         }
     }
-    long double mid;
+    Extended mid;
     do {
-        mid = (hi + lo) / 2.0L;
+        mid = (hi + lo) / 2.0_x;
         if (side(mid) > 0)
             lo = mid;
         else

@@ -15,21 +15,22 @@
 #include "method/noncentral_t_estimate.h"
 #include "distrib/floating_point.h"
 #include "distrib/numeric.h"
+#include "method/extended.h"
 
 namespace brindle {
 
 namespace {
 
 constexpr int kEvaluationCap = 120;  // far more than a search ever takes; a noisy F cannot loop for ever
-constexpr long double kPi = 3.141592653589793238462643383279502884L;
+constexpr Extended kPi = 3.141592653589793238462643383279502884_x;
 
 // Phi^-1(p) to about 4.5e-4 (Abramowitz and Stegun 26.2.23); only the start depends on it.
-long double ApproximateNormalQuantile(long double p) {
-    const long double q = p < 0.5L ? p : 1.0L - p;
-    const long double t = std::sqrt(-2.0L * std::log(q));
-    const long double x =
-        t - (2.515517L + t * (0.802853L + t * 0.010328L)) / (1.0L + t * (1.432788L + t * (0.189269L + t * 0.001308L)));
-    return p < 0.5L ? -x : x;
+Extended ApproximateNormalQuantile(Extended p) {
+    const Extended q = p < 0.5_x ? p : 1.0_x - p;
+    const Extended t = std::sqrt(-2.0_x * std::log(q));
+    const Extended x =
+        t - (2.515517_x + t * (0.802853_x + t * 0.010328_x)) / (1.0_x + t * (1.432788_x + t * (0.189269_x + t * 0.001308_x)));
+    return p < 0.5_x ? -x : x;
 }
 
 // The roundings that grow with the arguments, beyond a constant floor. The exponent k ln(lambda) - lambda
@@ -38,37 +39,37 @@ long double ApproximateNormalQuantile(long double p) {
 // exponent of the incomplete beta value at the start, whose terms move with T. The beta terms carry
 // ln Gamma(k + df/2) - ln Gamma(df/2) and (df/2) ln(1 - y), where 1 - y = df / (df + T^2) is formed by
 // subtraction with a relative error of 2^-64 (T^2 + df) / df. Four unit roundoffs of each.
-long double GrowingNoise(long double df, long double T, long double delta) {
-    const long double lambda = delta * delta / 2.0L, b = df / 2.0L;
-    const long double weightExponent = lambda * (1.0L + std::log1p(lambda));
-    const long double betaExponent = b * (std::log1p(b) + (T * T + df) / df);
-    return 4.0L * distrib::kUnitRoundoff * (weightExponent + betaExponent);
+Extended GrowingNoise(Extended df, Extended T, Extended delta) {
+    const Extended lambda = delta * delta / 2.0_x, b = df / 2.0_x;
+    const Extended weightExponent = lambda * (1.0_x + std::log1p(lambda));
+    const Extended betaExponent = b * (std::log1p(b) + (T * T + df) / df);
+    return 4.0_x * distrib::kUnitRoundoff * (weightExponent + betaExponent);
 }
 
 class RootSearch {
 public:
-    RootSearch(distrib::NoncentralTDistribution& distribution, long double df, long double T, long double p)
+    RootSearch(distrib::NoncentralTDistribution& distribution, Extended df, Extended T, Extended p)
         : distribution_(distribution), df_(df), T_(T), p_(p) {}
 
     std::optional<NoncentralityRoot> Run();
 
 private:
     struct Point {
-        long double delta;
-        long double g;
+        Extended delta;
+        Extended g;
     };
 
     std::optional<NoncentralityRoot> RunOnEstimate();
     std::optional<NoncentralityRoot> RunOnLibrary();
-    std::optional<NoncentralityRoot> Guarded(const Point& below, const Point& above, long double slope);
-    Point Evaluate(long double delta);
-    long double Noise(long double delta) const;
+    std::optional<NoncentralityRoot> Guarded(const Point& below, const Point& above, Extended slope);
+    Point Evaluate(Extended delta);
+    Extended Noise(Extended delta) const;
     bool Bracket(Point& below, Point& above);
     void Narrow(Point& below, Point& above);
-    std::optional<long double> LocalSlope(long double root, long double noise);
+    std::optional<Extended> LocalSlope(Extended root, Extended noise);
 
     distrib::NoncentralTDistribution& distribution_;
-    long double df_, T_, p_;
+    Extended df_, T_, p_;
     std::array<Point, kEvaluationCap> points_{};
     int count_ = 0;
     bool estimating_ = false;  // evaluating the double-precision estimate instead of the library's F
@@ -79,15 +80,15 @@ private:
 struct TooManyEvaluations : std::exception {};
 struct NotFinite : std::exception {};
 
-RootSearch::Point RootSearch::Evaluate(long double delta) {
+RootSearch::Point RootSearch::Evaluate(Extended delta) {
     if (count_ == kEvaluationCap) throw TooManyEvaluations();
-    Point point{delta, 0.0L};
+    Point point{delta, 0.0_x};
     if (estimating_) {
         const double F = estimate_.DistributionFunction(static_cast<double>(T_), static_cast<double>(df_),
                                                         static_cast<double>(delta));
         point.g = F - p_;
     } else {
-        distribution_.SetParameters(df_, delta, 0.0L);
+        distribution_.SetParameters(df_, delta, 0.0_x);
         point.g = distribution_.DistributionFunction(T_) - p_;
         ++libraryEvaluations_;
     }
@@ -96,8 +97,8 @@ RootSearch::Point RootSearch::Evaluate(long double delta) {
     return point;
 }
 
-long double RootSearch::Noise(long double delta) const {
-    return (estimating_ ? kEstimateNarrowing : 1.0L) * DistributionFunctionNoise(df_, T_, delta);
+Extended RootSearch::Noise(Extended delta) const {
+    return (estimating_ ? kEstimateNarrowing : 1.0_x) * DistributionFunctionNoise(df_, T_, delta);
 }
 
 // Where the p-quantile of U = Z - T S lies, S = sqrt(V / df), since F(T; df, delta) = P(U <= -delta).
@@ -105,48 +106,48 @@ long double RootSearch::Noise(long double delta) const {
 // of the sum is split between them in proportion to their spreads. With |T| small this is the usual
 // normal approximation to the noncentral t, with |T| large the chi-square quantile that governs a
 // statistic far from 0 (within 15% of delta* at df 2, far better for larger df).
-long double StartingDelta(long double df, long double T, long double z, long double& spread) {
-    const long double m = 1.0L - 2.0L / (9.0L * df), sigma = std::sqrt(2.0L / (9.0L * df));
-    const long double spreadOfTS = std::fabs(T) * 1.5L * sigma;  // S = (V/df)^(1/2) = cube root^(3/2)
-    spread = std::sqrt(1.0L + spreadOfTS * spreadOfTS);
-    const long double zS = (T <= 0.0L ? z : -z) * spreadOfTS / spread;
-    const long double S = std::pow(std::max(m + zS * sigma, 0.05L), 1.5L);
+Extended StartingDelta(Extended df, Extended T, Extended z, Extended& spread) {
+    const Extended m = 1.0_x - 2.0_x / (9.0_x * df), sigma = std::sqrt(2.0_x / (9.0_x * df));
+    const Extended spreadOfTS = std::fabs(T) * 1.5_x * sigma;  // S = (V/df)^(1/2) = cube root^(3/2)
+    spread = std::sqrt(1.0_x + spreadOfTS * spreadOfTS);
+    const Extended zS = (T <= 0.0_x ? z : -z) * spreadOfTS / spread;
+    const Extended S = std::pow(std::max(m + zS * sigma, 0.05_x), 1.5_x);
     return -(z / spread - T * S);
 }
 
 // Widens from the start until g changes sign: `below` ends with g > 0 (delta below delta*), `above` with
 // g < 0. False when g keeps its sign up to the reach; `below` or `above` is then the end of the reach.
 bool RootSearch::Bracket(Point& below, Point& above) {
-    const long double z = ApproximateNormalQuantile(p_);
-    long double spread = 1.0L;
-    const long double start = std::clamp(StartingDelta(df_, T_, z, spread), -kReach, kReach);
+    const Extended z = ApproximateNormalQuantile(p_);
+    Extended spread = 1.0_x;
+    const Extended start = std::clamp(StartingDelta(df_, T_, z, spread), -kReach, kReach);
     Point a = Evaluate(start);
-    if (a.g == 0.0L) {
+    if (a.g == 0.0_x) {
         below = above = a;
         return true;
     }
-    const long double direction = a.g > 0.0L ? 1.0L : -1.0L;
+    const Extended direction = a.g > 0.0_x ? 1.0_x : -1.0_x;
     // The first step is Newton's on the approximation, whose slope is phi(z) / spread, stretched a little
     // so as to cross.
-    const long double slope = std::exp(-z * z / 2.0L) / std::sqrt(2.0L * kPi) / spread;
-    long double step = std::max(1.25L * std::fabs(a.g) / slope, 1e-9L * (1.0L + std::fabs(start)));
+    const Extended slope = std::exp(-z * z / 2.0_x) / std::sqrt(2.0_x * kPi) / spread;
+    Extended step = std::max(1.25_x * std::fabs(a.g) / slope, 1e-9_x * (1.0_x + std::fabs(start)));
     for (;;) {
-        const long double next = std::clamp(a.delta + direction * step, -kReach, kReach);
+        const Extended next = std::clamp(a.delta + direction * step, -kReach, kReach);
         const Point b = Evaluate(next);
-        if ((b.g > 0.0L) != (a.g > 0.0L) || b.g == 0.0L) {
-            below = direction > 0.0L ? a : b;
-            above = direction > 0.0L ? b : a;
+        if ((b.g > 0.0_x) != (a.g > 0.0_x) || b.g == 0.0_x) {
+            below = direction > 0.0_x ? a : b;
+            above = direction > 0.0_x ? b : a;
             return true;
         }
         if (std::fabs(next) == kReach) {
-            (direction > 0.0L ? below : above) = b;
+            (direction > 0.0_x ? below : above) = b;
             return false;
         }
         // Extrapolate the secant through a and b, overshooting a little so as to cross, and at least
         // doubling the step so that a flat tail is left quickly.
-        const long double secant = std::fabs(b.g) * std::fabs(next - a.delta) / std::fabs(a.g - b.g);
-        step = std::clamp(1.25L * secant, 2.0L * std::fabs(next - a.delta), 16.0L * std::fabs(next - a.delta));
-        if (!std::isfinite(step)) step = 2.0L * std::fabs(next - a.delta);
+        const Extended secant = std::fabs(b.g) * std::fabs(next - a.delta) / std::fabs(a.g - b.g);
+        step = std::clamp(1.25_x * secant, 2.0_x * std::fabs(next - a.delta), 16.0_x * std::fabs(next - a.delta));
+        if (!std::isfinite(step)) step = 2.0_x * std::fabs(next - a.delta);
         a = b;
     }
 }
@@ -155,37 +156,37 @@ bool RootSearch::Bracket(Point& below, Point& above) {
 // until the bracket is narrower than half the guard. A step that would land within a quarter of that of a
 // bracket end goes half of it past the end instead, so that one evaluation closes the bracket.
 void RootSearch::Narrow(Point& below, Point& above) {
-    long double gBelow = below.g, gAbove = above.g;  // halved by the Illinois rule
+    Extended gBelow = below.g, gAbove = above.g;  // halved by the Illinois rule
     int retained = 0;                                // +1: below kept last time, -1: above kept
     Point latest = points_[count_ - 1], previous = points_[count_ - 2];
-    while (above.delta - below.delta > 0.0L) {
-        const long double width = above.delta - below.delta, middle = below.delta + width / 2.0L;
-        const long double slope = (below.g - above.g) / width;
-        const long double tolerance = kGuardMargin / 2.0L * Noise(middle) / slope;
+    while (above.delta - below.delta > 0.0_x) {
+        const Extended width = above.delta - below.delta, middle = below.delta + width / 2.0_x;
+        const Extended slope = (below.g - above.g) / width;
+        const Extended tolerance = kGuardMargin / 2.0_x * Noise(middle) / slope;
         if (!(width > tolerance)) return;
-        long double x = latest.delta - latest.g * (latest.delta - previous.delta) / (latest.g - previous.g);
+        Extended x = latest.delta - latest.g * (latest.delta - previous.delta) / (latest.g - previous.g);
         if (!(x > below.delta && x < above.delta))
             x = below.delta + gBelow * (above.delta - below.delta) / (gBelow - gAbove);
         if (!(x > below.delta && x < above.delta)) x = middle;
-        if (x - below.delta < tolerance / 4.0L) x = std::min(below.delta + tolerance / 2.0L, middle);
-        if (above.delta - x < tolerance / 4.0L) x = std::max(above.delta - tolerance / 2.0L, middle);
+        if (x - below.delta < tolerance / 4.0_x) x = std::min(below.delta + tolerance / 2.0_x, middle);
+        if (above.delta - x < tolerance / 4.0_x) x = std::max(above.delta - tolerance / 2.0_x, middle);
         if (x == below.delta || x == above.delta) return;
         const Point point = Evaluate(x);
         previous = latest;
         latest = point;
-        if (point.g == 0.0L) {
+        if (point.g == 0.0_x) {
             below = above = point;
             return;
         }
-        if (point.g > 0.0L) {
+        if (point.g > 0.0_x) {
             below = point;
             gBelow = point.g;
-            if (retained == -1) gAbove /= 2.0L;
+            if (retained == -1) gAbove /= 2.0_x;
             retained = -1;
         } else {
             above = point;
             gAbove = point.g;
-            if (retained == 1) gBelow /= 2.0L;
+            if (retained == 1) gBelow /= 2.0_x;
             retained = 1;
         }
     }
@@ -195,20 +196,20 @@ void RootSearch::Narrow(Point& below, Point& above) {
 // the smaller of the two secants (the slope changes monotonically across so short a stretch, so the
 // smaller one does not exceed the local slope by much). A side without such a point is probed. Points
 // within kZeroZone of 0, where F moves the wrong way, are not used.
-std::optional<long double> RootSearch::LocalSlope(long double root, long double noise) {
-    long double slope = 0.0L;
-    for (const long double side : {1.0L, -1.0L}) {
+std::optional<Extended> RootSearch::LocalSlope(Extended root, Extended noise) {
+    Extended slope = 0.0_x;
+    for (const Extended side : {1.0_x, -1.0_x}) {
         const Point* nearest = nullptr;
         for (int i = 0; i < count_; ++i) {
             const Point& point = points_[i];
-            if (std::fabs(point.g) < kRobust * noise || (point.delta - root) * side <= 0.0L) continue;
+            if (std::fabs(point.g) < kRobust * noise || (point.delta - root) * side <= 0.0_x) continue;
             if (std::fabs(point.delta) < kZeroZone) continue;
             if (nearest == nullptr || std::fabs(point.delta - root) < std::fabs(nearest->delta - root))
                 nearest = &point;
         }
         if (nearest == nullptr) {
-            long double h = slope > 0.0L ? 2.0L * kRobust * noise / slope : 1e-6L * (1.0L + std::fabs(root));
-            for (int probe = 0; probe < 40 && nearest == nullptr; ++probe, h *= 4.0L) {
+            Extended h = slope > 0.0_x ? 2.0_x * kRobust * noise / slope : 1e-6_x * (1.0_x + std::fabs(root));
+            for (int probe = 0; probe < 40 && nearest == nullptr; ++probe, h *= 4.0_x) {
                 if (std::fabs(root + side * h) > kReach) break;
                 if (std::fabs(root + side * h) < kZeroZone) continue;
                 Evaluate(root + side * h);
@@ -216,8 +217,8 @@ std::optional<long double> RootSearch::LocalSlope(long double root, long double 
             }
             if (nearest == nullptr) return std::nullopt;
         }
-        const long double secant = std::fabs(nearest->g) / std::fabs(nearest->delta - root);
-        slope = slope == 0.0L ? secant : std::min(slope, secant);
+        const Extended secant = std::fabs(nearest->g) / std::fabs(nearest->delta - root);
+        slope = slope == 0.0_x ? secant : std::min(slope, secant);
     }
     return slope;
 }
@@ -242,16 +243,16 @@ std::optional<NoncentralityRoot> RootSearch::RunOnEstimate() {
     Point below{}, above{};
     if (!Bracket(below, above)) return std::nullopt;
     Narrow(below, above);
-    const long double estimate = (below.delta + above.delta) / 2.0L;
-    const long double noise = DistributionFunctionNoise(df_, T_, estimate);
-    const std::optional<long double> slope = LocalSlope(estimate, noise);
-    if (!slope || !(*slope > 0.0L)) return std::nullopt;
+    const Extended estimate = (below.delta + above.delta) / 2.0_x;
+    const Extended noise = DistributionFunctionNoise(df_, T_, estimate);
+    const std::optional<Extended> slope = LocalSlope(estimate, noise);
+    if (!slope || !(*slope > 0.0_x)) return std::nullopt;
     estimating_ = false;
-    const long double offset = kCertificationOffset * noise / *slope;
+    const Extended offset = kCertificationOffset * noise / *slope;
     const Point low = Evaluate(estimate - offset);
-    if (!(low.g > 0.0L)) return std::nullopt;
+    if (!(low.g > 0.0_x)) return std::nullopt;
     const Point high = Evaluate(estimate + offset);
-    if (!(high.g < 0.0L)) return std::nullopt;
+    if (!(high.g < 0.0_x)) return std::nullopt;
     return Guarded(low, high, *slope);
 }
 
@@ -261,30 +262,30 @@ std::optional<NoncentralityRoot> RootSearch::RunOnLibrary() {
         // g keeps its sign over the whole reach: delta* lies beyond it, further than any guard from the
         // deltas the search tries (at most 32768 in size).
         NoncentralityRoot root;
-        root.delta = root.below = root.above = below.g > 0.0L ? 2.0L * kReach : -2.0L * kReach;
+        root.delta = root.below = root.above = below.g > 0.0_x ? 2.0_x * kReach : -2.0_x * kReach;
         root.evaluations = libraryEvaluations_;
         return root;
     }
     Narrow(below, above);
-    const long double middle = (below.delta + above.delta) / 2.0L;
-    const std::optional<long double> slope = LocalSlope(middle, DistributionFunctionNoise(df_, T_, middle));
-    if (!slope || !(*slope > 0.0L)) return std::nullopt;
+    const Extended middle = (below.delta + above.delta) / 2.0_x;
+    const std::optional<Extended> slope = LocalSlope(middle, DistributionFunctionNoise(df_, T_, middle));
+    if (!slope || !(*slope > 0.0_x)) return std::nullopt;
     return Guarded(below, above, *slope);
 }
 
 // delta* as the centre of the bracket, and the guard about it.
-std::optional<NoncentralityRoot> RootSearch::Guarded(const Point& below, const Point& above, long double slope) {
+std::optional<NoncentralityRoot> RootSearch::Guarded(const Point& below, const Point& above, Extended slope) {
     NoncentralityRoot root;
-    root.delta = (below.delta + above.delta) / 2.0L;
+    root.delta = (below.delta + above.delta) / 2.0_x;
     root.below = below.delta;
     root.above = above.delta;
-    const long double noise = DistributionFunctionNoise(df_, T_, root.delta);
+    const Extended noise = DistributionFunctionNoise(df_, T_, root.delta);
     root.noiseScale = noise / slope;
-    const long double guard = kGuardMargin * root.noiseScale + (above.delta - below.delta);
+    const Extended guard = kGuardMargin * root.noiseScale + (above.delta - below.delta);
     root.guardLow = root.delta - guard;
     root.guardHigh = root.delta + guard;
     // Where F strays by kZeroZoneError near 0, its sign can be trusted only that much further from delta*.
-    const long double zoneReach = kGuardMargin * (kZeroZoneError + noise) / slope + guard;
+    const Extended zoneReach = kGuardMargin * (kZeroZoneError + noise) / slope + guard;
     if (std::fabs(root.delta) - kZeroZone < zoneReach) {
         root.guardLow = std::min(root.guardLow, -kZeroZone - guard);
         root.guardHigh = std::max(root.guardHigh, kZeroZone + guard);
@@ -296,16 +297,16 @@ std::optional<NoncentralityRoot> RootSearch::Guarded(const Point& below, const P
 
 }  // namespace
 
-long double DistributionFunctionNoise(long double df, long double x, long double delta) {
+Extended DistributionFunctionNoise(Extended df, Extended x, Extended delta) {
     return kFAccuracy + GrowingNoise(df, x, delta);
 }
 
-long double ArgumentNoise(long double df, long double T, long double delta) {
+Extended ArgumentNoise(Extended df, Extended T, Extended delta) {
     return kArgumentAccuracy + GrowingNoise(df, T, delta);
 }
 
-std::optional<NoncentralityRoot> FindNoncentralityRoot(distrib::NoncentralTDistribution& distribution, long double df,
-                                                       long double T, long double p) {
+std::optional<NoncentralityRoot> FindNoncentralityRoot(distrib::NoncentralTDistribution& distribution, Extended df,
+                                                       Extended T, Extended p) {
     // The search's own arithmetic (a secant through equal values, an overflowing step) must leave no
     // floating-point flag behind for the caller's next check to report.
     distrib::FloatingPointScope scope;

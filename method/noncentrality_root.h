@@ -7,33 +7,34 @@
 
 #include "method/search_assumptions.h"
 #include "distrib/noncentral_t_distribution.h"
+#include "method/extended.h"
 
 namespace brindle {
 
 struct NoncentralityRoot {
-    long double delta = 0.0L;  // delta*, or +-2 kReach when F(T) - p keeps its sign across the reach
-    long double below = 0.0L;  // the last bracket: F(T; df, below) > p >= F(T; df, above); delta* is its centre
-    long double above = 0.0L;
+    Extended delta = 0.0_x;  // delta*, or +-2 kReach when F(T) - p keeps its sign across the reach
+    Extended below = 0.0_x;  // the last bracket: F(T; df, below) > p >= F(T; df, above); delta* is its centre
+    Extended above = 0.0_x;
     // Within [guardLow, guardHigh] the sign of delta - delta* may disagree with the comparison of T with
     // the quantile: F is computed to about 1e-11, its rounding grows with delta^2 and T^2, the quantile
     // stops within 5e-12 of its own root, delta* is only known to a bracket, and F is not monotone in
     // delta near 0 (kZeroZone).
-    long double guardLow = 0.0L;
-    long double guardHigh = 0.0L;
-    long double noiseScale = 0.0L;  // the rounding of F over |dF/ddelta|: the unit of the guard
+    Extended guardLow = 0.0_x;
+    Extended guardHigh = 0.0_x;
+    Extended noiseScale = 0.0_x;  // the rounding of F over |dF/ddelta|: the unit of the guard
     int evaluations = 0;            // of the library's distribution function
 };
 
 // The largest |delta| the distribution function accepts lies just below 65536 (delta^2 / 2 <= 2^31 - 1).
-inline constexpr long double kReach = 65535.0L;
+inline constexpr Extended kReach = 65535.0_x;
 
 // Finds delta* in [-kReach, kReach] by a safeguarded secant iteration started from a normal approximation
 // to the noncentral t, first on a double-precision estimate of F whose root two evaluations of the
 // library's F then bracket, else on the library's F throughout; none when an evaluation of the library's
 // F raised an error or the iteration did not settle. The distribution's parameters are changed; its df
 // must be df.
-std::optional<NoncentralityRoot> FindNoncentralityRoot(distrib::NoncentralTDistribution& distribution, long double df,
-                                                       long double T, long double p);
+std::optional<NoncentralityRoot> FindNoncentralityRoot(distrib::NoncentralTDistribution& distribution, Extended df,
+                                                       Extended T, Extended p);
 
 // How far the computed F(x; df, delta) may stray from a smooth, rising function of x for x near T, at
 // one delta: the growing roundings of F across deltas, but with a floor of kArgumentAccuracy instead of
@@ -44,10 +45,10 @@ std::optional<NoncentralityRoot> FindNoncentralityRoot(distrib::NoncentralTDistr
 // times the density. Where F(T; df, delta) - p is further from 0 than kDirectMargin times this, the
 // comparison of T with the p-quantile at delta has the same answer, and one F decides the step that the
 // guard (or delta = 0, or the zone near 0) would leave to a whole quantile.
-long double ArgumentNoise(long double df, long double T, long double delta);
+Extended ArgumentNoise(Extended df, Extended T, Extended delta);
 
 // How far the computed F(x; df, delta) may stray from a smooth function of delta near (x, delta): the
 // noise of the root and its guard.
-long double DistributionFunctionNoise(long double df, long double x, long double delta);
+Extended DistributionFunctionNoise(Extended df, Extended x, Extended delta);
 
 }  // namespace brindle

@@ -2,14 +2,15 @@
 
 #include "method/noncentrality_bisection.h"
 #include "distrib/noncentral_t_distribution.h"
+#include "method/extended.h"
 
 namespace brindle::reference {
 
-long double FindNoncentralityByQuantiles(long double df, long double T, long double p) {
-    distrib::NoncentralTDistribution distribution(df, 1.0L);
-    return BracketAndBisect([&](long double delta) {
-        distribution.SetParameters(df, delta, 0.0L);
-        const long double q = distribution.Quantile(p);
+Extended FindNoncentralityByQuantiles(Extended df, Extended T, Extended p) {
+    distrib::NoncentralTDistribution distribution(df, 1.0_x);
+    return BracketAndBisect([&](Extended delta) {
+        distribution.SetParameters(df, delta, 0.0_x);
+        const Extended q = distribution.Quantile(p);
         return (T > q) - (T < q);
     });
 }

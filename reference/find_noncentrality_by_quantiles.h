@@ -3,9 +3,11 @@
 // error. For the tests, the benchmarks and the fuzz targets only.
 #pragma once
 
+#include "method/extended.h"
+
 namespace brindle::reference {
 
 // The delta with Quantile(p; df, delta) = T by BracketAndBisect, every step decided by the quantile.
-long double FindNoncentralityByQuantiles(long double df, long double T, long double p);
+Extended FindNoncentralityByQuantiles(Extended df, Extended T, Extended p);
 
 }  // namespace brindle::reference

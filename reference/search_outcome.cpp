@@ -6,14 +6,15 @@
 #include <typeinfo>
 
 #include "distrib/floating_point.h"
+#include "method/extended.h"
 
 namespace brindle::reference {
 
-std::string SearchOutcome(NoncentralitySearch search, long double df, long double T, long double p) {
+std::string SearchOutcome(NoncentralitySearch search, Extended df, Extended T, Extended p) {
     distrib::ClearFloatingPointFlags();
     std::string text;
     try {
-        const long double delta = search(df, T, p);
+        const Extended delta = search(df, T, p);
         char buffer[96];
         std::snprintf(buffer, sizeof buffer, "%.17g %La", static_cast<double>(delta), delta);
         text = buffer;

@@ -3,12 +3,14 @@
 // flags it left pending.
 #pragma once
 
+#include "method/extended.h"
+
 #include <string>
 
 namespace brindle::reference {
 
-using NoncentralitySearch = long double (*)(long double df, long double T, long double p);
+using NoncentralitySearch = Extended (*)(Extended df, Extended T, Extended p);
 
-std::string SearchOutcome(NoncentralitySearch search, long double df, long double T, long double p);
+std::string SearchOutcome(NoncentralitySearch search, Extended df, Extended T, Extended p);
 
 }  // namespace brindle::reference
