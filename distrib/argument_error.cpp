@@ -44,7 +44,7 @@ std::string ErrorText(int id) {
 
 std::string FormatArgument(Extended x) {
     char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.12Lf", x);
+    std::snprintf(buffer, sizeof buffer, "%.12Lf", static_cast<long double>(x));
     std::string text = buffer;
     const char separator = *std::localeconv()->decimal_point;
     const auto point = text.find(separator);

@@ -16,7 +16,7 @@ std::string SearchOutcome(NoncentralitySearch search, Extended df, Extended T, E
     try {
         const Extended delta = search(df, T, p);
         char buffer[96];
-        std::snprintf(buffer, sizeof buffer, "%.17g %La", static_cast<double>(delta), delta);
+        std::snprintf(buffer, sizeof buffer, "%.17g %La", static_cast<double>(delta), static_cast<long double>(delta));
         text = buffer;
     } catch (const std::exception& error) {
         text = std::string(typeid(error).name()) + ": " + error.what();

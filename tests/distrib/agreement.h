@@ -8,21 +8,24 @@
 #include <cstdio>
 #include <string>
 
+#include "distrib/extended.h"
+
 namespace distrib_test {
 
-using Extended = long double;
+using distrib::Extended;
+using namespace distrib::literals;
 
 // The tolerance of one row: the error may reach the larger of the two bounds.
 struct Tolerance {
-    Extended absolute = 0.0L;
-    Extended relative = 0.0L;
+    Extended absolute = 0.0_x;
+    Extended relative = 0.0_x;
 
     Extended For(Extended expected) const { return std::fmax(absolute, relative * std::fabs(expected)); }
 };
 
 inline std::string Format(Extended value) {
     char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.18Lg", value);
+    std::snprintf(buffer, sizeof buffer, "%.18Lg", static_cast<long double>(value));
     return buffer;
 }
 

@@ -1,4 +1,4 @@
-// Cross-check of the normal, t and noncentral t distributions against Boost.Math (long double) over a
+// Cross-check of the normal, t and noncentral t distributions against Boost.Math (Extended) over a
 // grid of parameters and arguments. The arguments are Boost's own quantiles at probabilities from 1e-9
 // to 1 - 1e-9, so every grid point lies in the bulk or a tail of its distribution, never where the
 // values are all 0 or 1. Each test prints, per function, the largest absolute and relative disagreement
@@ -32,16 +32,17 @@
 namespace {
 
 using distrib::Extended;
+using namespace distrib::literals;
 using distrib_test::Agrees;
 using distrib_test::Format;
 using distrib_test::Tolerance;
 
 // Probabilities that place the grid's arguments across both tails and the centre.
-const Extended kProbabilities[] = {1e-9L, 1e-6L,  1e-3L,  0.025L,       0.2L,        0.5L,
-                                   0.8L,  0.975L, 0.999L, 1.0L - 1e-6L, 1.0L - 1e-9L};
-const Extended kDegreesOfFreedom[] = {0.5L, 1.0L, 1.5L, 2.0L, 3.0L, 4.7L, 10.0L, 38.0L, 100.0L, 1000.0L};
-const Extended kNoncentralities[] = {-60.0L, -20.0L, -11.4L, -5.0L, -1.0L, 0.3L,
-                                     1.0L,   3.0L,   10.0L,  20.0L, 40.0L, 60.0L};
+const Extended kProbabilities[] = {1e-9_x, 1e-6_x,  1e-3_x,  0.025_x,       0.2_x,        0.5_x,
+                                   0.8_x,  0.975_x, 0.999_x, 1.0_x - 1e-6_x, 1.0_x - 1e-9_x};
+const Extended kDegreesOfFreedom[] = {0.5_x, 1.0_x, 1.5_x, 2.0_x, 3.0_x, 4.7_x, 10.0_x, 38.0_x, 100.0_x, 1000.0_x};
+const Extended kNoncentralities[] = {-60.0_x, -20.0_x, -11.4_x, -5.0_x, -1.0_x, 0.3_x,
+                                     1.0_x,   3.0_x,   10.0_x,  20.0_x, 40.0_x, 60.0_x};
 
 // Our support ends at +-2147483647; Boost's heavy-tailed quantiles can lie beyond it.
 bool InsideOurSupport(Extended x) { return std::fabs(x) < distrib::kUnbounded; }
@@ -54,11 +55,11 @@ public:
 
     // Checks one point and records its error.
     void Check(const std::string& at, Extended p, Extended reference, Extended computed, Extended allowed) {
-        EXPECT_TRUE(Agrees(label_ + ", " + at, reference, computed, Tolerance{allowed, 0.0L}));
+        EXPECT_TRUE(Agrees(label_ + ", " + at, reference, computed, Tolerance{allowed, 0.0_x}));
         const std::string detail =
             at + ": expected " + Format(reference) + ", computed " + Format(computed) + ", allowed " + Format(allowed);
         all_.Add(detail, reference, computed, allowed);
-        if (p >= 0.001L && p <= 0.999L) bulk_.Add(detail, reference, computed, allowed);
+        if (p >= 0.001_x && p <= 0.999_x) bulk_.Add(detail, reference, computed, allowed);
     }
 
     void Skip() { ++skipped_; }
@@ -75,7 +76,7 @@ public:
 private:
     struct Statistics {
         int points = 0;
-        Extended maxAbsolute = 0.0L, maxRelative = 0.0L, maxRatio = 0.0L;
+        Extended maxAbsolute = 0.0_x, maxRelative = 0.0_x, maxRatio = 0.0_x;
         std::string largestError = "none", closestToTolerance = "none";
 
         void Add(const std::string& detail, Extended reference, Extended computed, Extended allowed) {
@@ -85,7 +86,7 @@ private:
                 maxAbsolute = error;
                 largestError = detail;
             }
-            if (reference != 0.0L && !(error / std::fabs(reference) <= maxRelative))
+            if (reference != 0.0_x && !(error / std::fabs(reference) <= maxRelative))
                 maxRelative = error / std::fabs(reference);
             const Extended ratio = error / allowed;
             if (!(ratio <= maxRatio)) {
@@ -97,7 +98,8 @@ private:
             char text[160];
             std::snprintf(text, sizeof text,
                           "%d points: max |error| %.3Le, max relative %.3Le, max error/tolerance %.3Lg", points,
-                          maxAbsolute, maxRelative, maxRatio);
+                          static_cast<long double>(maxAbsolute), static_cast<long double>(maxRelative),
+                          static_cast<long double>(maxRatio));
             return text;
         }
     };
@@ -109,13 +111,13 @@ private:
 
 // Allowed error of a distribution function value: relative on the smaller tail, at least absolute.
 Extended DistributionTolerance(Extended reference, Extended absolute, Extended relative) {
-    return std::max(absolute, relative * std::min(reference, 1.0L - reference));
+    return std::max(absolute, relative * std::min(reference, 1.0_x - reference));
 }
 
 // Allowed error of a quantile: the error allowed to F at that point divided by the density (F's error
 // moves the root by that much), with a floor for the quantile's own stopping rule (5e-12 absolute).
 Extended QuantileTolerance(Extended distributionTolerance, Extended density, Extended x) {
-    return 1.5L * distributionTolerance / density + 1e-11L + 1e-15L * std::fabs(x);
+    return 1.5_x * distributionTolerance / density + 1e-11_x + 1e-15_x * std::fabs(x);
 }
 
 std::string Point(const std::string& parameters, Extended p, Extended x) {
@@ -127,20 +129,20 @@ TEST(BoostCrossCheck, Normal) {
     struct Parameters {
         Extended mean, variance;
     };
-    const std::vector<Parameters> grid = {{0.0L, 1.0L}, {3.0L, 4.0L}, {-40.0L, 0.01L}, {1000.0L, 2.5e5L}};
-    const Extended kRelative = 1e-10L, kAbsolute = 1e-18L;
+    const std::vector<Parameters> grid = {{0.0_x, 1.0_x}, {3.0_x, 4.0_x}, {-40.0_x, 0.01_x}, {1000.0_x, 2.5e5_x}};
+    const Extended kRelative = 1e-10_x, kAbsolute = 1e-18_x;
     for (const auto& [mean, variance] : grid) {
         const distrib::NormalDistribution ours(mean, variance);
         const boost::math::normal_distribution<Extended> boost(mean, std::sqrt(variance));
         const std::string parameters = "N(" + Format(mean) + ", " + Format(variance) + ")";
         for (const Extended z :
-             {-30.0L, -12.0L, -8.0L, -5.0L, -3.0L, -1.5L, -0.5L, 0.0L, 0.3L, 1.0L, 2.0L, 4.0L, 7.0L, 10.0L, 20.0L}) {
+             {-30.0_x, -12.0_x, -8.0_x, -5.0_x, -3.0_x, -1.5_x, -0.5_x, 0.0_x, 0.3_x, 1.0_x, 2.0_x, 4.0_x, 7.0_x, 10.0_x, 20.0_x}) {
             const Extended x = mean + z * std::sqrt(variance);
             const std::string at = parameters + ", z " + Format(z);
             const Extended F = boost::math::cdf(boost, x);
             cdf.Check(at, F, F, ours.DistributionFunction(x), DistributionTolerance(F, kAbsolute, kRelative));
             const Extended f = boost::math::pdf(boost, x);
-            pdf.Check(at, F, f, ours.Density(x), 1e-13L * f);
+            pdf.Check(at, F, f, ours.Density(x), 1e-13_x * f);
         }
         for (const Extended p : kProbabilities) {
             const Extended x = boost::math::quantile(boost, p);
@@ -156,7 +158,7 @@ TEST(BoostCrossCheck, Normal) {
 
 TEST(BoostCrossCheck, StudentT) {
     Disagreement cdf("t DistributionFunction"), pdf("t Density"), quantile("t Quantile");
-    const Extended kRelative = 1e-9L, kAbsolute = 1e-18L;
+    const Extended kRelative = 1e-9_x, kAbsolute = 1e-18_x;
     for (const Extended nu : kDegreesOfFreedom) {
         const distrib::TDistribution ours(nu);
         const boost::math::students_t_distribution<Extended> boost(nu);
@@ -172,7 +174,7 @@ TEST(BoostCrossCheck, StudentT) {
             }
             const Extended F = boost::math::cdf(boost, x), f = boost::math::pdf(boost, x);
             cdf.Check(at, p, F, ours.DistributionFunction(x), DistributionTolerance(F, kAbsolute, kRelative));
-            pdf.Check(at, p, f, ours.Density(x), 1e-9L * f);
+            pdf.Check(at, p, f, ours.Density(x), 1e-9_x * f);
             quantile.Check(at, p, x, ours.Quantile(p),
                            QuantileTolerance(DistributionTolerance(p, kAbsolute, kRelative), f, x));
         }
@@ -189,7 +191,7 @@ TEST(BoostCrossCheck, StudentTAboveOneThousandDegreesOfFreedom) {
     Disagreement normalCdf("t above 1000 df, DistributionFunction vs the normal"),
         tCdf("t above 1000 df, DistributionFunction vs the t"), pdf("t above 1000 df, Density");
     const boost::math::normal_distribution<Extended> normal;
-    for (const Extended nu : {1000.5L, 5000.0L, 1e6L}) {
+    for (const Extended nu : {1000.5_x, 5000.0_x, 1e6_x}) {
         const distrib::TDistribution ours(nu);
         const boost::math::students_t_distribution<Extended> boost(nu);
         for (const Extended p : kProbabilities) {
@@ -198,9 +200,9 @@ TEST(BoostCrossCheck, StudentTAboveOneThousandDegreesOfFreedom) {
             const Extended Fnormal = boost::math::cdf(normal, x), Ft = boost::math::cdf(boost, x);
             const Extended f = boost::math::pdf(boost, x);
             normalCdf.Check(at, p, Fnormal, ours.DistributionFunction(x),
-                            DistributionTolerance(Fnormal, 1e-18L, 1e-9L));
-            tCdf.Check(at, p, Ft, ours.DistributionFunction(x), 0.16L / nu);
-            pdf.Check(at, p, f, ours.Density(x), 1e-9L * f);
+                            DistributionTolerance(Fnormal, 1e-18_x, 1e-9_x));
+            tCdf.Check(at, p, Ft, ours.DistributionFunction(x), 0.16_x / nu);
+            pdf.Check(at, p, f, ours.Density(x), 1e-9_x * f);
         }
     }
     normalCdf.Report();
@@ -213,12 +215,12 @@ TEST(BoostCrossCheck, StudentTAboveOneThousandDegreesOfFreedom) {
 // 2.69e-6 against the true 4.96e-6). Where Boost's density disagrees with the slope of Boost's own
 // distribution function, the slope is the better reference, and the point is counted and reported.
 Extended BoostSlope(const boost::math::non_central_t_distribution<Extended>& boost, Extended x) {
-    const Extended h = 1e-5L * std::max(1.0L, std::fabs(x));
+    const Extended h = 1e-5_x * std::max(1.0_x, std::fabs(x));
     const Extended F = boost::math::cdf(boost, x);
-    if (F < 0.5L) return (boost::math::cdf(boost, x + h) - boost::math::cdf(boost, x - h)) / (2.0L * h);
+    if (F < 0.5_x) return (boost::math::cdf(boost, x + h) - boost::math::cdf(boost, x - h)) / (2.0_x * h);
     return (boost::math::cdf(boost::math::complement(boost, x - h)) -
             boost::math::cdf(boost::math::complement(boost, x + h))) /
-           (2.0L * h);
+           (2.0_x * h);
 }
 
 // Boost's density at x, or the slope of Boost's F where the two differ by more than 1e-6 of the slope (far
@@ -229,7 +231,7 @@ struct BoostDensity {
 };
 BoostDensity ReferenceDensity(const boost::math::non_central_t_distribution<Extended>& boost, Extended x) {
     const Extended boostPdf = boost::math::pdf(boost, x), slope = BoostSlope(boost, x);
-    const bool reliable = std::fabs(boostPdf - slope) <= 1e-6L * slope + 1e-15L;
+    const bool reliable = std::fabs(boostPdf - slope) <= 1e-6_x * slope + 1e-15_x;
     return {reliable ? boostPdf : slope, reliable};
 }
 
@@ -261,7 +263,7 @@ TEST(BoostCrossCheck, NonCentralT) {
         extremeCdf("noncentral t DistributionFunction, arguments with x^2 / nu above 1e12"),
         farTailPdf("noncentral t Density below 1e-8 in the tail on the side of delta"),
         boostPdfUnreliable("noncentral t Density where Boost's density is unreliable (vs the slope of Boost's F)");
-    const Extended kRelative = 1e-9L, kCdfAbsolute = 2e-10L, kPdfAbsolute = 3e-10L;
+    const Extended kRelative = 1e-9_x, kCdfAbsolute = 2e-10_x, kPdfAbsolute = 3e-10_x;
     ForEachNoncentralTGridPoint([&](const GridPoint& point) {
         const auto& [ours, boost, nu, delta, p, x, at] = point;
         if (!InsideOurSupport(x)) {
@@ -273,9 +275,9 @@ TEST(BoostCrossCheck, NonCentralT) {
         const Extended F = boost::math::cdf(boost, x);
         // With x^2 / nu above 1e12, 1 - y = nu / (nu + x^2) keeps fewer than 7 of its digits when taken
         // from y = x^2 / (nu + x^2), and F's error grows to about 1e-8.
-        const bool extremeArgument = x * x / nu > 1e12L;
+        const bool extremeArgument = x * x / nu > 1e12_x;
         if (extremeArgument)
-            extremeCdf.Check(at, p, F, ours.DistributionFunction(x), 1e-8L);
+            extremeCdf.Check(at, p, F, ours.DistributionFunction(x), 1e-8_x);
         else
             cdf.Check(at, p, F, ours.DistributionFunction(x), DistributionTolerance(F, kCdfAbsolute, kRelative));
 
@@ -283,15 +285,15 @@ TEST(BoostCrossCheck, NonCentralT) {
         // of delta the terms still grow after that one, and where the density is itself below 1e-8 it can
         // come out too small by up to its own size.
         const auto [f, boostReliable] = ReferenceDensity(boost, x);
-        const bool sideOfDelta = delta > 0.0L ? F > 0.5L : F < 0.5L;
+        const bool sideOfDelta = delta > 0.0_x ? F > 0.5_x : F < 0.5_x;
         if (!boostReliable)
-            boostPdfUnreliable.Check(at, p, f, ours.Density(x), std::max(kPdfAbsolute, 1e-6L * f));
-        else if (sideOfDelta && f < 1e-8L)
-            farTailPdf.Check(at, p, f, ours.Density(x), 1e-8L);
+            boostPdfUnreliable.Check(at, p, f, ours.Density(x), std::max(kPdfAbsolute, 1e-6_x * f));
+        else if (sideOfDelta && f < 1e-8_x)
+            farTailPdf.Check(at, p, f, ours.Density(x), 1e-8_x);
         else
             pdf.Check(at, p, f, ours.Density(x), std::max(kPdfAbsolute, kRelative * f));
 
-        const Extended allowedF = extremeArgument ? 1e-8L : DistributionTolerance(p, kCdfAbsolute, kRelative);
+        const Extended allowedF = extremeArgument ? 1e-8_x : DistributionTolerance(p, kCdfAbsolute, kRelative);
         (extremeArgument ? extremeQuantile : quantile)
             .Check(at, p, x, ours.Quantile(p), QuantileTolerance(allowedF, f, x));
     });
@@ -317,7 +319,7 @@ TEST(BoostCrossCheck, NonCentralTDensityBoundHolds) {
             const Extended bound = point.ours.DensityBound(x);
             if (!std::isfinite(bound)) continue;
             ++bounded;
-            EXPECT_GE(bound, ReferenceDensity(point.boost, x).value * (1.0L - 1e-6L) - 1e-12L)
+            EXPECT_GE(bound, ReferenceDensity(point.boost, x).value * (1.0_x - 1e-6_x) - 1e-12_x)
                 << point.at << ", at " << Format(x);
         }
     });

@@ -18,6 +18,7 @@
 namespace {
 
 using distrib::Extended;
+using namespace distrib::literals;
 using distrib_test::Agrees;
 using distrib_test::Format;
 using distrib_test::MessageOf;
@@ -29,11 +30,11 @@ TEST(NearlyEqual, IsAnAbsoluteStrictComparisonAt5em12) {
         bool expected;
     };
     const std::vector<Row> rows = {
-        {0.0L, 4.9e-12L, true},        {4.9e-12L, 0.0L, true},
-        {0.0L, 5e-12L, false},  // a difference equal to the constant is not nearly equal
-        {0.0L, -5e-12L, false},        {1.0L, 1.0L + 4e-12L, true},
-        {1.0L, 1.0L + 6e-12L, false},  {-1e6L, -1e6L - 2e-12L, true},
-        {1e12L, 1e12L + 1e-3L, false},  // absolute, so large values are not compared relatively
+        {0.0_x, 4.9e-12_x, true},        {4.9e-12_x, 0.0_x, true},
+        {0.0_x, 5e-12_x, false},  // a difference equal to the constant is not nearly equal
+        {0.0_x, -5e-12_x, false},        {1.0_x, 1.0_x + 4e-12_x, true},
+        {1.0_x, 1.0_x + 6e-12_x, false},  {-1e6_x, -1e6_x - 2e-12_x, true},
+        {1e12_x, 1e12_x + 1e-3_x, false},  // absolute, so large values are not compared relatively
     };
     for (const auto& row : rows)
         EXPECT_EQ(distrib::NearlyEqual(row.a, row.b), row.expected) << Format(row.a) << " vs " << Format(row.b);
@@ -45,18 +46,18 @@ TEST(IsWholeNumber, AcceptsValuesWithin5em12OfAnIntegerInsideThe32BitRange) {
         bool expected;
     };
     const std::vector<Row> rows = {
-        {0.0L, true},
-        {-3.0L, true},
-        {3.0000000000001L, true},
-        {2.9999999999999L, true},
-        {3.00000000001L, false},
-        {2.5L, false},
-        {-0.5L, false},
-        {2147483646.0L, true},
-        {-2147483646.0L, true},
-        {2147483647.0L, false},  // the bound itself is excluded
-        {-2147483647.0L, false},
-        {1e12L, false},
+        {0.0_x, true},
+        {-3.0_x, true},
+        {3.0000000000001_x, true},
+        {2.9999999999999_x, true},
+        {3.00000000001_x, false},
+        {2.5_x, false},
+        {-0.5_x, false},
+        {2147483646.0_x, true},
+        {-2147483646.0_x, true},
+        {2147483647.0_x, false},  // the bound itself is excluded
+        {-2147483647.0_x, false},
+        {1e12_x, false},
     };
     for (const auto& row : rows) EXPECT_EQ(distrib::IsWholeNumber(row.x), row.expected) << Format(row.x);
 }
@@ -67,20 +68,20 @@ TEST(FormatArgument, WritesAtMostTwelveDecimalsWithoutTrailingZeros) {
         const char* expected;
     };
     const std::vector<Row> rows = {
-        {0.0L, "0"},
-        {1.0L, "1"},
-        {-2147483647.0L, "-2147483647"},
-        {2147483647.0L, "2147483647"},
-        {1.0L / 3.0L, "0.333333333333"},
-        {2.0L / 3.0L, "0.666666666667"},
-        {2.5L, "2.5"},
-        {-0.5L, "-0.5"},
-        {0.1L, "0.1"},
-        {123.456L, "123.456"},
-        {1e-12L, "0.000000000001"},
-        {1e-13L, "0"},
-        {-1e-13L, "0"},               // no "-0"
-        {1e15L, "1000000000000000"},  // no thousands separators
+        {0.0_x, "0"},
+        {1.0_x, "1"},
+        {-2147483647.0_x, "-2147483647"},
+        {2147483647.0_x, "2147483647"},
+        {1.0_x / 3.0_x, "0.333333333333"},
+        {2.0_x / 3.0_x, "0.666666666667"},
+        {2.5_x, "2.5"},
+        {-0.5_x, "-0.5"},
+        {0.1_x, "0.1"},
+        {123.456_x, "123.456"},
+        {1e-12_x, "0.000000000001"},
+        {1e-13_x, "0"},
+        {-1e-13_x, "0"},               // no "-0"
+        {1e15_x, "1000000000000000"},  // no thousands separators
     };
     for (const auto& row : rows) EXPECT_EQ(distrib::FormatArgument(row.x), row.expected) << Format(row.x);
 }
@@ -104,31 +105,31 @@ TEST(CheckArgument, RaisesWithTheTextOfTheIdAndTheViolatedBound) {
     };
     const std::vector<Row> rows = {
         // greater than the bound
-        {1301, 0.0L, 0.0L, "0"},
-        {1301, 1e-30L, 0.0L, nullptr},
-        {1305, -2147483647.0L, -2147483647.0L, "-2147483647"},
-        {1309, 2.0L, 2.5L, "2.5"},
-        {1309, 2.6L, 2.5L, nullptr},
+        {1301, 0.0_x, 0.0_x, "0"},
+        {1301, 1e-30_x, 0.0_x, nullptr},
+        {1305, -2147483647.0_x, -2147483647.0_x, "-2147483647"},
+        {1309, 2.0_x, 2.5_x, "2.5"},
+        {1309, 2.6_x, 2.5_x, nullptr},
         // not below the bound
-        {1302, -1.0L, 0.0L, "0"},  // the bound, not the offending value, is in the message
-        {1302, 0.0L, 0.0L, nullptr},
-        {1306, -0.1L, 0.0L, "0"},
-        {1310, 1.0L / 3.0L, 0.5L, "0.5"},
+        {1302, -1.0_x, 0.0_x, "0"},  // the bound, not the offending value, is in the message
+        {1302, 0.0_x, 0.0_x, nullptr},
+        {1306, -0.1_x, 0.0_x, "0"},
+        {1310, 1.0_x / 3.0_x, 0.5_x, "0.5"},
         // less than the bound
-        {1303, 2147483647.0L, 2147483647.0L, "2147483647"},
-        {1303, 2147483646.0L, 2147483647.0L, nullptr},
-        {1307, 5.0L, 5.0L, "5"},
-        {1311, 7.0L, 1.0L / 3.0L, "0.333333333333"},
+        {1303, 2147483647.0_x, 2147483647.0_x, "2147483647"},
+        {1303, 2147483646.0_x, 2147483647.0_x, nullptr},
+        {1307, 5.0_x, 5.0_x, "5"},
+        {1311, 7.0_x, 1.0_x / 3.0_x, "0.333333333333"},
         // not above the bound
-        {1315, 1.5L, 1.0L, "1"},
-        {1315, 1.0L, 1.0L, nullptr},
+        {1315, 1.5_x, 1.0_x, "1"},
+        {1315, 1.0_x, 1.0_x, nullptr},
         // ids without a comparison never raise, whatever the values
-        {1300, -1e30L, 1e30L, nullptr},
-        {1304, 1e30L, -1e30L, nullptr},
-        {1308, 0.0L, 0.0L, nullptr},
-        {1312, -5.0L, 5.0L, nullptr},
-        {1313, 5.0L, -5.0L, nullptr},
-        {1314, 5.0L, 5.0L, nullptr},
+        {1300, -1e30_x, 1e30_x, nullptr},
+        {1304, 1e30_x, -1e30_x, nullptr},
+        {1308, 0.0_x, 0.0_x, nullptr},
+        {1312, -5.0_x, 5.0_x, nullptr},
+        {1313, 5.0_x, -5.0_x, nullptr},
+        {1314, 5.0_x, 5.0_x, nullptr},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(testing::Message() << "id " << row.id << ", value " << Format(row.value) << ", bound "
@@ -167,9 +168,9 @@ template <typename F>
 void ExpectOutcome(const std::string& row, F compute, Outcome outcome, Extended expected) {
     distrib::ClearFloatingPointFlags();
     if (outcome == Outcome::Value) {
-        Extended computed = 0.0L;
+        Extended computed = 0.0_x;
         ASSERT_NO_THROW(computed = compute()) << row;
-        EXPECT_TRUE(Agrees(row, expected, computed, {0.0L, 1e-18L}));
+        EXPECT_TRUE(Agrees(row, expected, computed, {0.0_x, 1e-18_x}));
     } else {
         EXPECT_EQ(MessageOf<distrib::FloatingPointError>(compute), OutcomeMessage(outcome)) << row;
     }
@@ -178,7 +179,7 @@ void ExpectOutcome(const std::string& row, F compute, Outcome outcome, Extended 
 }
 
 TEST(CheckFloatingPoint, NamesTheStepThatProducedTheInfinityBeforeTheInvalidOneAfterIt) {
-    volatile Extended big = 1e4000L, zero = 0.0L, one = 1.0L;
+    volatile Extended big = 1e4000_x, zero = 0.0_x, one = 1.0_x;
     struct Row {
         std::string name;
         std::function<Extended()> steps;
@@ -202,7 +203,7 @@ TEST(CheckFloatingPoint, NamesTheStepThatProducedTheInfinityBeforeTheInvalidOneA
                 distrib::CheckFloatingPoint();
                 return value;
             },
-            row.outcome, 0.0L);
+            row.outcome, 0.0_x);
 }
 
 TEST(IntegerPower, PowersBySquaringWithTrappedErrors) {
@@ -213,19 +214,19 @@ TEST(IntegerPower, PowersBySquaringWithTrappedErrors) {
         Extended expected;
     };
     const std::vector<Row> rows = {
-        {0.0L, 0, Outcome::Value, 1.0L},
-        {2.0L, -2, Outcome::Value, 0.25L},
-        {-2.0L, 3, Outcome::Value, -8.0L},
-        {3.0L, 5, Outcome::Value, 243.0L},
-        {1.5L, 2, Outcome::Value, 2.25L},
-        {0.0L, 5, Outcome::Value, 0.0L},
-        {2.0L, 62, Outcome::Value, 4611686018427387904.0L},
-        {-1.0L, INT32_MIN, Outcome::Value, 1.0L},  // |N| = 2^31 still fits the unsigned count
-        {10.0L, -3, Outcome::Value, 1e-3L},
-        {0.5L, 100000, Outcome::Value, 0.0L},  // underflow is silent
-        {0.0L, -2, Outcome::ZeroDivide, 0.0L},
-        {10.0L, 5000, Outcome::Overflow, 0.0L},
-        {10.0L, -5000, Outcome::Overflow, 0.0L},
+        {0.0_x, 0, Outcome::Value, 1.0_x},
+        {2.0_x, -2, Outcome::Value, 0.25_x},
+        {-2.0_x, 3, Outcome::Value, -8.0_x},
+        {3.0_x, 5, Outcome::Value, 243.0_x},
+        {1.5_x, 2, Outcome::Value, 2.25_x},
+        {0.0_x, 5, Outcome::Value, 0.0_x},
+        {2.0_x, 62, Outcome::Value, 4611686018427387904.0_x},
+        {-1.0_x, INT32_MIN, Outcome::Value, 1.0_x},  // |N| = 2^31 still fits the unsigned count
+        {10.0_x, -3, Outcome::Value, 1e-3_x},
+        {0.5_x, 100000, Outcome::Value, 0.0_x},  // underflow is silent
+        {0.0_x, -2, Outcome::ZeroDivide, 0.0_x},
+        {10.0_x, 5000, Outcome::Overflow, 0.0_x},
+        {10.0_x, -5000, Outcome::Overflow, 0.0_x},
     };
     for (const auto& row : rows)
         ExpectOutcome(
@@ -240,14 +241,14 @@ TEST(RealPower, ChoosesTheIntegerPathForWholeExponentsAndTrapsTheRest) {
         Extended expected;
     };
     const std::vector<Row> rows = {
-        {0.0L, 0.0L, Outcome::Value, 1.0L},        {0.0L, 2.5L, Outcome::Value, 0.0L},
-        {-2.0L, 3.0L, Outcome::Value, -8.0L},  // the integer path takes a negative base
-        {-2.0L, -2.0L, Outcome::Value, 0.25L},     {2.0L, 0.5L, Outcome::Value, std::sqrt(2.0L)},
-        {8.0L, 1.0L / 3.0L, Outcome::Value, 2.0L}, {4.0L, -0.5L, Outcome::Value, 0.5L},
-        {7.0L, 0.0L, Outcome::Value, 1.0L},        {-8.0L, 1.0L / 3.0L, Outcome::InvalidOp, 0.0L},
-        {-2.0L, 3e9L, Outcome::InvalidOp, 0.0L},  // whole, but beyond the 32-bit integer path
-        {0.0L, -2.0L, Outcome::ZeroDivide, 0.0L},  {0.0L, -0.5L, Outcome::ZeroDivide, 0.0L},
-        {10.0L, 6000.0L, Outcome::Overflow, 0.0L},
+        {0.0_x, 0.0_x, Outcome::Value, 1.0_x},        {0.0_x, 2.5_x, Outcome::Value, 0.0_x},
+        {-2.0_x, 3.0_x, Outcome::Value, -8.0_x},  // the integer path takes a negative base
+        {-2.0_x, -2.0_x, Outcome::Value, 0.25_x},     {2.0_x, 0.5_x, Outcome::Value, std::sqrt(2.0_x)},
+        {8.0_x, 1.0_x / 3.0_x, Outcome::Value, 2.0_x}, {4.0_x, -0.5_x, Outcome::Value, 0.5_x},
+        {7.0_x, 0.0_x, Outcome::Value, 1.0_x},        {-8.0_x, 1.0_x / 3.0_x, Outcome::InvalidOp, 0.0_x},
+        {-2.0_x, 3e9_x, Outcome::InvalidOp, 0.0_x},  // whole, but beyond the 32-bit integer path
+        {0.0_x, -2.0_x, Outcome::ZeroDivide, 0.0_x},  {0.0_x, -0.5_x, Outcome::ZeroDivide, 0.0_x},
+        {10.0_x, 6000.0_x, Outcome::Overflow, 0.0_x},
     };
     for (const auto& row : rows)
         ExpectOutcome(
@@ -261,34 +262,34 @@ TEST(FloorToInteger, RoundsDownInto32Bits) {
         std::int32_t expected;
     };
     const std::vector<Row> rows = {
-        {-2.5L, -3},
-        {-3.0L, -3},
-        {2.7L, 2},
-        {0.0L, 0},
-        {-1e-30L, -1},
-        {0.999999L, 0},
-        {2147483647.0L, 2147483647},
-        {-2147483648.0L, INT32_MIN},
-        {4294967301.5L, 5},  // the low 32 bits of the truncation 2^32 + 5
+        {-2.5_x, -3},
+        {-3.0_x, -3},
+        {2.7_x, 2},
+        {0.0_x, 0},
+        {-1e-30_x, -1},
+        {0.999999_x, 0},
+        {2147483647.0_x, 2147483647},
+        {-2147483648.0_x, INT32_MIN},
+        {4294967301.5_x, 5},  // the low 32 bits of the truncation 2^32 + 5
     };
     for (const auto& row : rows) EXPECT_EQ(distrib::FloorToInteger(row.x), row.expected) << Format(row.x);
 }
 
 TEST(LnGamma, AgreesWithTheCLibraryWithin1em10) {
-    for (const Extended x : {1e-5L, 0.01L, 0.1L, 0.5L, 1.0L, 1.5L, 2.0L, 3.0L, 10.0L, 100.0L, 1000.5L, 1e5L, 1e7L})
-        EXPECT_TRUE(Agrees("LnGamma(" + Format(x) + ")", std::lgamma(x), distrib::LnGamma(x), {1e-10L, 1e-15L}));
+    for (const Extended x : {1e-5_x, 0.01_x, 0.1_x, 0.5_x, 1.0_x, 1.5_x, 2.0_x, 3.0_x, 10.0_x, 100.0_x, 1000.5_x, 1e5_x, 1e7_x})
+        EXPECT_TRUE(Agrees("LnGamma(" + Format(x) + ")", std::lgamma(x), distrib::LnGamma(x), {1e-10_x, 1e-15_x}));
     EXPECT_TRUE(Agrees("LnGamma(0.5) = ln sqrt(pi)", std::log(std::sqrt(std::numbers::pi_v<Extended>)),
-                       distrib::LnGamma(0.5L), {1e-10L, 0.0L}));
-    EXPECT_EQ(MessageOf<distrib::FloatingPointError>([] { distrib::LnGamma(0.0L); }),
+                       distrib::LnGamma(0.5_x), {1e-10_x, 0.0_x}));
+    EXPECT_EQ(MessageOf<distrib::FloatingPointError>([] { distrib::LnGamma(0.0_x); }),
               "Floating point division by zero");
 }
 
 TEST(GammaSeries, IsExactlyZeroForArgumentsNearlyZero) {
-    for (const Extended a : {0.5L, 2.0L, 100.0L}) {
-        EXPECT_EQ(distrib::GammaSeries(3e-12L, a), 0.0L) << Format(a);
-        EXPECT_EQ(distrib::GammaSeries(0.0L, a), 0.0L) << Format(a);
+    for (const Extended a : {0.5_x, 2.0_x, 100.0_x}) {
+        EXPECT_EQ(distrib::GammaSeries(3e-12_x, a), 0.0_x) << Format(a);
+        EXPECT_EQ(distrib::GammaSeries(0.0_x, a), 0.0_x) << Format(a);
     }
-    EXPECT_GT(distrib::GammaSeries(5e-12L, 0.5L), 0.0L);
+    EXPECT_GT(distrib::GammaSeries(5e-12_x, 0.5_x), 0.0_x);
 }
 
 TEST(IncompleteGammaFunctions, AgreeWithBoostOnBothSidesOfTheBranchPoint) {
@@ -297,24 +298,24 @@ TEST(IncompleteGammaFunctions, AgreeWithBoostOnBothSidesOfTheBranchPoint) {
     };
     // X = A + 1 is the first point of the continued fraction; its neighbour below uses the series.
     const std::vector<Row> rows = {
-        {1e-3L, 0.5L},         {0.5L, 0.5L},    {1.5L, 0.5L},     {1.4999999999L, 0.5L}, {2.0L, 1.0L},
-        {1.9999999999L, 1.0L}, {5.0L, 2.0L},    {30.0L, 0.5L},    {0.1L, 3.0L},          {4.0L, 3.0L},
-        {3.9999999999L, 3.0L}, {80.0L, 100.0L}, {101.0L, 100.0L}, {150.0L, 100.0L},      {2147483647.0L, 1.0L},
+        {1e-3_x, 0.5_x},         {0.5_x, 0.5_x},    {1.5_x, 0.5_x},     {1.4999999999_x, 0.5_x}, {2.0_x, 1.0_x},
+        {1.9999999999_x, 1.0_x}, {5.0_x, 2.0_x},    {30.0_x, 0.5_x},    {0.1_x, 3.0_x},          {4.0_x, 3.0_x},
+        {3.9999999999_x, 3.0_x}, {80.0_x, 100.0_x}, {101.0_x, 100.0_x}, {150.0_x, 100.0_x},      {2147483647.0_x, 1.0_x},
     };
-    const Tolerance tolerance{1e-18L, 1e-9L};
+    const Tolerance tolerance{1e-18_x, 1e-9_x};
     for (const auto& row : rows) {
         const std::string name = "(" + Format(row.x) + ", " + Format(row.a) + ")";
         EXPECT_TRUE(Agrees("IncompleteGammaP" + name, boost::math::gamma_p(row.a, row.x),
                            distrib::IncompleteGammaP(row.x, row.a), tolerance));
-        if (row.x >= row.a + 1.0L) {
+        if (row.x >= row.a + 1.0_x) {
             EXPECT_TRUE(Agrees("GammaContinuedFraction" + name, boost::math::gamma_q(row.a, row.x),
                                distrib::GammaContinuedFraction(row.x, row.a), tolerance));
-        } else if (row.x > 0.0L) {
+        } else if (row.x > 0.0_x) {
             EXPECT_TRUE(Agrees("GammaSeries" + name, boost::math::gamma_p(row.a, row.x),
                                distrib::GammaSeries(row.x, row.a), tolerance));
         }
     }
-    EXPECT_EQ(distrib::IncompleteGammaP(0.0L, 2.0L), 0.0L);
+    EXPECT_EQ(distrib::IncompleteGammaP(0.0_x, 2.0_x), 0.0_x);
 }
 
 TEST(IncompleteGammaP, RefusesArgumentsInTheOrderXThenA) {
@@ -323,13 +324,13 @@ TEST(IncompleteGammaP, RefusesArgumentsInTheOrderXThenA) {
         std::string message;
     };
     const std::vector<Row> rows = {
-        {-1.0L, 1.0L, distrib::ErrorText(1302) + "0"},
-        {-1.0L, 0.0L, distrib::ErrorText(1302) + "0"},  // X is checked first
-        {1.0L, 0.0L, distrib::ErrorText(1301) + "0"},
-        {1.0L, -2.0L, distrib::ErrorText(1301) + "0"},
-        {3e9L, 1.0L, distrib::ErrorText(1361)},
-        {3e9L, 0.0L, distrib::ErrorText(1361)},
-        {1.0L, 3e9L, distrib::ErrorText(1361)},
+        {-1.0_x, 1.0_x, distrib::ErrorText(1302) + "0"},
+        {-1.0_x, 0.0_x, distrib::ErrorText(1302) + "0"},  // X is checked first
+        {1.0_x, 0.0_x, distrib::ErrorText(1301) + "0"},
+        {1.0_x, -2.0_x, distrib::ErrorText(1301) + "0"},
+        {3e9_x, 1.0_x, distrib::ErrorText(1361)},
+        {3e9_x, 0.0_x, distrib::ErrorText(1361)},
+        {1.0_x, 3e9_x, distrib::ErrorText(1361)},
     };
     for (const auto& row : rows)
         EXPECT_EQ(MessageOf<distrib::ArgumentError>([&] { distrib::IncompleteGammaP(row.x, row.a); }), row.message)
@@ -342,20 +343,20 @@ TEST(IncompleteBeta, AgreesWithBoostOnBothSidesOfTheBranchPoint) {
     };
     // (A + 1) / (A + B + 2) is 0.4 for A = 1, B = 2, and 0.5 for A = B: there the complement is taken.
     const std::vector<Row> rows = {
-        {0.3L, 2.0L, 3.0L},          {0.4L, 1.0L, 2.0L},  {0.3999999999L, 1.0L, 2.0L}, {0.5L, 0.5L, 0.5L},
-        {0.4999999999L, 0.5L, 0.5L}, {0.9L, 10.0L, 0.5L}, {0.01L, 0.5L, 50.0L},        {0.999L, 500.0L, 0.5L},
-        {0.2L, 1.0L, 2.0L},          {1e-6L, 3.5L, 5.0L}, {0.75L, 200.0L, 300.0L},     {0.962L, 19.0L, 0.5L},
+        {0.3_x, 2.0_x, 3.0_x},          {0.4_x, 1.0_x, 2.0_x},  {0.3999999999_x, 1.0_x, 2.0_x}, {0.5_x, 0.5_x, 0.5_x},
+        {0.4999999999_x, 0.5_x, 0.5_x}, {0.9_x, 10.0_x, 0.5_x}, {0.01_x, 0.5_x, 50.0_x},        {0.999_x, 500.0_x, 0.5_x},
+        {0.2_x, 1.0_x, 2.0_x},          {1e-6_x, 3.5_x, 5.0_x}, {0.75_x, 200.0_x, 300.0_x},     {0.962_x, 19.0_x, 0.5_x},
     };
     for (const auto& row : rows) {
         const std::string name = "(" + Format(row.x) + ", " + Format(row.a) + ", " + Format(row.b) + ")";
         const Extended reference = boost::math::ibeta(row.a, row.b, row.x);
         EXPECT_TRUE(
-            Agrees("IncompleteBeta" + name, reference, distrib::IncompleteBeta(row.x, row.a, row.b), {1e-18L, 1e-9L}));
+            Agrees("IncompleteBeta" + name, reference, distrib::IncompleteBeta(row.x, row.a, row.b), {1e-18_x, 1e-9_x}));
         EXPECT_TRUE(Agrees("1 - IncompleteBeta(1 - x, b, a) at " + name, reference,
-                           1.0L - distrib::IncompleteBeta(1.0L - row.x, row.b, row.a), {1e-10L, 1e-9L}));
+                           1.0_x - distrib::IncompleteBeta(1.0_x - row.x, row.b, row.a), {1e-10_x, 1e-9_x}));
     }
     // Closed form I_x(1, 2) = 1 - (1 - x)^2 at the branch point and just below it.
-    EXPECT_TRUE(Agrees("IncompleteBeta(0.4, 1, 2)", 0.64L, distrib::IncompleteBeta(0.4L, 1.0L, 2.0L), {1e-10L, 0.0L}));
+    EXPECT_TRUE(Agrees("IncompleteBeta(0.4, 1, 2)", 0.64_x, distrib::IncompleteBeta(0.4_x, 1.0_x, 2.0_x), {1e-10_x, 0.0_x}));
 }
 
 TEST(IncompleteBeta, AnswersTheEdgesDirectlyAndTurnsErrorsIntoOne) {
@@ -363,14 +364,14 @@ TEST(IncompleteBeta, AnswersTheEdgesDirectlyAndTurnsErrorsIntoOne) {
         Extended x, a, b, expected;
     };
     const std::vector<Row> rows = {
-        {0.0L, 2.0L, 3.0L, 0.0L}, {-0.5L, 2.0L, 3.0L, 0.0L}, {1.0L, 2.0L, 3.0L, 1.0L}, {1.5L, 2.0L, 3.0L, 1.0L},
-        {0.0L, 0.0L, 0.0L, 0.0L}, {1.0L, 0.0L, 0.0L, 1.0L},  {0.5L, 0.0L, 2.0L, 1.0L},  // A = 0: LnGamma(0) divides by
+        {0.0_x, 2.0_x, 3.0_x, 0.0_x}, {-0.5_x, 2.0_x, 3.0_x, 0.0_x}, {1.0_x, 2.0_x, 3.0_x, 1.0_x}, {1.5_x, 2.0_x, 3.0_x, 1.0_x},
+        {0.0_x, 0.0_x, 0.0_x, 0.0_x}, {1.0_x, 0.0_x, 0.0_x, 1.0_x},  {0.5_x, 0.0_x, 2.0_x, 1.0_x},  // A = 0: LnGamma(0) divides by
                                                                                         // zero, caught
-        {0.5L, 2.0L, 0.0L, 1.0L},                                                       // B = 0 likewise
+        {0.5_x, 2.0_x, 0.0_x, 1.0_x},                                                       // B = 0 likewise
     };
     for (const auto& row : rows) {
         const std::string name = "IncompleteBeta(" + Format(row.x) + ", " + Format(row.a) + ", " + Format(row.b) + ")";
-        Extended computed = -1.0L;
+        Extended computed = -1.0_x;
         ASSERT_NO_THROW(computed = distrib::IncompleteBeta(row.x, row.a, row.b)) << name;
         EXPECT_EQ(computed, row.expected) << name;
         EXPECT_NO_THROW(distrib::CheckFloatingPoint()) << name << " left an error pending";

@@ -20,11 +20,12 @@
 namespace {
 
 using distrib::Extended;
+using namespace distrib::literals;
 using distrib_test::Format;
 
 constexpr std::int64_t kModulus1 = 2147483563, kMultiplier1 = 40014;
 constexpr std::int64_t kModulus2 = 2147483399, kMultiplier2 = 40692;
-constexpr Extended kScale = 4.656613e-10L;
+constexpr Extended kScale = 4.656613e-10_x;
 constexpr Extended kLowest = 1 * kScale;            // Z = 1
 constexpr Extended kHighest = 2147483562 * kScale;  // Z = 2147483562, about 0.9999999872
 
@@ -91,13 +92,13 @@ TEST(UniformRandom, ReachesBothEndsOfItsRangeAndNeverZeroOrOne) {
     EXPECT_EQ(distrib::UniformRandom(), kLowest);
     distrib::testing::SetUniformSeeds(SeedBefore(5, kMultiplier1, kModulus1), SeedBefore(5, kMultiplier2, kModulus2));
     EXPECT_EQ(distrib::UniformRandom(), kHighest);
-    EXPECT_GT(kLowest, 0.0L);
-    EXPECT_LT(kHighest, 1.0L);
+    EXPECT_GT(kLowest, 0.0_x);
+    EXPECT_LT(kHighest, 1.0_x);
     EXPECT_NEAR(static_cast<double>(kHighest), 0.9999999872, 1e-10);
 
     for (const auto& seeds : {std::pair{1, 2}, std::pair{INT32_MIN, INT32_MIN}, std::pair{2147483647, 123}}) {
         distrib::testing::SetUniformSeeds(seeds.first, seeds.second);
-        Extended lowest = 1.0L, highest = 0.0L;
+        Extended lowest = 1.0_x, highest = 0.0_x;
         for (int i = 0; i < 200000; ++i) {
             const Extended u = distrib::UniformRandom();
             lowest = std::min(lowest, u);
@@ -105,15 +106,15 @@ TEST(UniformRandom, ReachesBothEndsOfItsRangeAndNeverZeroOrOne) {
         }
         EXPECT_GE(lowest, kLowest) << seeds.first << ", " << seeds.second;
         EXPECT_LE(highest, kHighest) << seeds.first << ", " << seeds.second;
-        EXPECT_LT(lowest, 1e-4L) << "the draws should spread over (0, 1)";
-        EXPECT_GT(highest, 1.0L - 1e-4L) << "the draws should spread over (0, 1)";
+        EXPECT_LT(lowest, 1e-4_x) << "the draws should spread over (0, 1)";
+        EXPECT_GT(highest, 1.0_x - 1e-4_x) << "the draws should spread over (0, 1)";
     }
 }
 
 // Draws of one distribution with a fixed seed and the statistics of the sample.
 struct Sample {
     std::vector<Extended> values;
-    Extended mean = 0.0L, variance = 0.0L, fourthCentralMoment = 0.0L;
+    Extended mean = 0.0_x, variance = 0.0_x, fourthCentralMoment = 0.0_x;
 };
 
 Sample Draw(const distrib::Distribution& d, int count, std::int32_t seed1, std::int32_t seed2) {
@@ -121,10 +122,10 @@ Sample Draw(const distrib::Distribution& d, int count, std::int32_t seed1, std::
     Sample sample;
     sample.values.reserve(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i) sample.values.push_back(d.RandomVariate());
-    Extended sum = 0.0L;
+    Extended sum = 0.0_x;
     for (const Extended v : sample.values) sum += v;
     sample.mean = sum / count;
-    Extended m2 = 0.0L, m4 = 0.0L;
+    Extended m2 = 0.0_x, m4 = 0.0_x;
     for (const Extended v : sample.values) {
         const Extended d2 = (v - sample.mean) * (v - sample.mean);
         m2 += d2;
@@ -139,7 +140,7 @@ Sample Draw(const distrib::Distribution& d, int count, std::int32_t seed1, std::
 Extended KolmogorovSmirnov(std::vector<Extended> values, const distrib::Distribution& d) {
     std::sort(values.begin(), values.end());
     const Extended n = static_cast<Extended>(values.size());
-    Extended distance = 0.0L;
+    Extended distance = 0.0_x;
     for (std::size_t i = 0; i < values.size(); ++i) {
         const Extended F = d.DistributionFunction(values[i]);
         distance = std::max({distance, F - static_cast<Extended>(i) / n, static_cast<Extended>(i + 1) / n - F});
@@ -162,18 +163,18 @@ void CheckDraws(const DrawCase& c, std::int32_t seed1, std::int32_t seed2) {
     const Extended n = c.count;
     for (const Extended v : sample.values) ASSERT_TRUE(d->InSupport(v)) << Format(v);
 
-    const Extended critical = 1.9495L / std::sqrt(n);  // 0.1% level
+    const Extended critical = 1.9495_x / std::sqrt(n);  // 0.1% level
     const Extended ks = KolmogorovSmirnov(sample.values, *d);
     EXPECT_LT(ks, critical) << "Kolmogorov-Smirnov distance " << Format(ks);
 
     if (c.checkMean) {
         const Extended standardError = std::sqrt(d->Variance() / n);
-        EXPECT_LT(std::fabs(sample.mean - d->Mean()), 5.0L * standardError)
+        EXPECT_LT(std::fabs(sample.mean - d->Mean()), 5.0_x * standardError)
             << "sample mean " << Format(sample.mean) << ", mean " << Format(d->Mean());
     }
     if (c.checkVariance) {
         const Extended standardError = std::sqrt((sample.fourthCentralMoment - sample.variance * sample.variance) / n);
-        EXPECT_LT(std::fabs(sample.variance - d->Variance()), 5.0L * standardError)
+        EXPECT_LT(std::fabs(sample.variance - d->Variance()), 5.0_x * standardError)
             << "sample variance " << Format(sample.variance) << ", variance " << Format(d->Variance());
     }
 }
@@ -196,12 +197,12 @@ TEST(RandomVariate, NormalAndGammaDrawsFollowTheirDistributions) {
         {"N(0, 1)", Maker<distrib::NormalDistribution>(0, 1), 20000, true, true},
         {"N(3, 4)", Maker<distrib::NormalDistribution>(3, 4), 20000, true, true},
         // The three gamma generators: Ahrens-Dieter below shape 1, inversion at 1, ratio of uniforms above.
-        {"Gamma(0.5, 1)", Maker<distrib::GammaDistribution>(0.5L, 1), 20000, true, true},
-        {"Gamma(0.2, 2)", Maker<distrib::GammaDistribution>(0.2L, 2), 20000, true, true},
+        {"Gamma(0.5, 1)", Maker<distrib::GammaDistribution>(0.5_x, 1), 20000, true, true},
+        {"Gamma(0.2, 2)", Maker<distrib::GammaDistribution>(0.2_x, 2), 20000, true, true},
         {"Gamma(1, 1)", Maker<distrib::GammaDistribution>(1, 1), 20000, true, true},
         {"Gamma(1, 3)", Maker<distrib::GammaDistribution>(1, 3), 20000, true, true},
-        {"Gamma(2.5, 1)", Maker<distrib::GammaDistribution>(2.5L, 1), 20000, true, true},
-        {"Gamma(1.01, 0.5)", Maker<distrib::GammaDistribution>(1.01L, 0.5L), 20000, true, true},
+        {"Gamma(2.5, 1)", Maker<distrib::GammaDistribution>(2.5_x, 1), 20000, true, true},
+        {"Gamma(1.01, 0.5)", Maker<distrib::GammaDistribution>(1.01_x, 0.5_x), 20000, true, true},
         {"Gamma(50, 1)", Maker<distrib::GammaDistribution>(50, 1), 20000, true, true},
         {"Gamma(50, 4)", Maker<distrib::GammaDistribution>(50, 4), 20000, true, true},
     };
@@ -212,10 +213,10 @@ TEST(RandomVariate, TDrawsFollowTheTDistribution) {
     // nu = 1 and 3: polar pairs; nu = 0.5: a normal over the root of a gamma; otherwise ratio of uniforms.
     // Without a mean (nu <= 1) or a fourth moment (nu <= 4) only the distance of the whole sample counts.
     const std::vector<DrawCase> cases = {
-        {"t(0.5)", Maker<distrib::TDistribution>(0.5L), 20000, false, false},
-        {"t(0.9)", Maker<distrib::TDistribution>(0.9L), 20000, false, false},
+        {"t(0.5)", Maker<distrib::TDistribution>(0.5_x), 20000, false, false},
+        {"t(0.9)", Maker<distrib::TDistribution>(0.9_x), 20000, false, false},
         {"t(1)", Maker<distrib::TDistribution>(1), 20000, false, false},
-        {"t(1.5)", Maker<distrib::TDistribution>(1.5L), 20000, false, false},
+        {"t(1.5)", Maker<distrib::TDistribution>(1.5_x), 20000, false, false},
         {"t(2)", Maker<distrib::TDistribution>(2), 20000, false, false},
         {"t(3)", Maker<distrib::TDistribution>(3), 20000, true, false},
         {"t(5)", Maker<distrib::TDistribution>(5), 20000, true, true},
@@ -231,12 +232,12 @@ TEST(RandomVariate, TDrawsHaveTheClosedFormQuartilesWhereThereAreNoMoments) {
     struct Row {
         Extended nu, x, p;
     };
-    const Extended q2 = std::sqrt(2.0L / 3.0L);
+    const Extended q2 = std::sqrt(2.0_x / 3.0_x);
     const std::vector<Row> rows = {
-        {0.5L, 0.0L, 0.5L}, {1.0L, -1.0L, 0.25L}, {1.0L, 0.0L, 0.5L}, {1.0L, 1.0L, 0.75L},
-        {2.0L, -q2, 0.25L}, {2.0L, 0.0L, 0.5L},   {2.0L, q2, 0.75L},
+        {0.5_x, 0.0_x, 0.5_x}, {1.0_x, -1.0_x, 0.25_x}, {1.0_x, 0.0_x, 0.5_x}, {1.0_x, 1.0_x, 0.75_x},
+        {2.0_x, -q2, 0.25_x}, {2.0_x, 0.0_x, 0.5_x},   {2.0_x, q2, 0.75_x},
     };
-    Extended drawnNu = -1.0L;
+    Extended drawnNu = -1.0_x;
     std::vector<Extended> sorted;
     for (const auto& row : rows) {
         if (row.nu != drawnNu) {
@@ -247,13 +248,13 @@ TEST(RandomVariate, TDrawsHaveTheClosedFormQuartilesWhereThereAreNoMoments) {
         const Extended n = static_cast<Extended>(sorted.size());
         const Extended below =
             static_cast<Extended>(std::lower_bound(sorted.begin(), sorted.end(), row.x) - sorted.begin()) / n;
-        EXPECT_LT(std::fabs(below - row.p), 5.0L * std::sqrt(row.p * (1.0L - row.p) / n))
+        EXPECT_LT(std::fabs(below - row.p), 5.0_x * std::sqrt(row.p * (1.0_x - row.p) / n))
             << "t(" << Format(row.nu) << "): fraction below " << Format(row.x) << " is " << Format(below);
     }
 }
 
 TEST(RandomVariate, NonCentralTDrawsAreQuantilesOfUniformDraws) {
-    const distrib::NoncentralTDistribution nct(10.0L, 1.0L);
+    const distrib::NoncentralTDistribution nct(10.0_x, 1.0_x);
     distrib::testing::SetUniformSeeds(31337, 27182);
     const Extended u = distrib::UniformRandom();
     distrib::testing::SetUniformSeeds(31337, 27182);
@@ -261,7 +262,7 @@ TEST(RandomVariate, NonCentralTDrawsAreQuantilesOfUniformDraws) {
 
     const std::vector<DrawCase> cases = {
         {"noncentral t(10, 1)", Maker<distrib::NoncentralTDistribution>(10, 1), 2000, true, true},
-        {"noncentral t(38, -11.4)", Maker<distrib::NoncentralTDistribution>(38, -11.4L), 2000, true, true},
+        {"noncentral t(38, -11.4)", Maker<distrib::NoncentralTDistribution>(38, -11.4_x), 2000, true, true},
         {"noncentral t(3, 2)", Maker<distrib::NoncentralTDistribution>(3, 2), 2000, true, false},
         {"noncentral t(1, 3)", Maker<distrib::NoncentralTDistribution>(1, 3), 2000, false, false},
     };
@@ -269,12 +270,12 @@ TEST(RandomVariate, NonCentralTDrawsAreQuantilesOfUniformDraws) {
 }
 
 TEST(RandomVariate, ExponentialDrawIsMinusTheLogOfOneUniformOverTheRate) {
-    const distrib::GammaDistribution exponential(1.0L, 3.0L);
+    const distrib::GammaDistribution exponential(1.0_x, 3.0_x);
     for (const auto& seeds : {std::pair{1, 1}, std::pair{55555, 99999}}) {
         distrib::testing::SetUniformSeeds(seeds.first, seeds.second);
         const Extended u = distrib::UniformRandom();
         distrib::testing::SetUniformSeeds(seeds.first, seeds.second);
-        EXPECT_EQ(exponential.RandomVariate(), -std::log(u) / 3.0L);
+        EXPECT_EQ(exponential.RandomVariate(), -std::log(u) / 3.0_x);
     }
 }
 

@@ -11,6 +11,7 @@
 
 #include "distrib/noncentral_t_distribution.h"
 #include "tests/support/recording_messenger.h"
+#include "method/extended.h"
 
 namespace brindle {
 namespace {
@@ -42,8 +43,8 @@ CaseAnalysis WorkedExample() {
 }
 
 TEST(FindNoncentrality, WorkedExampleAgreesWithAnIndependentInversion) {
-    const long double lower = FindNoncentrality(38, -8.669280L, 0.975L);
-    const long double upper = FindNoncentrality(38, -8.669280L, 0.025L);
+    const Extended lower = FindNoncentrality(38, -8.669280_x, 0.975_x);
+    const Extended upper = FindNoncentrality(38, -8.669280_x, 0.025_x);
     EXPECT_NEAR(static_cast<double>(lower), -11.399, 5e-4);
     EXPECT_NEAR(static_cast<double>(upper), -5.880, 5e-4);
     EXPECT_NEAR(static_cast<double>(lower), ReferenceNoncentrality(38, -8.669280, 0.975), 2e-6);
@@ -52,22 +53,22 @@ TEST(FindNoncentrality, WorkedExampleAgreesWithAnIndependentInversion) {
 
 TEST(FindNoncentrality, WidensTheBracketBothWays) {
     // Upward: at p = 0.025 and T = -0.2 the root lies above delta = 1.
-    const long double up = FindNoncentrality(20, -0.2L, 0.025L);
-    EXPECT_GT(up, 1.0L);
+    const Extended up = FindNoncentrality(20, -0.2_x, 0.025_x);
+    EXPECT_GT(up, 1.0_x);
     EXPECT_NEAR(static_cast<double>(up), ReferenceNoncentrality(20, -0.2, 0.025), 2e-6);
     // Downward, through several doublings.
-    const long double down = FindNoncentrality(10, -30.0L, 0.975L);
-    EXPECT_LT(down, -16.0L);
+    const Extended down = FindNoncentrality(10, -30.0_x, 0.975_x);
+    EXPECT_LT(down, -16.0_x);
     EXPECT_NEAR(static_cast<double>(down), ReferenceNoncentrality(10, -30.0, 0.975), 2e-6);
     // The start bracket [-1, 1] remains: the answer is a midpoint of 21 halvings.
-    const long double inside = FindNoncentrality(38, -2.0L, 0.025L);
-    EXPECT_GT(inside, -1.0L);
-    EXPECT_LT(inside, 1.0L);
+    const Extended inside = FindNoncentrality(38, -2.0_x, 0.025_x);
+    EXPECT_GT(inside, -1.0_x);
+    EXPECT_LT(inside, 1.0_x);
     EXPECT_EQ(std::ldexp(inside, 20), std::trunc(std::ldexp(inside, 20)));
 }
 
 TEST(FindNoncentrality, AnExtremeStatisticEndsWithTheRangeError) {
-    EXPECT_THROW(FindNoncentrality(38, -70000.0L, 0.975L), distrib::ArgumentError);
+    EXPECT_THROW(FindNoncentrality(38, -70000.0_x, 0.975_x), distrib::ArgumentError);
 }
 
 TEST(ComputeLimits, EachChoiceComputesOnlyItsLimits) {
@@ -118,12 +119,12 @@ TEST(ComputeLimits, FarFromTheLineTheLimitsAreExactInOrderAndFalling) {
         analysis.leverage = kLeverage;
         ComputeLimits(analysis, LimitChoice::TwoSided, messenger);
         const double lower = *analysis.lowerPercent, upper = *analysis.upperPercent;
-        const auto exact = [&](long double p) {
+        const auto exact = [&](Extended p) {
             const double z = std::sqrt(kLeverage) * static_cast<double>(FindNoncentrality(398, T, p));
             return 100 * boost::math::cdf(boost::math::normal(), z);
         };
-        EXPECT_NEAR(lower, exact(0.975L), 1e-12 * exact(0.975L));
-        EXPECT_NEAR(upper, exact(0.025L), 1e-12 * exact(0.025L));
+        EXPECT_NEAR(lower, exact(0.975_x), 1e-12 * exact(0.975_x));
+        EXPECT_NEAR(upper, exact(0.025_x), 1e-12 * exact(0.025_x));
         EXPECT_GT(lower, 0);
         EXPECT_LT(lower, upper);
         EXPECT_LT(upper, 5e-8);

@@ -17,21 +17,22 @@
 #include "reference/find_noncentrality_by_quantiles.h"
 #include "reference/search_outcome.h"
 #include "tests/support/recording_messenger.h"
+#include "method/extended.h"
 
 namespace brindle {
 namespace {
 
-void ExpectSameOutcome(long double df, long double T, long double p) {
+void ExpectSameOutcome(Extended df, Extended T, Extended p) {
     EXPECT_EQ(reference::SearchOutcome(FindNoncentrality, df, T, p),
               reference::SearchOutcome(reference::FindNoncentralityByQuantiles, df, T, p))
         << "df " << static_cast<double>(df) << ", T " << static_cast<double>(T) << ", p " << static_cast<double>(p);
 }
 
-std::vector<long double> Probabilities(LimitChoice limits) {
+std::vector<Extended> Probabilities(LimitChoice limits) {
     switch (limits) {
-        case LimitChoice::TwoSided: return {0.975L, 0.025L};
-        case LimitChoice::OneSidedLower: return {0.95L};
-        case LimitChoice::OneSidedUpper: return {0.05L};
+        case LimitChoice::TwoSided: return {0.975_x, 0.025_x};
+        case LimitChoice::OneSidedLower: return {0.95_x};
+        case LimitChoice::OneSidedUpper: return {0.05_x};
     }
     return {};
 }
@@ -82,7 +83,7 @@ TEST(FindNoncentralityEquality, ComputesOfBothVariantsAndAllThreeLimitChoices) {
         testing::RecordingMessenger messenger;
         const ComputeResult result = RunCompute(inputs, messenger, nullptr);
         if (result.outcome != ComputeOutcome::Success) continue;
-        for (const long double p : Probabilities(inputs.limits)) {
+        for (const Extended p : Probabilities(inputs.limits)) {
             ExpectSameOutcome(result.analysis.df, result.analysis.limitStatistic, p);
             ++searches;
         }
@@ -94,17 +95,17 @@ TEST(FindNoncentralityEquality, ComputesOfBothVariantsAndAllThreeLimitChoices) {
 // or one step of the last bit either side of it: the decision at m is then a tie or as close to one as T
 // can come, and must be taken as the quantile takes it.
 TEST(FindNoncentralityEquality, StatisticsAtTheQuantileOfAVisitedDelta) {
-    const long double visited[] = {0.0L, 0.5L,   -0.375L, 0x1.ffffep-1L, -0x1p-20L, -0x1p-5L,
-                                   1.0L, -1.0L,  2.0L,    -2.0L,         -8.0L,     3.5L,
-                                   -5.25L, -11.3987951278686523438L};
+    const Extended visited[] = {0.0_x, 0.5_x,   -0.375_x, 0x1.ffffep-1_x, -0x1p-20_x, -0x1p-5_x,
+                                   1.0_x, -1.0_x,  2.0_x,    -2.0_x,         -8.0_x,     3.5_x,
+                                   -5.25_x, -11.3987951278686523438_x};
     int searches = 0;
     // Above 1000 degrees of freedom the distribution answers delta = 0 with the normal in place of the t.
     // At two billion the incomplete beta values' roundings leave F(Q) as much as 5e-10 from p.
-    for (const long double df : {2.0L, 3.0L, 38.0L, 250.0L, 4098.0L, 1e6L, 2147418115.0L}) {
-        for (const long double p : {0.975L, 0.025L, 0.95L, 0.05L}) {
-            for (const long double m : visited) {
-                const long double T = distrib::NoncentralTDistribution(df, m).Quantile(p);
-                for (const long double t : {T, std::nextafter(T, -1e9L), std::nextafter(T, 1e9L)}) {
+    for (const Extended df : {2.0_x, 3.0_x, 38.0_x, 250.0_x, 4098.0_x, 1e6_x, 2147418115.0_x}) {
+        for (const Extended p : {0.975_x, 0.025_x, 0.95_x, 0.05_x}) {
+            for (const Extended m : visited) {
+                const Extended T = distrib::NoncentralTDistribution(df, m).Quantile(p);
+                for (const Extended t : {T, std::nextafter(T, -1e9_x), std::nextafter(T, 1e9_x)}) {
                     ExpectSameOutcome(df, t, p);
                     ++searches;
                 }
@@ -118,19 +119,19 @@ TEST(FindNoncentralityEquality, StatisticsAtTheQuantileOfAVisitedDelta) {
 // first halvings lie far out in a tail, where the search takes them unevaluated from the quantiles at
 // neighbouring midpoints and a bound on the density.
 TEST(FindNoncentralityEquality, StatisticsFarFromTheLine) {
-    ExpectSameOutcome(2.0L, -2529.8221281347032L, 0.975L);
-    ExpectSameOutcome(3.0L, -1500.0L, 0.975L);
+    ExpectSameOutcome(2.0_x, -2529.8221281347032_x, 0.975_x);
+    ExpectSameOutcome(3.0_x, -1500.0_x, 0.975_x);
 }
 
 // Arguments the distribution refuses, a probability outside (0, 1), and a statistic beyond the search's
 // reach (the downward doubling meets error 1361 at delta = -65536) or not a number.
 TEST(FindNoncentralityEquality, ErrorsAndArgumentsOutsideCompute) {
     const struct {
-        long double df, T, p;
+        Extended df, T, p;
     } rows[] = {
-        {0.0L, -2.0L, 0.975L}, {-3.0L, -2.0L, 0.975L}, {3e9L, -2.0L, 0.975L},
-        {38.0L, -2.0L, 1.5L},  {38.0L, -2.0L, -0.5L},  {38.0L, -2.0L, 1.0L},
-        {38.0L, -2.0L, 0.0L},  {38.0L, NAN, 0.975L},   {38.0L, -70000.0L, 0.975L},
+        {0.0_x, -2.0_x, 0.975_x}, {-3.0_x, -2.0_x, 0.975_x}, {3e9_x, -2.0_x, 0.975_x},
+        {38.0_x, -2.0_x, 1.5_x},  {38.0_x, -2.0_x, -0.5_x},  {38.0_x, -2.0_x, 1.0_x},
+        {38.0_x, -2.0_x, 0.0_x},  {38.0_x, NAN, 0.975_x},   {38.0_x, -70000.0_x, 0.975_x},
     };
     for (const auto& row : rows) ExpectSameOutcome(row.df, row.T, row.p);
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "distrib/noncentral_t_distribution.h"
+#include "method/extended.h"
 
 namespace brindle {
 namespace {
@@ -32,11 +33,11 @@ TEST(NoncentralTEstimate, FollowsBoostAndTheLibrarysDistributionFunction) {
                     const std::string at =
                         "df " + std::to_string(df) + ", delta " + std::to_string(delta) + ", x " + std::to_string(x);
                     const double ours = estimate.DistributionFunction(x, df, delta);
-                    const long double boost =
-                        boost::math::cdf(boost::math::non_central_t_distribution<long double>(df, delta), x);
+                    const Extended boost =
+                        boost::math::cdf(boost::math::non_central_t_distribution<Extended>(df, delta), x);
                     // The library's ln Gamma, which the estimate shares, is good to 2e-10.
                     EXPECT_NEAR(ours, static_cast<double>(boost), 1e-9) << at;
-                    if (std::fabs(delta) < 1e-5 || boost < 0.01L || boost > 0.99L) continue;
+                    if (std::fabs(delta) < 1e-5 || boost < 0.01_x || boost > 0.99_x) continue;
                     const distrib::NoncentralTDistribution library(df, delta);
                     EXPECT_NEAR(ours, static_cast<double>(library.DistributionFunction(x)), 1e-10) << at;
                     ++followed;

@@ -17,6 +17,7 @@
 #include "distrib/noncentral_t_distribution.h"
 #include "distrib/normal_distribution.h"
 #include "tests/support/recording_messenger.h"
+#include "method/extended.h"
 
 namespace brindle {
 namespace {
@@ -24,20 +25,20 @@ namespace {
 using distrib::Extended;
 using distrib::NoncentralTDistribution;
 
-constexpr Extended kLargestDf = 2147483645.0L;  // N = 2147483647
+constexpr Extended kLargestDf = 2147483645.0_x;  // N = 2147483647
 
 // Boost's variance is the same difference of nearly equal terms, but its mean factor comes from an
-// accurate gamma ratio, so in long double it stays good to about 1e-10 of the variance even at nu = 2e9.
+// accurate gamma ratio, so in Extended it stays good to about 1e-10 of the variance even at nu = 2e9.
 TEST(NoncentralTMoments, AgreeWithBoostAtEveryDf) {
-    for (const Extended nu : {3.0L, 10.0L, 38.0L, 1000.0L, 1001.0L, 1e5L, 1e8L, 2e9L, kLargestDf}) {
-        for (const Extended delta : {1.0L, -100.0L, 20000.0L, -32768.0L}) {
+    for (const Extended nu : {3.0_x, 10.0_x, 38.0_x, 1000.0_x, 1001.0_x, 1e5_x, 1e8_x, 2e9_x, kLargestDf}) {
+        for (const Extended delta : {1.0_x, -100.0_x, 20000.0_x, -32768.0_x}) {
             const NoncentralTDistribution ours(nu, delta);
             const boost::math::non_central_t_distribution<Extended> reference(nu, delta);
             const Extended mean = boost::math::mean(reference), variance = boost::math::variance(reference);
             // Up to nu = 1000 the mean comes from two LnGamma values, good to about 1e-11 of their difference.
-            EXPECT_LE(std::fabs(ours.Mean() - mean), (nu <= 1000.0L ? 1e-11L : 1e-15L) * std::fabs(mean))
+            EXPECT_LE(std::fabs(ours.Mean() - mean), (nu <= 1000.0_x ? 1e-11_x : 1e-15_x) * std::fabs(mean))
                 << "nu " << nu << " delta " << delta;
-            EXPECT_LE(std::fabs(ours.Variance() - variance), 1e-8L * variance) << "nu " << nu << " delta " << delta;
+            EXPECT_LE(std::fabs(ours.Variance() - variance), 1e-8_x * variance) << "nu " << nu << " delta " << delta;
         }
     }
 }
@@ -45,28 +46,28 @@ TEST(NoncentralTMoments, AgreeWithBoostAtEveryDf) {
 // Where the variance used to come out negative (nu about 2e9, |delta| 1e4 to 3e4) the quantile search
 // could not even place its first bracket.
 TEST(LongestPaths, QuantileAtTheLargestDfAndAModerateNoncentrality) {
-    const NoncentralTDistribution ours(kLargestDf, -20000.0L);
+    const NoncentralTDistribution ours(kLargestDf, -20000.0_x);
     const Extended expected =
-        boost::math::quantile(boost::math::non_central_t_distribution<Extended>(kLargestDf, -20000.0L), 0.975L);
-    EXPECT_NEAR(ours.Quantile(0.975L), expected, 1e-8L * std::fabs(expected));
+        boost::math::quantile(boost::math::non_central_t_distribution<Extended>(kLargestDf, -20000.0_x), 0.975_x);
+    EXPECT_NEAR(ours.Quantile(0.975_x), expected, 1e-8_x * std::fabs(expected));
 }
 
 // The bracket's downward doubling ends at -32768 on success; the series then sums about 11 |delta|
 // terms whose Poisson weights carry the rounding of k ln(lambda) - LnGamma(k + 1), terms of 1e10, so
 // about 1e-9 of the distribution function.
 TEST(LongestPaths, QuantileAtTheDeepestNoncentrality) {
-    const NoncentralTDistribution ours(38.0L, -32768.0L);
+    const NoncentralTDistribution ours(38.0_x, -32768.0_x);
     const Extended expected =
-        boost::math::quantile(boost::math::non_central_t_distribution<Extended>(38.0L, -32768.0L), 0.975L);
-    EXPECT_NEAR(ours.Quantile(0.975L), expected, 1e-8L * std::fabs(expected));
+        boost::math::quantile(boost::math::non_central_t_distribution<Extended>(38.0_x, -32768.0_x), 0.975_x);
+    EXPECT_NEAR(ours.Quantile(0.975_x), expected, 1e-8_x * std::fabs(expected));
 }
 
 // One doubling further the distribution function refuses lambda = 65536^2 / 2 with its range error,
 // also at the largest df, where the quantile's first bracket once failed with an invalid operation.
 TEST(LongestPaths, TheBracketEndsAtTheLibraryRange) {
-    for (const Extended df : {38.0L, kLargestDf}) {
+    for (const Extended df : {38.0_x, kLargestDf}) {
         try {
-            FindNoncentrality(df, -40000.0L, 0.975L);
+            FindNoncentrality(df, -40000.0_x, 0.975_x);
             ADD_FAILURE() << "no error at df " << df;
         } catch (const distrib::ArgumentError& error) {
             EXPECT_EQ(error.what(), distrib::ErrorText(1361)) << "df " << df;
@@ -96,8 +97,8 @@ TEST(LongestPaths, NormalCdfFarBeyondThePeak) {
 // loop there for ever. Now the bracket jumps to the end of the support, 1e29 standard deviations out,
 // where the distribution function refuses the argument.
 TEST(LongestPaths, AQuantileWhoseSpreadIsBelowTheCentresRoundingEnds) {
-    const distrib::NormalDistribution narrow(1e9L, 1e-40L);
-    EXPECT_THROW(narrow.Quantile(0.9L), distrib::ArgumentError);
+    const distrib::NormalDistribution narrow(1e9_x, 1e-40_x);
+    EXPECT_THROW(narrow.Quantile(0.9_x), distrib::ArgumentError);
 }
 
 }  // namespace

@@ -26,9 +26,11 @@
 namespace {
 
 using namespace brindle::survey;
+using distrib::Extended;
+using namespace distrib::literals;
 
 constexpr std::uint64_t kSeed = 1;
-constexpr long double kRequiredHeadroom = 2.0L;
+constexpr Extended kRequiredHeadroom = 2.0_x;
 
 // The case counts, each survey from its own generator seeded with kSeed. In the optimised build the surveys
 // of ordinary cases take a millisecond (density, allowance) to thirty milliseconds (direct decisions) a
@@ -41,40 +43,40 @@ constexpr int kDirectCases = 100, kFarDirectCases = 2, kZeroCases = 500;
 constexpr int kDensityCases = 1000, kFarDensityCases = 20;
 constexpr int kAllowanceCases = 1000, kFarAllowanceCases = 20;
 
-std::string Format(long double value, int digits = 3) {
+std::string Format(Extended value, int digits = 3) {
     char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.*Lg", digits, value);
+    std::snprintf(buffer, sizeof buffer, "%.*Lg", digits, static_cast<long double>(value));
     return buffer;
 }
 
 // A margin against what the survey measured in its units.
 struct Headroom {
     std::string margin;             // the constant and its value, in the units of the measurement
-    long double value = 0.0L;       // the margin (or the part of it that is a margin)
-    long double measured = 0.0L;    // the largest quantity measured in the margin's units; 0: none found
-    long double resolution = 0.0L;  // stands for the measurement when none was found (0: unbounded)
+    Extended value = 0.0_x;       // the margin (or the part of it that is a margin)
+    Extended measured = 0.0_x;    // the largest quantity measured in the margin's units; 0: none found
+    Extended resolution = 0.0_x;  // stands for the measurement when none was found (0: unbounded)
     std::string found;              // what was measured, in words
     std::string at;                 // the case of the largest measurement
 
-    long double Ratio() const {
-        const long double against = measured > 0.0L ? measured : resolution;
-        return against > 0.0L ? value / against : INFINITY;
+    Extended Ratio() const {
+        const Extended against = measured > 0.0_x ? measured : resolution;
+        return against > 0.0_x ? value / against : INFINITY;
     }
     std::string Figure() const {
         if (!std::isfinite(Ratio())) return "unbounded";
-        return (measured > 0.0L ? "" : "at least ") + Format(Ratio());
+        return (measured > 0.0_x ? "" : "at least ") + Format(Ratio());
     }
 };
 
 // Prints the margin's line; the caller checks it, or reports it as part of a margin that is checked.
-long double Report(const Headroom& h) {
+Extended Report(const Headroom& h) {
     std::printf("[ headroom ] %s: %s; headroom %s\n", h.margin.c_str(), h.found.c_str(), h.Figure().c_str());
     std::fflush(stdout);
     return h.Ratio();
 }
 
 void Check(const Headroom& h) {
-    const long double headroom = Report(h);
+    const Extended headroom = Report(h);
     EXPECT_GE(headroom, kRequiredHeadroom)
         << h.margin << ": headroom " << h.Figure() << ", below " << Format(kRequiredHeadroom) << ": " << h.found
         << (h.at.empty() ? "" : "; at " + h.at);
@@ -86,8 +88,8 @@ std::string Counts(int cases, int farCases) {
 }
 
 // The largest disagreement in words, or none.
-std::string Largest(long double units, const char* unit) {
-    return units > 0.0L ? "the largest disagreement " + Format(units) + " " + unit : std::string("no disagreement");
+std::string Largest(Extended units, const char* unit) {
+    return units > 0.0_x ? "the largest disagreement " + Format(units) + " " + unit : std::string("no disagreement");
 }
 
 // kGuardMargin: the farthest disagreement beyond the bracket between mid < delta* and T > Q(p; df, mid), in
@@ -103,11 +105,11 @@ TEST(GuardSurvey, GuardMargin) {
     const std::string counts = std::to_string(disagreements) + " disagreements in " + std::to_string(probes) +
                                " probes of " + Counts(ordinary.cases, far.cases);
     Check({"kGuardMargin " + Format(brindle::kGuardMargin) + " noise units", brindle::kGuardMargin, worst.farthestUnits,
-           std::ldexp(1.0L, kNearestGuardProbe),
+           std::ldexp(1.0_x, kNearestGuardProbe),
            (worst.farthestUnits > 0.0
                 ? "the farthest disagreement " + Format(worst.farthestUnits) + " noise units beyond the bracket (" +
                       Format(std::max(ordinary.largestGuardShare, far.largestGuardShare)) + " of the case's guard)"
-                : "no disagreement as near as the nearest probe, " + Format(std::ldexp(1.0L, kNearestGuardProbe)) +
+                : "no disagreement as near as the nearest probe, " + Format(std::ldexp(1.0_x, kNearestGuardProbe)) +
                       " noise units beyond the bracket") +
                ", " + counts,
            worst.farthestAt});
@@ -129,7 +131,7 @@ TEST(GuardSurvey, DirectMargin) {
         if (f->largestNoiseUnits > noiseWorst->largestNoiseUnits) noiseWorst = f;
     const int probes = ordinary.probes + far.probes + zero.probes;
     Check({"kDirectMargin " + Format(brindle::kDirectMargin) + " units of ArgumentNoise", brindle::kDirectMargin,
-           noiseWorst->largestNoiseUnits, 0.0L,
+           noiseWorst->largestNoiseUnits, 0.0_x,
            Largest(noiseWorst->largestNoiseUnits, "units") + " (" +
                std::to_string(ordinary.disagreements + far.disagreements + zero.disagreements) + " disagreements in " +
                std::to_string(probes) + " probes of " + Counts(ordinary.cases, far.cases) + ", and " +
@@ -140,7 +142,7 @@ TEST(GuardSurvey, DirectMargin) {
     const int withRounding =
         ordinary.disagreements - ordinary.withoutRounding + far.disagreements - far.withoutRounding;
     Check({"kDirectMargin " + Format(brindle::kDirectMargin) + " units of ArgumentRounding", brindle::kDirectMargin,
-           roundingWorst.largestRoundings, 0.0L,
+           roundingWorst.largestRoundings, 0.0_x,
            Largest(roundingWorst.largestRoundings, "units") + " (" + std::to_string(withRounding) +
                " disagreements in " + std::to_string(ordinary.probes + far.probes) + " probes of " +
                Counts(ordinary.cases, far.cases) + "; " +
@@ -167,19 +169,19 @@ TEST(GuardSurvey, DensityBound) {
     // largest ratio itself is below 2 by design, as the bound is tight far out in a tail), against the
     // largest excess of the computed density over the bound, relative to the bound.
     const DensityFindings& ratioWorst = far.largestRatio > ordinary.largestRatio ? far : ordinary;
-    const long double excess = std::max(ratioWorst.largestRatio - 1.0L, 0.0L);
-    Check({"kDensityFactor " + Format(brindle::kDensityFactor) + ", " + Format(brindle::kDensityFactor - 1.0L) +
+    const Extended excess = std::max(ratioWorst.largestRatio - 1.0_x, 0.0_x);
+    Check({"kDensityFactor " + Format(brindle::kDensityFactor) + ", " + Format(brindle::kDensityFactor - 1.0_x) +
                " of the bound above it",
-           brindle::kDensityFactor - 1.0L, excess, 0.0L,
+           brindle::kDensityFactor - 1.0_x, excess, 0.0_x,
            "the largest computed density / bound " + Format(ratioWorst.largestRatio, 6) + " (kDensityFactor " +
                Format(brindle::kDensityFactor / ratioWorst.largestRatio) + " times it), " +
-               (excess > 0.0L ? Format(excess) + " of the bound above it" : "never above the bound") + ", " +
+               (excess > 0.0_x ? Format(excess) + " of the bound above it" : "never above the bound") + ", " +
                std::to_string(ordinary.passes + far.passes) + " passes of " + counts,
            ratioWorst.largestRatioAt});
 
     const DensityFindings& floorWorst = far.largestBelowFloor > ordinary.largestBelowFloor ? far : ordinary;
     Check({"kDensityFloor " + Format(brindle::kDensityFloor), brindle::kDensityFloor, floorWorst.largestBelowFloor,
-           0.0L,
+           0.0_x,
            "the largest |computed density| where the bound is below " + Format(kDensityBoundFloorZone) + " " +
                Format(floorWorst.largestBelowFloor) + " (" +
                std::to_string(ordinary.passesBelowFloorZone + far.passesBelowFloorZone) + " passes of " + counts + ")",
@@ -202,16 +204,16 @@ TEST(GuardSurvey, Allowance) {
         std::to_string(ordinary.points + far.points) + " evaluations in " + Counts(ordinary.cases, far.cases);
     const AllowanceFindings& errorWorst = far.largestError > ordinary.largestError ? far : ordinary;
     Report({"kAllowanceFloor " + Format(brindle::kAllowanceFloor) + " alone (unchecked)", brindle::kAllowanceFloor,
-            errorWorst.largestError, 0.0L, "the largest |F - Boost's F| " + Format(errorWorst.largestError),
+            errorWorst.largestError, 0.0_x, "the largest |F - Boost's F| " + Format(errorWorst.largestError),
             errorWorst.largestErrorAt});
     const AllowanceFindings& unitsWorst = far.largestNoiseUnits > ordinary.largestNoiseUnits ? far : ordinary;
     Report({"kAllowanceFactor " + Format(brindle::kAllowanceFactor) + " noise units alone (unchecked)",
-            brindle::kAllowanceFactor, unitsWorst.largestNoiseUnits, 0.0L,
+            brindle::kAllowanceFactor, unitsWorst.largestNoiseUnits, 0.0_x,
             "the largest |F - Boost's F| " + Format(unitsWorst.largestNoiseUnits) +
                 " units of DistributionFunctionNoise (" + Format(ordinary.largestNoiseUnits) + " in ordinary cases)",
             unitsWorst.largestNoiseUnitsAt});
     const AllowanceFindings& shareWorst = far.largestShare > ordinary.largestShare ? far : ordinary;
-    Check({"kAllowanceFloor + kAllowanceFactor noise units", 1.0L, shareWorst.largestShare, 0.0L,
+    Check({"kAllowanceFloor + kAllowanceFactor noise units", 1.0_x, shareWorst.largestShare, 0.0_x,
            "the largest |F - Boost's F| " + Format(shareWorst.largestShare) + " of the allowance, " + counts,
            shareWorst.largestShareAt});
 }
