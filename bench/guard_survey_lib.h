@@ -65,7 +65,7 @@ struct DensityFindings {
     Extended largestBelowFloor = 0.0_x;  // the largest |computed density| where the bound is below 1e-12
     std::string largestRatioAt, largestBelowFloorAt;
 };
-inline constexpr Extended kDensityBoundFloorZone = 1e-12_x;
+inline const Extended kDensityBoundFloorZone = 1e-12_x;
 DensityFindings SurveyDensityBound(int cases, std::mt19937_64& random, bool far, std::FILE* trace = nullptr);
 
 // The allowance of the hints (kAllowanceFactor, kAllowanceFloor): at every evaluation of F that the

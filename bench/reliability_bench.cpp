@@ -19,7 +19,7 @@ namespace {
 using distrib::Extended;
 using namespace distrib::literals;
 
-constexpr Extended kLargestDf = 2147483645.0_x;  // N = 2147483647
+const Extended kLargestDf = 2147483645.0_x;  // N = 2147483647
 
 void Compute(benchmark::State& state, std::array<std::string, brindle::kInputCount> texts,
              brindle::LimitChoice limits = brindle::LimitChoice::TwoSided) {

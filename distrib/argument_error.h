@@ -34,7 +34,7 @@ inline constexpr int kNoMeanId = 1362;
 inline constexpr int kNoVarianceId = 1363;
 
 // The largest argument of the incomplete gamma function: its series index is a 32-bit integer.
-inline constexpr Extended kLargestGammaArgument = 2147483647.0_x;
+inline const Extended kLargestGammaArgument = 2147483647.0_x;
 
 // The text of an error id; empty for an id the library does not know.
 std::string ErrorText(int id);

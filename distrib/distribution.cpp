@@ -8,7 +8,7 @@
 namespace distrib {
 
 namespace {
-constexpr Extended kExpansionFactor = 8.0_x;      // geometric widening of the bracket about the centre
+const Extended kExpansionFactor = 8.0_x;      // geometric widening of the bracket about the centre
 // The refinement keeps X inside a shrinking bracket, halving it whenever a Newton step would not stay
 // well inside; from any bracket within the support, 64-bit mantissas exhaust it in well under 200
 // halvings. The cap only guards against a distribution function too noisy to settle.
@@ -86,7 +86,7 @@ Extended Distribution::Variance() const { throw AbstractOperationError(); }
 Extended Distribution::StandardDeviation() const {
     FloatingPointScope scope;
     ArgumentErrorIf(!HasVariance(), kNoVarianceId);
-    return scope.Checked(std::sqrt(Variance()));
+    return scope.Checked(sqrt(Variance()));
 }
 
 Extended Distribution::RandomVariate() const {
@@ -170,13 +170,13 @@ std::optional<Extended> ContinuousDistribution::SearchQuantile(const Extended& P
             if (f >= 0.0_x) hi = x;
             if (settled && settled(lo, hi)) return std::nullopt;
             const Extended d = Density(x);
-            if ((hi - lo) * d > std::fabs(2.0_x * f))
+            if ((hi - lo) * d > fabs(2.0_x * f))
                 x = x - f / d;
             else
                 x = (lo + hi) / 2.0_x;
         }
         CheckFloatingPoint();
-        if (std::fabs(x - xold) < kQuantileTolerance) break;
+        if (fabs(x - xold) < kQuantileTolerance) break;
     }
     return scope.Checked(x);
 }

@@ -14,8 +14,8 @@
 namespace distrib {
 
 // Bounds of parameters and support: the largest 32-bit integer stands for "unbounded".
-inline constexpr Extended kUnbounded = 2147483647.0_x;
-inline constexpr Extended kQuantileTolerance = 5e-12_x;  // the change of X that ends Quantile's refinement
+inline const Extended kUnbounded = 2147483647.0_x;
+inline const Extended kQuantileTolerance = 5e-12_x;  // the change of X that ends Quantile's refinement
 
 struct DistributionParameter {
     Extended value = 0.0_x;

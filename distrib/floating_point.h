@@ -61,7 +61,7 @@ public:
     friend Noted operator-(Noted a, Noted b) { return Result(a.value_ - b.value_, a.value_, b.value_); }
     friend Noted operator*(Noted a, Noted b) { return Result(a.value_ * b.value_, a.value_, b.value_); }
     friend Noted operator/(Noted a, Noted b) {
-        if (b.value_ == 0.0 && std::isfinite(a.value_) && a.value_ != 0.0) {
+        if (b.value_ == 0.0 && isfinite(a.value_) && a.value_ != 0.0) {
             NoteFloatingPointFault(kDivisionByZero);
             return a.value_ / b.value_;
         }
@@ -69,13 +69,13 @@ public:
     }
     friend Noted operator-(Noted a) { return -a.value_; }
     friend bool operator<(Noted a, Noted b) { return a.value_ < b.value_; }
-    friend Noted sqrt(Noted a) { return Result(std::sqrt(a.value_), a.value_, a.value_); }
+    friend Noted sqrt(Noted a) { return Result(sqrt(a.value_), a.value_, a.value_); }
 
 private:
     static Noted Result(double result, double a, double b) {
-        if (std::isnan(result) && !std::isnan(a) && !std::isnan(b))
+        if (isnan(result) && !isnan(a) && !isnan(b))
             NoteFloatingPointFault(kInvalidOperation);
-        else if (std::isinf(result) && std::isfinite(a) && std::isfinite(b))
+        else if (isinf(result) && isfinite(a) && isfinite(b))
             NoteFloatingPointFault(kOverflow);
         return result;
     }

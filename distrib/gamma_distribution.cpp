@@ -12,7 +12,7 @@
 namespace distrib {
 
 namespace {
-constexpr Extended kWilsonHilfertyShape = 500.0_x;  // above this shape the series would be slow
+const Extended kWilsonHilfertyShape = 500.0_x;  // above this shape the series would be slow
 }
 
 GammaDistribution::GammaDistribution(Extended Shape, Extended Rate) {
@@ -28,15 +28,15 @@ bool GammaDistribution::SetParameters(Extended P1, Extended P2, Extended P3) {
     const Extended a = P1;
     shape_ = a;
     rate_ = P2;
-    logDensityConstant_ = a * std::log(P2) - LnGamma(a);
+    logDensityConstant_ = a * log(P2) - LnGamma(a);
     supportLow_ = 0.0_x;
     supportHigh_ = kUnbounded;
     if (a > 1.0_x) {
-        const Extended s = std::sqrt(2.0_x * a - 1.0_x);
-        GenConst1 = (1.0_x - s) * std::sqrt(std::exp((a - 1.0_x) * (std::log(a - s) - std::log(a - 1.0_x)) + s - 1.0_x));
-        GenConst2 = (1.0_x + s) * std::sqrt(std::exp((a - 1.0_x) * (std::log(a + s) - std::log(a - 1.0_x)) - s - 1.0_x));
+        const Extended s = sqrt(2.0_x * a - 1.0_x);
+        GenConst1 = (1.0_x - s) * sqrt(exp((a - 1.0_x) * (log(a - s) - log(a - 1.0_x)) + s - 1.0_x));
+        GenConst2 = (1.0_x + s) * sqrt(exp((a - 1.0_x) * (log(a + s) - log(a - 1.0_x)) - s - 1.0_x));
     } else if (a < 1.0_x) {
-        const Extended e = std::exp(1.0_x);
+        const Extended e = exp(1.0_x);
         GenConst1 = (e + a) / e;
         GenConst2 = 1.0_x / a;
     }
@@ -51,7 +51,7 @@ bool GammaDistribution::InSupport(Extended X) const {
 Extended GammaDistribution::Density(Extended X) const {
     FloatingPointScope scope;
     if (InSupport(X) && X > 0.0_x)
-        return scope.Checked(std::exp((shape_ - 1.0_x) * std::log(X) + logDensityConstant_ - rate_ * X));
+        return scope.Checked(exp((shape_ - 1.0_x) * log(X) + logDensityConstant_ - rate_ * X));
     if (NearlyEqual(1.0_x, shape_) && X == 0.0_x) return rate_;
     return 0.0_x;
 }
@@ -75,7 +75,7 @@ Extended GammaDistribution::RandomVariate() const {
     const Extended a = shape_;
     Extended y;
     if (a == 1.0_x) {
-        y = -std::log(UniformRandom());
+        y = -log(UniformRandom());
     } else if (a > 1.0_x) {
         for (;;) {  // accepts with probability above 0.5 per pass for every a > 1
             const Extended u = UniformRandom();
@@ -92,7 +92,7 @@ Extended GammaDistribution::RandomVariate() const {
                 if (-u * q <= (2.0_x * u * u - 2.0_x) * (a - 1.0_x)) continue;
             }
             if (y <= 0.0_x) continue;
-            if (x + 2.0_x * std::log(u) > (a - 1.0_x) * std::log(1.0_x + x / (a - 1.0_x))) continue;
+            if (x + 2.0_x * log(u) > (a - 1.0_x) * log(1.0_x + x / (a - 1.0_x))) continue;
             break;
         }
     } else {
@@ -101,9 +101,9 @@ Extended GammaDistribution::RandomVariate() const {
             const Extended u2 = UniformRandom();
             if (p <= 1.0_x) {
                 y = RealPower(p, GenConst2);
-                if (std::log(u2) <= -y) break;
+                if (log(u2) <= -y) break;
             } else {
-                y = -std::log((GenConst1 - p) * GenConst2);
+                y = -log((GenConst1 - p) * GenConst2);
                 if (u2 <= RealPower(y, a - 1.0_x)) break;
             }
         }

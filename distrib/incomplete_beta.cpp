@@ -9,7 +9,7 @@
 namespace distrib {
 
 namespace {
-constexpr Extended kTolerance = 5e-12_x;
+const Extended kTolerance = 5e-12_x;
 // Reading the flags stalls the x87 pipeline, so a pass reads them only every so often; a fraction gone
 // non-finite cannot converge, and stops at the next reading or at the check on return.
 constexpr long kPassesPerFlagCheck = 16;
@@ -36,7 +36,7 @@ Extended BetaContinuedFraction(Extended x, Extended a, Extended b) {
         az = app / bpp;
         bz = 1.0_x;
         if (static_cast<long>(m) % kPassesPerFlagCheck == 0) CheckFloatingPoint();
-        if (std::fabs(az - aold) < kTolerance * std::fabs(az)) break;
+        if (fabs(az - aold) < kTolerance * fabs(az)) break;
     }
     return scope.Checked(az);
 }
@@ -47,7 +47,7 @@ Extended IncompleteBeta(Extended x, Extended a, Extended b) {
     if (x >= 1.0_x) return 1.0_x;
     try {
         const Extended bt =
-            std::exp(LnGamma(a + b) + a * std::log(x) + b * std::log(1.0_x - x) - LnGamma(a) - LnGamma(b));
+            exp(LnGamma(a + b) + a * log(x) + b * log(1.0_x - x) - LnGamma(a) - LnGamma(b));
         CheckFloatingPoint();
         if (x < (a + 1.0_x) / (a + b + 2.0_x)) return scope.Checked(bt * BetaContinuedFraction(x, a, b) / a);
         return scope.Checked(1.0_x - bt * BetaContinuedFraction(1.0_x - x, b, a) / b);

@@ -9,7 +9,7 @@
 namespace distrib {
 
 namespace {
-constexpr Extended kTolerance = 5e-12_x;
+const Extended kTolerance = 5e-12_x;
 constexpr int kSeriesTermCap = 100;
 }  // namespace
 
@@ -26,8 +26,8 @@ Extended GammaSeries(Extended x, Extended a) {
         sum += del;
         ++n;
         CheckFloatingPoint();
-    } while (!(std::fabs(sum) * kTolerance > std::fabs(del) || n > kSeriesTermCap));
-    return scope.Checked(sum * std::exp(a * std::log(x) - x - LnGamma(a)));
+    } while (!(fabs(sum) * kTolerance > fabs(del) || n > kSeriesTermCap));
+    return scope.Checked(sum * exp(a * log(x) - x - LnGamma(a)));
 }
 
 // Ends because the convergents of Legendre's fraction converge for x > 0; a pass that goes non-finite
@@ -48,9 +48,9 @@ Extended GammaContinuedFraction(Extended x, Extended a) {
             g = b1 * fac;
         }
         CheckFloatingPoint();
-        if (std::fabs((g - gold) / g) < kTolerance) break;
+        if (fabs((g - gold) / g) < kTolerance) break;
     }
-    return scope.Checked(g * std::exp(a * std::log(x) - x - LnGamma(a)));
+    return scope.Checked(g * exp(a * log(x) - x - LnGamma(a)));
 }
 
 Extended IncompleteGammaP(Extended x, Extended a) {

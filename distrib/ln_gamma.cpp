@@ -8,22 +8,22 @@
 namespace distrib {
 
 namespace {
-constexpr Extended kLanczos[6] = {76.18009172947146_x,  -86.50532032941677_x,   24.01409824083091_x,
+const Extended kLanczos[6] = {76.18009172947146_x,  -86.50532032941677_x,   24.01409824083091_x,
                                   -1.231739572450155_x, 0.001208650973866179_x, -0.000005395239384953_x};
-constexpr Extended kSqrtTwoPi = 2.5066282746310005_x;
+const Extended kSqrtTwoPi = 2.5066282746310005_x;
 }  // namespace
 
 Extended LnGamma(Extended x) {
     FloatingPointScope scope;
     Extended y = x - 1.0_x;
     Extended t = y + 5.5_x;
-    t = (y + 0.5_x) * std::log(t) - t;
+    t = (y + 0.5_x) * log(t) - t;
     Extended s = 1.0_x;
     for (const Extended c : kLanczos) {
         y += 1.0_x;
         s += c / y;
     }
-    return scope.Checked(std::log(kSqrtTwoPi * s) + t);
+    return scope.Checked(log(kSqrtTwoPi * s) + t);
 }
 
 double LnGammaInDouble(double x) {
@@ -34,7 +34,7 @@ double LnGammaInDouble(double x) {
         y += 1.0;
         s += static_cast<double>(c) / y;
     }
-    return std::log(static_cast<double>(kSqrtTwoPi) * s) + ((x - 0.5) * std::log(t) - t);
+    return log(static_cast<double>(kSqrtTwoPi) * s) + ((x - 0.5) * log(t) - t);
 }
 
 }  // namespace distrib

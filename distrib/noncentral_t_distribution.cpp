@@ -47,11 +47,11 @@ struct SeriesWeightRecord {
 };
 
 namespace {
-constexpr Extended kLn2 = 0.693147180559945309417232121458176568_x;
-constexpr Extended kDistributionTolerance = 2.5e-12_x;  // outstanding weight times next beta value
-constexpr Extended kDensityTolerance = 5e-12_x;         // size of the newest even density term
-constexpr Extended kDensityRelativeTolerance = 1e-7_x;  // ... and against the largest even term of the sweep
-constexpr Extended kRoundingFloor = 1e-11_x;            // what ArgumentRounding allows for beyond its terms
+const Extended kLn2 = 0.693147180559945309417232121458176568_x;
+const Extended kDistributionTolerance = 2.5e-12_x;  // outstanding weight times next beta value
+const Extended kDensityTolerance = 5e-12_x;         // size of the newest even density term
+const Extended kDensityRelativeTolerance = 1e-7_x;  // ... and against the largest even term of the sweep
+const Extended kRoundingFloor = 1e-11_x;            // what ArgumentRounding allows for beyond its terms
 
 // The flags are read every this many passes of a long sweep rather than every pass: reading the x87
 // status word stalls the pipeline. The error named is the same (a division by zero or an overflow comes
@@ -155,13 +155,13 @@ class ScaledBetaTerms {
 public:
     explicit ScaledBetaTerms(Extended y) : y_(y), inside_(y > 0.0_x && y < 1.0_x) {
         if (inside_) {
-            logY_ = std::log(y);
-            logOneMinusY_ = std::log(1.0_x - y);
+            logY_ = log(y);
+            logOneMinusY_ = log(1.0_x - y);
         }
     }
     Extended operator()(Extended logCoefficient, Extended e1, Extended e2) const {
-        if (inside_) return std::exp(logCoefficient + e1 * logY_ + e2 * logOneMinusY_);
-        return std::exp(logCoefficient) * RealPower(y_, e1) * RealPower(1.0_x - y_, e2);
+        if (inside_) return exp(logCoefficient + e1 * logY_ + e2 * logOneMinusY_);
+        return exp(logCoefficient) * RealPower(y_, e1) * RealPower(1.0_x - y_, e2);
     }
 
 private:
@@ -213,7 +213,7 @@ struct DensityStart {
     weights.TurnUp();
     a = start.a0, bb = start.b0;
     std::int32_t passes = 0;
-    Extended largestEven = std::fabs(start.qd0 * start.b0);
+    Extended largestEven = fabs(start.qd0 * start.b0);
     const Extended narrow = x2 / (x2 + nu);
     for (Extended j = start.k + 1.0_x;; j += 1.0_x) {
         weights.Up(j);
@@ -221,7 +221,7 @@ struct DensityStart {
         bb = bb * narrow * (j + b) / j;
         result += sigma * weights.p() * a + weights.q() * bb;
         if (++passes % kPassesPerFlagCheck == 0) CheckFloatingPoint();
-        const Extended newest = std::fabs(weights.q() * bb);
+        const Extended newest = fabs(weights.q() * bb);
         largestEven = std::max(largestEven, newest);
         if (newest < kDensityTolerance && newest <= kDensityRelativeTolerance * largestEven) break;
     }
@@ -237,10 +237,10 @@ struct DensityStart {
 //   Gamma(x + 1/2) / Gamma(x) = sqrt(x) (1 - 1/(8x) + 1/(128x^2) + 5/(1024x^3) - 21/(32768x^4) + ...),
 // and Gamma(x - 1/2) = Gamma(x + 1/2) / (x - 1/2); the first omitted term is below 5e-17 at nu = 1000 and
 // falls as x^-5.
-constexpr Extended kAsymptoticDf = 1000.0_x;
+const Extended kAsymptoticDf = 1000.0_x;
 
 Extended MeanFactor(Extended nu) {
-    if (nu <= kAsymptoticDf) return std::exp(LnGamma((nu - 1.0_x) / 2.0_x) - LnGamma(nu / 2.0_x)) * std::sqrt(nu / 2.0_x);
+    if (nu <= kAsymptoticDf) return exp(LnGamma((nu - 1.0_x) / 2.0_x) - LnGamma(nu / 2.0_x)) * sqrt(nu / 2.0_x);
     const Extended x = nu / 2.0_x, u = 1.0_x / x;
     const Extended s = 1.0_x + u * (-1.0_x / 8.0_x + u * (1.0_x / 128.0_x + u * (5.0_x / 1024.0_x + u * (-21.0_x / 32768.0_x))));
     return x * s / (x - 0.5_x);
@@ -289,9 +289,9 @@ NoncentralTDistribution::SeriesStart NoncentralTDistribution::Prepare(Extended X
     start.x = start.reflected ? -X : X;
     start.d = start.reflected ? -delta_ : delta_;
     start.lambda = start.d * start.d / 2.0_x;
-    start.kLow = FloorToInteger(start.lambda - 8.0_x * std::sqrt(start.lambda));
+    start.kLow = FloorToInteger(start.lambda - 8.0_x * sqrt(start.lambda));
     if (start.kLow < 0) start.kLow = 0;
-    start.k = static_cast<std::int32_t>(std::nearbyint(start.lambda));  // halves to even
+    start.k = static_cast<std::int32_t>(nearbyint(start.lambda));  // halves to even
     if (start.k < start.kLow) start.k = start.kLow;
     start.sigma = start.x < 0.0_x ? -1.0_x : 1.0_x;
     start.y = start.x * start.x / (df_ + start.x * start.x);
@@ -328,9 +328,9 @@ Extended NoncentralTDistribution::DistributionFunction(Extended X) const {
         terms.lnGammaHalfUp = LnGamma(k + 1.5_x);
         terms.lnGammaOneUp = LnGamma(k + 1.0_x);
     }
-    const Extended kLnLambda = k * std::log(lambda);
-    const Extended p0 = 0.5_x * std::exp(kLnLambda - lambda - terms.lnGammaOneUp);
-    const Extended q0 = (start.d / 2.0_x) * std::exp(kLnLambda - lambda - 0.5_x * kLn2 - terms.lnGammaHalfUp);
+    const Extended kLnLambda = k * log(lambda);
+    const Extended p0 = 0.5_x * exp(kLnLambda - lambda - terms.lnGammaOneUp);
+    const Extended q0 = (start.d / 2.0_x) * exp(kLnLambda - lambda - 0.5_x * kLn2 - terms.lnGammaHalfUp);
     if (!known) {
         const Extended lnGammaB = LnGamma(b);
         terms.xodd0 = IncompleteBeta(y, k + 0.5_x, b);
@@ -407,12 +407,12 @@ Extended NoncentralTDistribution::Density(Extended X) const {
     const Extended x2 = start.x * start.x, y = start.y;
     const Extended k = start.k;
 
-    const Extended kLnLambda = k * std::log(lambda), lnGammaOneUp = LnGamma(k + 1.0_x), lnGammaB = LnGamma(b);
-    const Extended p0 = std::exp(kLnLambda - lambda - lnGammaOneUp);
-    const Extended qd0 = start.d * std::exp(kLnLambda - lambda - 0.5_x * kLn2 - LnGamma(k + 1.5_x));
+    const Extended kLnLambda = k * log(lambda), lnGammaOneUp = LnGamma(k + 1.0_x), lnGammaB = LnGamma(b);
+    const Extended p0 = exp(kLnLambda - lambda - lnGammaOneUp);
+    const Extended qd0 = start.d * exp(kLnLambda - lambda - 0.5_x * kLn2 - LnGamma(k + 1.5_x));
     Extended a0, b0;
     if (start.x == 0.0_x) {
-        a0 = std::exp(LnGamma(b + 0.5_x) - LnGamma(0.5_x) - lnGammaB - 0.5_x * std::log(nu));
+        a0 = exp(LnGamma(b + 0.5_x) - LnGamma(0.5_x) - lnGammaB - 0.5_x * log(nu));
         b0 = 0.0_x;
     } else {
         const Extended w = nu * start.x / ((x2 + nu) * (x2 + nu));
@@ -442,21 +442,21 @@ Extended NoncentralTDistribution::Density(Extended X) const {
 // tolerance (5e-12 in x) times f.
 Extended NoncentralTDistribution::ArgumentRounding(Extended X, Extended density) const {
     FloatingPointScope scope;
-    if (NearlyEqual(delta_, 0.0_x) || !InSupport(X) || !std::isfinite(density)) return NAN;
+    if (NearlyEqual(delta_, 0.0_x) || !InSupport(X) || !isfinite(density)) return NAN;
     const SeriesStart start = Prepare(X);
     const Extended b = df_ / 2.0_x, y = start.y, k = start.k;
-    const Extended dydx = 2.0_x * df_ * std::fabs(start.x) / ((df_ + start.x * start.x) * (df_ + start.x * start.x));
+    const Extended dydx = 2.0_x * df_ * fabs(start.x) / ((df_ + start.x * start.x) * (df_ + start.x * start.x));
     if (!(dydx > 0.0_x) || !(y > 0.0_x) || !(y < 1.0_x)) return NAN;
-    const Extended ulpY = std::nextafter(y, 2.0_x) - std::nextafter(y, 0.0_x);
+    const Extended ulpY = nextafter(y, 2.0_x) - nextafter(y, 0.0_x);
     const Extended oneMinusY = 1.0_x - y;
-    const Extended ulpOneMinusY = std::nextafter(oneMinusY, 2.0_x) - std::nextafter(oneMinusY, 0.0_x);
-    const Extended steps = std::fabs(density) * (std::max(ulpY, ulpOneMinusY) / dydx + kQuantileTolerance);
+    const Extended ulpOneMinusY = nextafter(oneMinusY, 2.0_x) - nextafter(oneMinusY, 0.0_x);
+    const Extended steps = fabs(density) * (std::max(ulpY, ulpOneMinusY) / dydx + kQuantileTolerance);
     Extended beta = 0.0_x;
     for (const Extended a : {k + 0.5_x, k + 1.0_x}) {
         const Extended I = IncompleteBeta(y, a, b);
         const Extended made = y < (a + 1.0_x) / (a + b + 2.0_x) ? I : 1.0_x - I;  // as IncompleteBeta forms it
-        const Extended exponent = (a + b) * (1.0_x + std::log1p(a + b)) + (y < 0.5_x ? b : 0.0_x);
-        beta = std::max(beta, 4.0_x * kUnitRoundoff * exponent * std::fabs(made));
+        const Extended exponent = (a + b) * (1.0_x + log1p(a + b)) + (y < 0.5_x ? b : 0.0_x);
+        beta = std::max(beta, 4.0_x * kUnitRoundoff * exponent * fabs(made));
     }
     return scope.Checked(kRoundingFloor + beta + steps);
 }
@@ -469,24 +469,24 @@ Extended NoncentralTDistribution::ArgumentRounding(Extended X, Extended density)
 // nearer 1, unless the stretch holds 1 (the bulk).
 Extended NoncentralTDistribution::DensityBound(Extended X) const {
     FloatingPointScope scope;
-    constexpr Extended a = 40.0_x;                                // phi(a) is about 1e-348
-    constexpr Extended kSmallestX = 1e-300_x, kLargestS = 1e10_x;  // beyond, s / t and s^2 near overflow
-    const Extended t = std::fabs(X), d = std::fabs(delta_);
+    const Extended a = 40.0_x;                                // phi(a) is about 1e-348
+    const Extended kSmallestX = 1e-300_x, kLargestS = 1e10_x;  // beyond, s / t and s^2 near overflow
+    const Extended t = fabs(X), d = fabs(delta_);
     if (!(t <= kUnbounded)) return INFINITY;
-    if (X * delta_ <= 0.0_x) return scope.Checked(kInvSqrt2Pi * std::exp(-d * d / 2.0_x));
+    if (X * delta_ <= 0.0_x) return scope.Checked(kInvSqrt2Pi * exp(-d * d / 2.0_x));
     if (t < kSmallestX) return INFINITY;
     const Extended s1 = (d - a) / t, s2 = (d + a) / t;
     if (s1 < 1.0_x && s2 > 1.0_x) return INFINITY;
     const Extended s = s1 >= 1.0_x ? std::min(s1, kLargestS) : s2;  // s h(s) falls beyond 1
-    const Extended phiA = kInvSqrt2Pi * std::exp(-a * a / 2.0_x);
+    const Extended phiA = kInvSqrt2Pi * exp(-a * a / 2.0_x);
     const Extended halfNu = df_ / 2.0_x, halfV = halfNu * s * s;
     if (!(halfV > 0.0_x)) return INFINITY;
-    const Extended sh = 2.0_x * std::exp(halfNu * std::log(halfV) - halfV - LnGamma(halfNu));
+    const Extended sh = 2.0_x * exp(halfNu * log(halfV) - halfV - LnGamma(halfNu));
     return scope.Checked(phiA + sh / t);
 }
 
 void NoncentralTDistribution::ExpectManyArguments() const {
-    const Extended d = std::fabs(delta_);
+    const Extended d = fabs(delta_);
     if (weights_->d != d) weights_->Forget(d);
 }
 

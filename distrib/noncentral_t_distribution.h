@@ -14,7 +14,7 @@ namespace distrib {
 struct SeriesWeightRecord;
 
 // delta^2 / 2 beyond this is refused with kRangeErrorId: the series index is a 32-bit integer.
-inline constexpr Extended kLargestNoncentralLambda = kLargestGammaArgument;
+inline const Extended kLargestNoncentralLambda = kLargestGammaArgument;
 
 // The noncentral t distribution: the law of (Z + delta) / sqrt(V / nu), Z standard normal, V chi-square
 // with nu degrees of freedom independent of Z. Needs delta^2 / 2 <= 2147483647 (|delta| below ~65536).

@@ -11,7 +11,7 @@
 namespace distrib {
 
 namespace {
-constexpr Extended kTwoPi = 6.283185307179586_x;
+const Extended kTwoPi = 6.283185307179586_x;
 }
 
 NormalDistribution::NormalDistribution(Extended Mean, Extended Variance) {
@@ -26,9 +26,9 @@ bool NormalDistribution::SetParameters(Extended P1, Extended P2, Extended P3) {
     const bool result = ContinuousDistribution::SetParameters(P1, P2, P3);
     mean_ = P1;
     variance_ = P2;
-    sigma_ = std::sqrt(P2);
-    logDensityConstant_ = -(std::log(kTwoPi) + std::log(P2)) / 2.0_x;
-    ratioOfUniformsBound_ = std::sqrt(2.0_x / std::exp(1.0_x));
+    sigma_ = sqrt(P2);
+    logDensityConstant_ = -(log(kTwoPi) + log(P2)) / 2.0_x;
+    ratioOfUniformsBound_ = sqrt(2.0_x / exp(1.0_x));
     return scope.Checked(result);
 }
 
@@ -36,7 +36,7 @@ Extended NormalDistribution::Density(Extended X) const {
     FloatingPointScope scope;
     if (!InSupport(X)) return 0.0_x;
     const Extended deviation = X - mean_;
-    return scope.Checked(std::exp(logDensityConstant_ - deviation * deviation / (2.0_x * variance_)));
+    return scope.Checked(exp(logDensityConstant_ - deviation * deviation / (2.0_x * variance_)));
 }
 
 Extended NormalDistribution::DistributionFunction(Extended X) const {
@@ -61,7 +61,7 @@ Extended NormalDistribution::RandomVariate() const {
         const Extended q = x * x;
         if (q <= 2.0_x * u * u - 8.0_x * u + 6.0_x) break;
         if (q >= 2.0_x / u - 2.0_x * u) continue;
-        if (q <= -4.0_x * std::log(u)) break;
+        if (q <= -4.0_x * log(u)) break;
     }
     return scope.Checked(x * sigma_ + mean_);
 }

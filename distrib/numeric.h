@@ -11,13 +11,13 @@ namespace distrib {
 
 // The unit roundoff of Extended, half its machine epsilon: 2^-64 in the 80-bit format. The rounding
 // allowances are written in it, so that a build at another precision gets allowances sized for that.
-inline constexpr Extended kUnitRoundoff = std::numeric_limits<Extended>::epsilon() / 2;
+inline const Extended kUnitRoundoff = std::numeric_limits<Extended>::epsilon() / 2;
 
 // 1 / sqrt(2 pi), the standard normal density's peak.
-inline constexpr Extended kInvSqrt2Pi = 0.398942280401432677939946059934381868_x;
+inline const Extended kInvSqrt2Pi = 0.398942280401432677939946059934381868_x;
 
 // True when |B - A| < kNearlyEqualTolerance (absolute, strict).
-inline constexpr Extended kNearlyEqualTolerance = 5e-12_x;
+inline const Extended kNearlyEqualTolerance = 5e-12_x;
 bool NearlyEqual(Extended a, Extended b);
 
 // True when |X| < 2147483647 and X is within 5e-12 of the nearest integer.

@@ -24,16 +24,16 @@ Extended RealPower(Extended base, Extended exponent) {
     FloatingPointScope scope;
     if (exponent == 0.0_x) return 1.0_x;
     if (base == 0.0_x && exponent > 0.0_x) return 0.0_x;
-    if (exponent == std::trunc(exponent) && std::fabs(exponent) <= 2147483647.0_x)
+    if (exponent == trunc(exponent) && fabs(exponent) <= 2147483647.0_x)
         return IntegerPower(base, static_cast<std::int32_t>(exponent));
-    return scope.Checked(std::exp(exponent * std::log(base)));
+    return scope.Checked(exp(exponent * log(base)));
 }
 
 std::int32_t FloorToInteger(Extended x) {
     FloatingPointScope scope;
-    const Extended truncated = std::trunc(x);
+    const Extended truncated = trunc(x);
     // The low 32 bits of the 64-bit truncation, as the 32-bit word would hold them.
-    const auto wide = std::fabs(truncated) < 9.2e18_x ? static_cast<std::int64_t>(truncated) : 0;
+    const auto wide = fabs(truncated) < 9.2e18_x ? static_cast<std::int64_t>(truncated) : 0;
     auto t = static_cast<std::uint32_t>(static_cast<std::uint64_t>(wide));
     if (x - truncated < 0.0_x) --t;
     return scope.Checked(static_cast<std::int32_t>(t));

@@ -12,8 +12,8 @@
 namespace distrib {
 
 namespace {
-constexpr Extended kPi = 3.14159265358979323846264338327950288_x;
-constexpr Extended kNormalDf = 1000.0_x;  // above this nu the normal is used in place of the t
+const Extended kPi = 3.14159265358979323846264338327950288_x;
+const Extended kNormalDf = 1000.0_x;  // above this nu the normal is used in place of the t
 }  // namespace
 
 TDistribution::TDistribution(Extended Df) {
@@ -29,16 +29,16 @@ bool TDistribution::SetParameters(Extended P1, Extended P2, Extended P3) {
     const bool result = ContinuousDistribution::SetParameters(P1, P2, P3);
     const Extended nu = P1;
     df_ = nu;
-    logDensityConstant_ = LnGamma((nu + 1.0_x) / 2.0_x) - LnGamma(nu / 2.0_x) - std::log(nu * kPi) / 2.0_x;
+    logDensityConstant_ = LnGamma((nu + 1.0_x) / 2.0_x) - LnGamma(nu / 2.0_x) - log(nu * kPi) / 2.0_x;
     if (nu == 1.0_x) {
         ratioOfUniformsBound_ = 1.0_x;
     } else if (nu > 1.0_x) {
         // (nu-1)^((nu-1)/4) sqrt(2 nu) / (nu+1)^((nu+1)/4), taken through logarithms: the two powers
         // alone overflow the extended range from nu of about 5400 on.
-        ratioOfUniformsBound_ = std::exp((nu - 1.0_x) / 4.0_x * std::log(nu - 1.0_x) + 0.5_x * std::log(2.0_x * nu) -
-                                         (nu + 1.0_x) / 4.0_x * std::log(nu + 1.0_x));
+        ratioOfUniformsBound_ = exp((nu - 1.0_x) / 4.0_x * log(nu - 1.0_x) + 0.5_x * log(2.0_x * nu) -
+                                         (nu + 1.0_x) / 4.0_x * log(nu + 1.0_x));
     } else {
-        ratioOfUniformsBound_ = std::sqrt(nu / 2.0_x);
+        ratioOfUniformsBound_ = sqrt(nu / 2.0_x);
         gammaGenerator_->SetParameters(nu / 2.0_x, 1.0_x, 0.0_x);
     }
     return scope.Checked(result);
@@ -48,7 +48,7 @@ Extended TDistribution::Density(Extended X) const {
     FloatingPointScope scope;
     if (!InSupport(X)) return 0.0_x;
     const Extended nu = df_;
-    return scope.Checked(std::exp(logDensityConstant_ + ((nu + 1.0_x) / 2.0_x) * std::log(nu / (nu + X * X))));
+    return scope.Checked(exp(logDensityConstant_ + ((nu + 1.0_x) / 2.0_x) * log(nu / (nu + X * X))));
 }
 
 Extended TDistribution::DistributionFunction(Extended X) const {
@@ -86,7 +86,7 @@ Extended TDistribution::RandomVariate() const {
             u = 2.0_x * UniformRandom() - 1.0_x;
             v = 2.0_x * UniformRandom() - 1.0_x;
         } while (u * u + v * v > 1.0_x);
-        return scope.Checked(nu == 1.0_x ? v / u : std::sqrt(3.0_x) * v / (u + 1.0_x));
+        return scope.Checked(nu == 1.0_x ? v / u : sqrt(3.0_x) * v / (u + 1.0_x));
     }
     if (nu > 1.0_x) {
         Extended r;
@@ -101,7 +101,7 @@ Extended TDistribution::RandomVariate() const {
     }
     const Extended z = normalGenerator_->RandomVariate();
     const Extended g = gammaGenerator_->RandomVariate();
-    return scope.Checked(z * ratioOfUniformsBound_ / std::sqrt(g));
+    return scope.Checked(z * ratioOfUniformsBound_ / sqrt(g));
 }
 
 }  // namespace distrib

@@ -18,7 +18,7 @@ struct GeneratorWords {
 
 // A start-up draw of 2147483647 gives the word 2147483648, which the 32-bit word holds as -2^31.
 std::int32_t SeedFromDraw(Extended r) {
-    const auto word = static_cast<std::int64_t>(std::nearbyint(r * 2147483647.0_x)) + 1;
+    const auto word = static_cast<std::int64_t>(nearbyint(r * 2147483647.0_x)) + 1;
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(word));
 }
 

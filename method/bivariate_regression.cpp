@@ -1,3 +1,4 @@
+#include "method/extended.h"
 #include "method/bivariate_regression.h"
 
 #include <cmath>

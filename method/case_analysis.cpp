@@ -1,3 +1,4 @@
+#include "method/extended.h"
 #include "method/case_analysis.h"
 
 #include <algorithm>
@@ -17,7 +18,7 @@ void TestDiscrepancy(CaseAnalysis& a, double y0, double n, std::int32_t df, doub
     a.seNewCase = double(seNewCase);
     a.tStatistic = double((obtained - predicted) / seNewCase);
     a.df = df;
-    const double upperTail = 1.0 - CentralTCdf(a.df, std::fabs(a.tStatistic));
+    const double upperTail = 1.0 - CentralTCdf(a.df, fabs(a.tStatistic));
     // The series can round just above 1 for a very large |t| with even df; a probability is never
     // negative.
     a.pTwoTailed = std::clamp(2.0 * upperTail, 0.0, 1.0);
@@ -25,7 +26,7 @@ void TestDiscrepancy(CaseAnalysis& a, double y0, double n, std::int32_t df, doub
     a.percentBeyond = 100.0 * a.pOneTailed;
     const Noted leverage = Noted(spread) + 1.0 / sampleSize;
     a.leverage = double(leverage);
-    a.limitStatistic = double(-Noted(std::fabs(y0 - a.predicted)) / seEstimate / sqrt(leverage));
+    a.limitStatistic = double(-Noted(fabs(y0 - a.predicted)) / seEstimate / sqrt(leverage));
     distrib::CheckFloatingPoint();
 }
 

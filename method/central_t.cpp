@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "method/extended.h"
 #include "method/case_analysis.h"
 
 namespace brindle {
@@ -15,7 +16,7 @@ constexpr double kTwoOverPi = 0.636619772;
 
 double CentralTCdf(std::int32_t df, double t) {
     const std::int64_t n = df;
-    const double theta = std::atan2(t / std::sqrt(static_cast<double>(n)), 1.0);
+    const double theta = std::atan2(t / sqrt(static_cast<double>(n)), 1.0);
     const double s = std::sin(theta);
     const double c = std::cos(theta);
     double sum = 0.0;

@@ -35,9 +35,9 @@
 namespace brindle {
 
 namespace {
-constexpr Extended kTwoSidedLowerP = 0.975_x, kTwoSidedUpperP = 0.025_x;
-constexpr Extended kOneSidedLowerP = 0.95_x, kOneSidedUpperP = 0.05_x;
-constexpr Extended kRecordingDelta = 1024.0_x;  // a series of about 11,000 terms
+const Extended kTwoSidedLowerP = 0.975_x, kTwoSidedUpperP = 0.025_x;
+const Extended kOneSidedLowerP = 0.95_x, kOneSidedUpperP = 0.05_x;
+const Extended kRecordingDelta = 1024.0_x;  // a series of about 11,000 terms
 
 // NormalCdf's density factor, 1/sqrt(2 pi) rounded to eight decimals, leaves each of its tails 5.03e-10
 // short of 0 or 1: a floor that hides every smaller probability, and where the rounding of its series there
@@ -48,11 +48,11 @@ constexpr Extended kRecordingDelta = 1024.0_x;  // a series of about 11,000 term
 constexpr double kNormalCdfFloorZone = 1.25e-9;
 
 double Percentage(double leverage, Extended delta, Messenger& messenger) {
-    const double z = std::sqrt(leverage) * static_cast<double>(delta);
+    const double z = sqrt(leverage) * static_cast<double>(delta);
     double probability = NormalCdf(z, messenger);
     if (probability < kNormalCdfFloorZone || probability > 1.0 - kNormalCdfFloorZone)
         probability =
-            static_cast<double>(0.5_x * std::erfc(-static_cast<Extended>(z) / std::numbers::sqrt2_v<Extended>));
+            static_cast<double>(0.5_x * erfc(-static_cast<Extended>(z) / std::numbers::sqrt2_v<Extended>));
     return std::clamp(100.0 * probability, 0.0, 100.0);
 }
 
@@ -76,7 +76,7 @@ public:
     int KnownSide(distrib::Extended x) const override { return Known(x).side; }
     int HalvingSide(distrib::Extended x, distrib::Extended lo, distrib::Extended hi) const override {
         const Extended density = distribution_.DensityBound(x);
-        if (!std::isfinite(density)) return 0;  // the bulk
+        if (!isfinite(density)) return 0;  // the bulk
         const Knowledge known = Known(x);
         if (known.side == 0) return 0;
         const Extended width = known.side > 0 ? x - lo : hi - x;
@@ -84,22 +84,22 @@ public:
         return halves ? known.side : 0;
     }
     void Evaluated(distrib::Extended x, distrib::Extended F) override {
-        if (std::isless(std::fabs(x), kLargestX) && std::isfinite(F)) evaluations_.push_back({delta_, x, F});
+        if (std::isless(fabs(x), kLargestX) && isfinite(F)) evaluations_.push_back({delta_, x, F});
     }
 
 private:
-    static constexpr Extended kLargestX = 1e100_x;  // beyond, the noise's x^2 would near overflow
+    static inline const Extended kLargestX = 1e100_x;  // beyond, the noise's x^2 would near overflow
     // The sign of F(x) - p where it is certain, and how far F(x) is certainly from p (0 when not).
     struct Knowledge {
         int side = 0;
         Extended clearance = 0.0_x;
     };
     Knowledge Known(distrib::Extended x) const {
-        if (!std::isless(std::fabs(x), kLargestX)) return {};  // quietly, for an x that is not a number
+        if (!std::isless(fabs(x), kLargestX)) return {};  // quietly, for an x that is not a number
         const Extended allowance = Allowance(x);
         for (const Evaluation& e : evaluations_) {
             const Extended reach =
-                kSlopeBound * (std::fabs(x - e.x) + std::fabs(delta_ - e.delta)) + allowance + Allowance(e.x);
+                kSlopeBound * (fabs(x - e.x) + fabs(delta_ - e.delta)) + allowance + Allowance(e.x);
             if (e.F - p_ > reach) return {1, e.F - p_ - reach};
             if (p_ - e.F > reach) return {-1, p_ - e.F - reach};
         }
@@ -142,7 +142,7 @@ private:
     }
     // Where the position of delta relative to delta* cannot be trusted to decide.
     bool NearRoot(Extended delta) const {
-        return std::fabs(delta) < kCentralT || (delta >= root_->guardLow && delta <= root_->guardHigh);
+        return fabs(delta) < kCentralT || (delta >= root_->guardLow && delta <= root_->guardHigh);
     }
     // +1 when T > Q(p; df, delta), -1 when T < Q, from the sign of F(T; df, delta) - p; 0 when F(T) lies
     // too close to p (or cannot be had) and only the quantile can tell.
@@ -151,7 +151,7 @@ private:
             distribution_.SetParameters(df_, delta, 0.0_x);
             // Should the quantile be needed after all, its evaluations read the weights back; a short series
             // costs less to sum again than to record for a quantile that mostly does not follow.
-            if (std::fabs(delta) >= kRecordingDelta) distribution_.ExpectManyArguments();
+            if (fabs(delta) >= kRecordingDelta) distribution_.ExpectManyArguments();
             const Extended g = distribution_.DistributionFunction(T_) - p_;
             const Extended margin = kDirectMargin * ArgumentNoise(df_, T_, delta);
             if (g > margin) return 1;
@@ -160,7 +160,7 @@ private:
             // at delta = 0, where the central t answers through a variable of its own). Far out in a tail the
             // bound on the density, a little above it, makes the rounding a little wider and spares a series.
             const Extended bound = distribution_.DensityBound(T_);
-            const Extended density = std::isfinite(bound) ? bound : distribution_.Density(T_);
+            const Extended density = isfinite(bound) ? bound : distribution_.Density(T_);
             const Extended closer = kDirectMargin * distribution_.ArgumentRounding(T_, density);
             if (std::isgreater(g, closer)) return 1;
             if (std::isless(g, -closer)) return -1;
@@ -183,7 +183,7 @@ Extended FindNoncentrality(Extended df, Extended T, Extended p) {
     std::optional<NoncentralityRoot> root;
     // Outside the inputs Compute can produce (a finite T, a probability well inside (0, 1)), every
     // decision is left to the quantile.
-    if (std::isfinite(T) && p > kSmallestP && p < 1.0_x - kSmallestP)
+    if (isfinite(T) && p > kSmallestP && p < 1.0_x - kSmallestP)
         root = FindNoncentralityRoot(distribution, df, T, p);
     Decisions decisions(distribution, df, T, p, root);
     return BracketAndBisect([&decisions](Extended delta) { return decisions.Side(delta); });

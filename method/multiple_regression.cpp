@@ -72,17 +72,17 @@ std::optional<Problem> CheckShape(const MultipleInputs& in) {
 std::optional<Problem> CheckFinite(const MultipleInputs& in) {
     const std::size_t m = in.variables.size(), k = m - 1;
     const auto& v = in.variables;
-    if (!std::isfinite(in.n)) return NotFinite(Quantity::SampleSize);
+    if (!isfinite(in.n)) return NotFinite(Quantity::SampleSize);
     for (std::size_t i = 0; i < m; ++i) {
-        if (!std::isfinite(v[i].mean)) return NotFinite(Quantity::Mean, {i});
-        if (!std::isfinite(v[i].sd)) return NotFinite(Quantity::StandardDeviation, {i});
+        if (!isfinite(v[i].mean)) return NotFinite(Quantity::Mean, {i});
+        if (!isfinite(v[i].sd)) return NotFinite(Quantity::StandardDeviation, {i});
     }
     for (std::size_t i = 0; i < m; ++i)
         for (std::size_t j = 0; j < m; ++j)
-            if (!std::isfinite(in.correlations[i][j])) return NotFinite(Quantity::Correlation, {i, j});
+            if (!isfinite(in.correlations[i][j])) return NotFinite(Quantity::Correlation, {i, j});
     for (std::size_t j = 0; j < k; ++j)
-        if (!std::isfinite(in.scores[j])) return NotFinite(Quantity::Score, {j});
-    if (!std::isfinite(in.obtained)) return NotFinite(Quantity::Score, {k});
+        if (!isfinite(in.scores[j])) return NotFinite(Quantity::Score, {j});
+    if (!isfinite(in.obtained)) return NotFinite(Quantity::Score, {k});
     return std::nullopt;
 }
 
@@ -90,7 +90,7 @@ std::optional<Problem> CheckValues(const MultipleInputs& in) {
     const std::size_t m = in.variables.size(), k = m - 1;
     const auto& v = in.variables;
     const auto& r = in.correlations;
-    if (std::trunc(in.n) != in.n || in.n < static_cast<double>(k) + 2.0 || in.n > kLargestSampleSize)
+    if (trunc(in.n) != in.n || in.n < static_cast<double>(k) + 2.0 || in.n > kLargestSampleSize)
         return Of(Problem::Kind::SampleSize);
     for (std::size_t i = 0; i < m; ++i)
         if (!(v[i].sd > 0.0)) return Of(Problem::Kind::StandardDeviation, {i});

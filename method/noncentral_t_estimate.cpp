@@ -1,3 +1,4 @@
+#include "method/extended.h"
 #include "method/noncentral_t_estimate.h"
 
 #include <algorithm>
@@ -24,16 +25,16 @@ double LnGamma(double x) { return distrib::LnGammaInDouble(x); }
 // each times exp(-lambda) lambda^(1/2) / Gamma(1/2) through its ln Gamma; so Q = c erfc(sqrt(lambda)) or
 // 1 - c erf(sqrt(lambda)), c = Gamma(1/2) / exp(its ln Gamma).
 double UpperGammaHalf(double lambda) {
-    static const double c = std::exp(0.5 * std::log(kPi) - LnGamma(0.5));
-    const double root = std::sqrt(lambda);
-    return lambda < 1.5 ? 1.0 - c * std::erf(root) : c * std::erfc(root);
+    static const double c = exp(0.5 * log(kPi) - LnGamma(0.5));
+    const double root = sqrt(lambda);
+    return lambda < 1.5 ? 1.0 - c * erf(root) : c * erfc(root);
 }
 
 // The continued fraction of I_x(a, b) (the even and odd steps of Numerical Recipes' betacf) by the
 // modified Lentz method, to about 1e-16 relative for x < (a + 1) / (a + b + 2).
 double BetaFraction(double x, double a, double b) {
     constexpr double kTiny = 1e-300;
-    const auto away = [](double v) { return std::fabs(v) < kTiny ? kTiny : v; };
+    const auto away = [](double v) { return fabs(v) < kTiny ? kTiny : v; };
     const double qab = a + b, qap = a + 1.0, qam = a - 1.0;
     double c = 1.0, d = 1.0 / away(1.0 - qab * x / qap), h = d;
     for (int m = 1; m <= kFractionPassCap; ++m) {
@@ -47,7 +48,7 @@ double BetaFraction(double x, double a, double b) {
         c = away(1.0 + aa / c);
         const double step = d * c;
         h *= step;
-        if (std::fabs(step - 1.0) < kFractionTolerance) break;
+        if (fabs(step - 1.0) < kFractionTolerance) break;
     }
     return h;
 }
@@ -56,7 +57,7 @@ double BetaFraction(double x, double a, double b) {
 double IncompleteBeta(double y, double oneMinusY, double a, double b) {
     if (y <= 0.0) return 0.0;
     if (oneMinusY <= 0.0) return 1.0;
-    const double front = std::exp(LnGamma(a + b) - LnGamma(a) - LnGamma(b) + a * std::log(y) + b * std::log(oneMinusY));
+    const double front = exp(LnGamma(a + b) - LnGamma(a) - LnGamma(b) + a * log(y) + b * log(oneMinusY));
     if (y < (a + 1.0) / (a + b + 2.0)) return front * BetaFraction(y, a, b) / a;
     return 1.0 - front * BetaFraction(oneMinusY, b, a) / b;
 }
@@ -81,32 +82,32 @@ private:
 
 double NoncentralTEstimate::DistributionFunction(double x, double df, double delta) {
     const double lambda = delta * delta / 2.0;
-    if (!(df > 0.0 && df <= kEstimateMaxDf && lambda <= kEstimateMaxLambda && std::isfinite(x)))
+    if (!(df > 0.0 && df <= kEstimateMaxDf && lambda <= kEstimateMaxLambda && isfinite(x)))
         return std::numeric_limits<double>::quiet_NaN();
     // F(x; df, delta) = 1 - F(-x; df, -delta)
     const bool reflected = delta < 0.0;
-    const double t = reflected ? -x : x, d = std::fabs(delta);
+    const double t = reflected ? -x : x, d = fabs(delta);
     const double sigma = t < 0.0 ? -1.0 : 1.0, x2 = t * t;
     const double y = x2 / (df + x2), oneMinusY = df / (df + x2), b = df / 2.0;
-    const int kLow = std::max(0, static_cast<int>(std::floor(lambda - 8.0 * std::sqrt(lambda))));
-    const int k = std::max(kLow, static_cast<int>(std::nearbyint(lambda)));
+    const int kLow = std::max(0, static_cast<int>(floor(lambda - 8.0 * sqrt(lambda))));
+    const int k = std::max(kLow, static_cast<int>(nearbyint(lambda)));
 
     double p0 = 0.5, q0 = 0.0;  // the weights at k; at delta = 0 all the weight is on j = 0
     if (lambda > 0.0) {
-        const double kLnLambda = k * std::log(lambda);
-        p0 = 0.5 * std::exp(kLnLambda - lambda - LnGamma(k + 1.0));
-        q0 = d / 2.0 * std::exp(kLnLambda - lambda - 0.5 * kLn2 - LnGamma(k + 1.5));
+        const double kLnLambda = k * log(lambda);
+        p0 = 0.5 * exp(kLnLambda - lambda - LnGamma(k + 1.0));
+        q0 = d / 2.0 * exp(kLnLambda - lambda - 0.5 * kLn2 - LnGamma(k + 1.5));
     }
     if (!(terms_.valid && terms_.y == y && terms_.b == b && terms_.k == k)) {
         terms_ = ArgumentTerms{true, y, b, k};
         terms_.xodd0 = IncompleteBeta(y, oneMinusY, k + 0.5, b);
         terms_.xeven0 = IncompleteBeta(y, oneMinusY, k + 1.0, b);
         if (y > 0.0 && oneMinusY > 0.0) {  // I_y(a, b) - I_y(a + 1, b) at a = k + 1/2 and k + 1
-            const double lnY = std::log(y), lnOneMinusY = std::log(oneMinusY), lnGammaB = LnGamma(b);
+            const double lnY = log(y), lnOneMinusY = log(oneMinusY), lnGammaB = LnGamma(b);
             terms_.godd0 =
-                std::exp(LnGamma(k + 0.5 + b) - LnGamma(k + 1.5) - lnGammaB + (k + 0.5) * lnY + b * lnOneMinusY);
+                exp(LnGamma(k + 0.5 + b) - LnGamma(k + 1.5) - lnGammaB + (k + 0.5) * lnY + b * lnOneMinusY);
             terms_.geven0 =
-                std::exp(LnGamma(k + 1.0 + b) - LnGamma(k + 2.0) - lnGammaB + (k + 1.0) * lnY + b * lnOneMinusY);
+                exp(LnGamma(k + 1.0 + b) - LnGamma(k + 2.0) - lnGammaB + (k + 1.0) * lnY + b * lnOneMinusY);
         }
     }
     const double xodd0 = terms_.xodd0, xeven0 = terms_.xeven0, godd0 = terms_.godd0, geven0 = terms_.geven0;
@@ -115,7 +116,7 @@ double NoncentralTEstimate::DistributionFunction(double x, double df, double del
                                                     xeven0, godd0, geven0};
     distrib::series::PoissonWeights<double> weights(p0, q0, lambda);
     const double sum = distrib::series::SumSweeps(start, result, weights, distrib::series::BetaTerms<double>(start),
-                                                  EstimateChecks(k + 16.0 * std::sqrt(lambda) + 1000.0));
+                                                  EstimateChecks(k + 16.0 * sqrt(lambda) + 1000.0));
     return reflected ? 1.0 - sum : sum;
 }
 

@@ -8,7 +8,7 @@
 namespace brindle {
 
 // The bisection stops once the bracket is narrower than this; the result is its last midpoint.
-inline constexpr Extended kBisectionWidth = 1e-6_x;
+inline const Extended kBisectionWidth = 1e-6_x;
 
 // The delta with Quantile(p; df, delta) = T, given side(delta), the sign of T - Q(p; df, delta) (0 when
 // they are equal or Q is not a number): the bracket [-1, 1] is doubled upwards while T exceeds Q at its

@@ -22,12 +22,12 @@ namespace brindle {
 namespace {
 
 constexpr int kEvaluationCap = 120;  // far more than a search ever takes; a noisy F cannot loop for ever
-constexpr Extended kPi = 3.141592653589793238462643383279502884_x;
+const Extended kPi = 3.141592653589793238462643383279502884_x;
 
 // Phi^-1(p) to about 4.5e-4 (Abramowitz and Stegun 26.2.23); only the start depends on it.
 Extended ApproximateNormalQuantile(Extended p) {
     const Extended q = p < 0.5_x ? p : 1.0_x - p;
-    const Extended t = std::sqrt(-2.0_x * std::log(q));
+    const Extended t = sqrt(-2.0_x * log(q));
     const Extended x =
         t - (2.515517_x + t * (0.802853_x + t * 0.010328_x)) / (1.0_x + t * (1.432788_x + t * (0.189269_x + t * 0.001308_x)));
     return p < 0.5_x ? -x : x;
@@ -41,8 +41,8 @@ Extended ApproximateNormalQuantile(Extended p) {
 // subtraction with a relative error of 2^-64 (T^2 + df) / df. Four unit roundoffs of each.
 Extended GrowingNoise(Extended df, Extended T, Extended delta) {
     const Extended lambda = delta * delta / 2.0_x, b = df / 2.0_x;
-    const Extended weightExponent = lambda * (1.0_x + std::log1p(lambda));
-    const Extended betaExponent = b * (std::log1p(b) + (T * T + df) / df);
+    const Extended weightExponent = lambda * (1.0_x + log1p(lambda));
+    const Extended betaExponent = b * (log1p(b) + (T * T + df) / df);
     return 4.0_x * distrib::kUnitRoundoff * (weightExponent + betaExponent);
 }
 
@@ -92,7 +92,7 @@ RootSearch::Point RootSearch::Evaluate(Extended delta) {
         point.g = distribution_.DistributionFunction(T_) - p_;
         ++libraryEvaluations_;
     }
-    if (!std::isfinite(point.g)) throw NotFinite();
+    if (!isfinite(point.g)) throw NotFinite();
     points_[count_++] = point;
     return point;
 }
@@ -107,11 +107,11 @@ Extended RootSearch::Noise(Extended delta) const {
 // normal approximation to the noncentral t, with |T| large the chi-square quantile that governs a
 // statistic far from 0 (within 15% of delta* at df 2, far better for larger df).
 Extended StartingDelta(Extended df, Extended T, Extended z, Extended& spread) {
-    const Extended m = 1.0_x - 2.0_x / (9.0_x * df), sigma = std::sqrt(2.0_x / (9.0_x * df));
-    const Extended spreadOfTS = std::fabs(T) * 1.5_x * sigma;  // S = (V/df)^(1/2) = cube root^(3/2)
-    spread = std::sqrt(1.0_x + spreadOfTS * spreadOfTS);
+    const Extended m = 1.0_x - 2.0_x / (9.0_x * df), sigma = sqrt(2.0_x / (9.0_x * df));
+    const Extended spreadOfTS = fabs(T) * 1.5_x * sigma;  // S = (V/df)^(1/2) = cube root^(3/2)
+    spread = sqrt(1.0_x + spreadOfTS * spreadOfTS);
     const Extended zS = (T <= 0.0_x ? z : -z) * spreadOfTS / spread;
-    const Extended S = std::pow(std::max(m + zS * sigma, 0.05_x), 1.5_x);
+    const Extended S = pow(std::max(m + zS * sigma, 0.05_x), 1.5_x);
     return -(z / spread - T * S);
 }
 
@@ -129,8 +129,8 @@ bool RootSearch::Bracket(Point& below, Point& above) {
     const Extended direction = a.g > 0.0_x ? 1.0_x : -1.0_x;
     // The first step is Newton's on the approximation, whose slope is phi(z) / spread, stretched a little
     // so as to cross.
-    const Extended slope = std::exp(-z * z / 2.0_x) / std::sqrt(2.0_x * kPi) / spread;
-    Extended step = std::max(1.25_x * std::fabs(a.g) / slope, 1e-9_x * (1.0_x + std::fabs(start)));
+    const Extended slope = exp(-z * z / 2.0_x) / sqrt(2.0_x * kPi) / spread;
+    Extended step = std::max(1.25_x * fabs(a.g) / slope, 1e-9_x * (1.0_x + fabs(start)));
     for (;;) {
         const Extended next = std::clamp(a.delta + direction * step, -kReach, kReach);
         const Point b = Evaluate(next);
@@ -139,15 +139,15 @@ bool RootSearch::Bracket(Point& below, Point& above) {
             above = direction > 0.0_x ? b : a;
             return true;
         }
-        if (std::fabs(next) == kReach) {
+        if (fabs(next) == kReach) {
             (direction > 0.0_x ? below : above) = b;
             return false;
         }
         // Extrapolate the secant through a and b, overshooting a little so as to cross, and at least
         // doubling the step so that a flat tail is left quickly.
-        const Extended secant = std::fabs(b.g) * std::fabs(next - a.delta) / std::fabs(a.g - b.g);
-        step = std::clamp(1.25_x * secant, 2.0_x * std::fabs(next - a.delta), 16.0_x * std::fabs(next - a.delta));
-        if (!std::isfinite(step)) step = 2.0_x * std::fabs(next - a.delta);
+        const Extended secant = fabs(b.g) * fabs(next - a.delta) / fabs(a.g - b.g);
+        step = std::clamp(1.25_x * secant, 2.0_x * fabs(next - a.delta), 16.0_x * fabs(next - a.delta));
+        if (!isfinite(step)) step = 2.0_x * fabs(next - a.delta);
         a = b;
     }
 }
@@ -202,22 +202,22 @@ std::optional<Extended> RootSearch::LocalSlope(Extended root, Extended noise) {
         const Point* nearest = nullptr;
         for (int i = 0; i < count_; ++i) {
             const Point& point = points_[i];
-            if (std::fabs(point.g) < kRobust * noise || (point.delta - root) * side <= 0.0_x) continue;
-            if (std::fabs(point.delta) < kZeroZone) continue;
-            if (nearest == nullptr || std::fabs(point.delta - root) < std::fabs(nearest->delta - root))
+            if (fabs(point.g) < kRobust * noise || (point.delta - root) * side <= 0.0_x) continue;
+            if (fabs(point.delta) < kZeroZone) continue;
+            if (nearest == nullptr || fabs(point.delta - root) < fabs(nearest->delta - root))
                 nearest = &point;
         }
         if (nearest == nullptr) {
-            Extended h = slope > 0.0_x ? 2.0_x * kRobust * noise / slope : 1e-6_x * (1.0_x + std::fabs(root));
+            Extended h = slope > 0.0_x ? 2.0_x * kRobust * noise / slope : 1e-6_x * (1.0_x + fabs(root));
             for (int probe = 0; probe < 40 && nearest == nullptr; ++probe, h *= 4.0_x) {
-                if (std::fabs(root + side * h) > kReach) break;
-                if (std::fabs(root + side * h) < kZeroZone) continue;
+                if (fabs(root + side * h) > kReach) break;
+                if (fabs(root + side * h) < kZeroZone) continue;
                 Evaluate(root + side * h);
-                if (std::fabs(points_[count_ - 1].g) >= kRobust * noise) nearest = &points_[count_ - 1];
+                if (fabs(points_[count_ - 1].g) >= kRobust * noise) nearest = &points_[count_ - 1];
             }
             if (nearest == nullptr) return std::nullopt;
         }
-        const Extended secant = std::fabs(nearest->g) / std::fabs(nearest->delta - root);
+        const Extended secant = fabs(nearest->g) / fabs(nearest->delta - root);
         slope = slope == 0.0_x ? secant : std::min(slope, secant);
     }
     return slope;
@@ -286,12 +286,12 @@ std::optional<NoncentralityRoot> RootSearch::Guarded(const Point& below, const P
     root.guardHigh = root.delta + guard;
     // Where F strays by kZeroZoneError near 0, its sign can be trusted only that much further from delta*.
     const Extended zoneReach = kGuardMargin * (kZeroZoneError + noise) / slope + guard;
-    if (std::fabs(root.delta) - kZeroZone < zoneReach) {
+    if (fabs(root.delta) - kZeroZone < zoneReach) {
         root.guardLow = std::min(root.guardLow, -kZeroZone - guard);
         root.guardHigh = std::max(root.guardHigh, kZeroZone + guard);
     }
     root.evaluations = libraryEvaluations_;
-    if (!std::isfinite(root.guardLow) || !std::isfinite(root.guardHigh)) return std::nullopt;
+    if (!isfinite(root.guardLow) || !isfinite(root.guardHigh)) return std::nullopt;
     return root;
 }
 

@@ -26,7 +26,7 @@ struct NoncentralityRoot {
 };
 
 // The largest |delta| the distribution function accepts lies just below 65536 (delta^2 / 2 <= 2^31 - 1).
-inline constexpr Extended kReach = 65535.0_x;
+inline const Extended kReach = 65535.0_x;
 
 // Finds delta* in [-kReach, kReach] by a safeguarded secant iteration started from a normal approximation
 // to the noncentral t, first on a double-precision estimate of F whose root two evaluations of the

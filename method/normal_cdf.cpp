@@ -1,6 +1,7 @@
 // NormalCdf: 0.5 plus the integral of the normal density from 0 by Simpson's rule on successive
 // trapezoid refinements (Numerical Recipes' trapzd/qsimp), density factor 1/sqrt(2 pi) rounded to
 // 0.39894228. At most twenty refinements (524,289 density evaluations); absolute error below 1e-7.
+#include "method/extended.h"
 #include "method/normal_cdf.h"
 
 #include <algorithm>
@@ -43,12 +44,12 @@ double Refine(TrapezoidState& state, std::int32_t step, double a, double b) {
 }
 
 bool Settled(double current, double previous) {
-    return std::fabs(current - previous) < kRelativeTolerance * std::fabs(previous);
+    return fabs(current - previous) < kRelativeTolerance * fabs(previous);
 }
 
 }  // namespace
 
-double NormalDensity(double x) { return std::exp(-0.5 * x * x) * kDensityFactor; }
+double NormalDensity(double x) { return exp(-0.5 * x * x) * kDensityFactor; }
 
 double TrapezoidRefine(std::int32_t step, double a, double b) { return Refine(sharedState, step, a, b); }
 

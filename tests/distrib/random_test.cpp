@@ -25,9 +25,9 @@ using distrib_test::Format;
 
 constexpr std::int64_t kModulus1 = 2147483563, kMultiplier1 = 40014;
 constexpr std::int64_t kModulus2 = 2147483399, kMultiplier2 = 40692;
-constexpr Extended kScale = 4.656613e-10_x;
-constexpr Extended kLowest = 1 * kScale;            // Z = 1
-constexpr Extended kHighest = 2147483562 * kScale;  // Z = 2147483562, about 0.9999999872
+const Extended kScale = 4.656613e-10_x;
+const Extended kLowest = 1 * kScale;            // Z = 1
+const Extended kHighest = 2147483562 * kScale;  // Z = 2147483562, about 0.9999999872
 
 std::int64_t Mod(std::int64_t value, std::int64_t modulus) { return ((value % modulus) + modulus) % modulus; }
 

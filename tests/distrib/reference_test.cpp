@@ -25,7 +25,7 @@ using distrib_test::Agrees;
 using distrib_test::Format;
 using distrib_test::Tolerance;
 
-constexpr Extended kPi = std::numbers::pi_v<Extended>;
+const Extended kPi = std::numbers::pi_v<Extended>;
 
 // One reference row: a quantity of a distribution with its expected value and tolerance.
 struct Row {

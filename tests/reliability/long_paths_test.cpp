@@ -25,7 +25,7 @@ namespace {
 using distrib::Extended;
 using distrib::NoncentralTDistribution;
 
-constexpr Extended kLargestDf = 2147483645.0_x;  // N = 2147483647
+const Extended kLargestDf = 2147483645.0_x;  // N = 2147483647
 
 // Boost's variance is the same difference of nearly equal terms, but its mean factor comes from an
 // accurate gamma ratio, so in Extended it stays good to about 1e-10 of the variance even at nu = 2e9.

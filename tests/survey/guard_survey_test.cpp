@@ -30,7 +30,7 @@ using distrib::Extended;
 using namespace distrib::literals;
 
 constexpr std::uint64_t kSeed = 1;
-constexpr Extended kRequiredHeadroom = 2.0_x;
+const Extended kRequiredHeadroom = 2.0_x;
 
 // The case counts, each survey from its own generator seeded with kSeed. In the optimised build the surveys
 // of ordinary cases take a millisecond (density, allowance) to thirty milliseconds (direct decisions) a
