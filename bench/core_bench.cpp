@@ -92,7 +92,7 @@ std::string Exactly(Extended (*search)(Extended, Extended, Extended), Extended d
                     Extended p) {
     try {
         char text[64];
-        std::snprintf(text, sizeof text, "%La", search(df, T, p));
+        std::snprintf(text, sizeof text, "%La", static_cast<long double>(search(df, T, p)));
         return text;
     } catch (const std::exception& error) {
         return error.what();
@@ -120,11 +120,11 @@ void BM_ComputeFarFromTheLine(benchmark::State& state) {
         ps.push_back(c.limits == brindle::LimitChoice::TwoSided ? 0.975_x : 0.95_x);
     if (c.limits != brindle::LimitChoice::OneSidedLower)
         ps.push_back(c.limits == brindle::LimitChoice::TwoSided ? 0.025_x : 0.05_x);
-    for (const Extended p : ps) {
+    for (const Extended& p : ps) {
         const Extended df = result.analysis.df, T = result.analysis.limitStatistic;
         const std::string ours = Exactly(brindle::FindNoncentrality, df, T, p);
         const std::string reference = Exactly(brindle::reference::FindNoncentralityByQuantiles, df, T, p);
-        std::fprintf(stderr, "%s p %.3Lf: %s, by quantiles %s\n", c.name, p, ours.c_str(), reference.c_str());
+        std::fprintf(stderr, "%s p %.3Lf: %s, by quantiles %s\n", c.name, static_cast<long double>(p), ours.c_str(), reference.c_str());
         if (ours != reference) state.SkipWithError("the search differs from the quantile search");
     }
 }

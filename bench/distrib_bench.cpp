@@ -24,7 +24,7 @@ struct Point {
     Extended nu, delta, x;
 };
 
-constexpr Point kPoints[] = {
+const Point kPoints[] = {
     {"nu=38 delta=-11.4 x=-8.67", 38.0_x, -11.4_x, -8.67_x},
     {"nu=5 delta=40 x=35", 5.0_x, 40.0_x, 35.0_x},
     {"nu=1000 delta=1 x=1", 1000.0_x, 1.0_x, 1.0_x},

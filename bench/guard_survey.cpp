@@ -48,8 +48,8 @@ int main(int argc, char** argv) {
         std::printf(
             "%d cases, %d probes, %d disagreements; the largest |F(T) - p| %.3Lg, %.3Lg argument-noise units "
             "(margin %.0Lf), %.3Lg argument roundings (%d without one); %d probes decided by the roundings alone\n",
-            found.cases, found.probes, found.disagreements, found.largest, found.largestNoiseUnits,
-            brindle::kDirectMargin, found.largestRoundings, found.withoutRounding, found.decidedByRounding);
+            found.cases, found.probes, found.disagreements, static_cast<long double>(found.largest), static_cast<long double>(found.largestNoiseUnits),
+            static_cast<long double>(brindle::kDirectMargin), static_cast<long double>(found.largestRoundings), found.withoutRounding, found.decidedByRounding);
         return 0;
     }
     if (mode == "density" || mode == "density-far") {
@@ -57,7 +57,7 @@ int main(int argc, char** argv) {
         std::printf(
             "%d cases, %d passes with a bound; the largest density / bound %.6Lg, the largest |density| "
             "where the bound is below 1e-12: %.3Lg\n",
-            found.cases, found.passes, found.largestRatio, found.largestBelowFloor);
+            found.cases, found.passes, static_cast<long double>(found.largestRatio), static_cast<long double>(found.largestBelowFloor));
         return 0;
     }
     if (mode == "allowance" || mode == "allowance-far") {
@@ -65,14 +65,14 @@ int main(int argc, char** argv) {
         std::printf(
             "%d cases, %d evaluations (%d without Boost's F); the largest |F - Boost's F| %.3Lg (floor %.3Lg), "
             "%.3Lg noise units (factor %.0Lf), %.3Lg of the allowance\n",
-            found.cases, found.points, found.withoutReference, found.largestError, brindle::kAllowanceFloor,
-            found.largestNoiseUnits, brindle::kAllowanceFactor, found.largestShare);
+            found.cases, found.points, found.withoutReference, static_cast<long double>(found.largestError), static_cast<long double>(brindle::kAllowanceFloor),
+            static_cast<long double>(found.largestNoiseUnits), static_cast<long double>(brindle::kAllowanceFactor), static_cast<long double>(found.largestShare));
         return 0;
     }
     const survey::GuardFindings found = survey::SurveyGuard(cases, random, mode == "far", stdout);
     std::printf(
         "%d cases, %d probes, %d disagreements; the farthest %.3g noise units (guard %.0Lf units), "
         "%.3g in delta, %.3g of that case's guard\n",
-        found.cases, found.probes, found.disagreements, found.farthestUnits, brindle::kGuardMargin,
+        found.cases, found.probes, found.disagreements, found.farthestUnits, static_cast<long double>(brindle::kGuardMargin),
         found.farthestAbsolute, found.largestGuardShare);
 }

@@ -40,19 +40,19 @@ public:
     int KnownSide(distrib::Extended) const override { return 0; }
     int HalvingSide(distrib::Extended x, distrib::Extended, distrib::Extended) const override {
         const Extended bound = distribution_.DensityBound(x);
-        if (!std::isfinite(bound)) return 0;
+        if (!isfinite(bound)) return 0;
         const Extended density = distribution_.Density(x);
         ++bounded;
         if (bound < kDensityBoundFloorZone) {
             ++belowFloorZone;
-            if (std::fabs(density) > largestBelowFloor) {
-                largestBelowFloor = std::fabs(density);
+            if (fabs(density) > largestBelowFloor) {
+                largestBelowFloor = fabs(density);
                 largestBelowFloorX = x;
             }
         } else if (density / bound > largestRatio) {
             largestRatio = density / bound;
             Trace(trace_,
-                  Formatted("  ratio %.6Lg at x %.10Lg (density %.4Lg, bound %.4Lg)", largestRatio, x, density, bound));
+                  Formatted("  ratio %.6Lg at x %.10Lg (density %.4Lg, bound %.4Lg)", static_cast<long double>(largestRatio), static_cast<long double>(x), static_cast<long double>(density), static_cast<long double>(bound)));
         }
         return 0;
     }
@@ -75,10 +75,10 @@ private:
 SurveyCase RandomCase(std::mt19937_64& random, bool far, int i) {
     std::uniform_real_distribution<double> unit(0.0, 1.0);
     const double u = unit(random);
-    const Extended df = far || u < 0.6 ? 2 + std::floor((far ? 10 : 40) * unit(random))
-                                          : std::floor(std::pow(10.0, 1 + 8.3 * unit(random)));
+    const Extended df = far || u < 0.6 ? 2 + floor((far ? 10 : 40) * unit(random))
+                                          : floor(pow(10.0, 1 + 8.3 * unit(random)));
     const Extended T =
-        far ? -std::pow(10.0_x, 2.5_x + 2.2_x * unit(random)) : -std::pow(10.0_x, -3.0_x + 6.0_x * unit(random));
+        far ? -pow(10.0_x, 2.5_x + 2.2_x * unit(random)) : -pow(10.0_x, -3.0_x + 6.0_x * unit(random));
     return {df, T, kPs[i % 4]};
 }
 
@@ -90,25 +90,25 @@ GuardFindings SurveyGuard(int cases, std::mt19937_64& random, bool far, std::FIL
         const auto [df, T, p] = RandomCase(random, far, i);
         distrib::NoncentralTDistribution distribution(df, 1.0_x);
         const auto root = FindNoncentralityRoot(distribution, df, T, p);
-        if (!root || std::fabs(root->delta) > LargestSurveyedDelta(far)) continue;
+        if (!root || fabs(root->delta) > LargestSurveyedDelta(far)) continue;
         ++found.cases;
         // delta* lies somewhere in [below, above]: probe outside, where the sign of delta - delta* is sure.
         for (int k = kNearestGuardProbe; k <= kFarthestGuardProbe; ++k) {
             for (const bool beneath : {true, false}) {
-                const Extended offset = std::ldexp(root->noiseScale, k);
+                const Extended offset = ldexp(root->noiseScale, k);
                 const Extended delta = beneath ? root->below - offset : root->above + offset;
                 distribution.SetParameters(df, delta, 0.0_x);
                 const bool exceeds = T > distribution.Quantile(p);
                 ++found.probes;
                 if (exceeds == beneath) continue;
                 ++found.disagreements;
-                const double units = std::ldexp(1.0, k), absolute = static_cast<double>(offset);
+                const double units = ldexp(1.0, k), absolute = static_cast<double>(offset);
                 if (units > found.farthestUnits) {
                     found.farthestUnits = units;
                     found.farthestAt = Formatted(
                         "df %.0Lf T %.10Lg p %.3Lf: disagreement %.3g units (%.3g in delta) "
                         "beyond [%.17Lg, %.17Lg]",
-                        df, T, p, units, absolute, root->below, root->above);
+                        static_cast<long double>(df), static_cast<long double>(T), static_cast<long double>(p), units, absolute, static_cast<long double>(root->below), static_cast<long double>(root->above));
                     Trace(trace, found.farthestAt);
                 }
                 found.farthestAbsolute = std::max(found.farthestAbsolute, absolute);
@@ -134,15 +134,15 @@ DirectFindings SurveyDirectDecisions(int cases, std::mt19937_64& random, bool fa
             const Extended q = distribution.Quantile(c.p);
             for (int k = -70; k <= 0; ++k)
                 for (const int side : {-1, 1})
-                    Ts.push_back(q + side * std::ldexp(1.0_x + std::fabs(q), k) * (1.0_x + 0.37_x * unit(random)));
+                    Ts.push_back(q + side * ldexp(1.0_x + fabs(q), k) * (1.0_x + 0.37_x * unit(random)));
             deltas.assign(Ts.size(), 0.0_x);
         } else {
             const auto root = FindNoncentralityRoot(distribution, c.df, c.T, c.p);
-            if (!root || std::fabs(root->delta) > LargestSurveyedDelta(far)) continue;
+            if (!root || fabs(root->delta) > LargestSurveyedDelta(far)) continue;
             for (int k = -40; k <= 3; ++k)
                 for (const int side : {-1, 1})
                     deltas.push_back(root->delta +
-                                     side * std::ldexp(root->noiseScale, k) * (1.0_x + 0.37_x * unit(random)));
+                                     side * ldexp(root->noiseScale, k) * (1.0_x + 0.37_x * unit(random)));
             Ts.assign(deltas.size(), c.T);
         }
         ++found.cases;
@@ -160,26 +160,26 @@ DirectFindings SurveyDirectDecisions(int cases, std::mt19937_64& random, bool fa
                 continue;
             }
             ++found.probes;
-            const bool closer = std::isgreater(std::fabs(g), kDirectMargin * step) &&
-                                std::fabs(g) <= kDirectMargin * ArgumentNoise(c.df, T, delta);
+            const bool closer = isgreater(fabs(g), kDirectMargin * step) &&
+                                fabs(g) <= kDirectMargin * ArgumentNoise(c.df, T, delta);
             if (closer) ++found.decidedByRounding;
             if (g == 0.0_x || (T > q) == (g > 0.0_x)) continue;
             ++found.disagreements;
             const std::string at = Formatted("df %.0Lf T %.12Lg p %.3Lf delta %.12Lg: F(T) - p = %.3Lg, Q - T = %.3Lg",
-                                             c.df, T, c.p, delta, g, q - T);
-            if (std::fabs(g) > found.largest) {
-                found.largest = std::fabs(g);
+                                             static_cast<long double>(c.df), static_cast<long double>(T), static_cast<long double>(c.p), static_cast<long double>(delta), static_cast<long double>(g), static_cast<long double>(q - T));
+            if (fabs(g) > found.largest) {
+                found.largest = fabs(g);
                 Trace(trace, at);
             }
-            const Extended units = std::fabs(g) / ArgumentNoise(c.df, T, delta);
+            const Extended units = fabs(g) / ArgumentNoise(c.df, T, delta);
             if (units > found.largestNoiseUnits) {
                 found.largestNoiseUnits = units;
                 found.largestNoiseUnitsAt = at;
             }
-            if (std::isnan(step)) {
+            if (isnan(step)) {
                 ++found.withoutRounding;
-            } else if (std::fabs(g) / step > found.largestRoundings) {
-                found.largestRoundings = std::fabs(g) / step;
+            } else if (fabs(g) / step > found.largestRoundings) {
+                found.largestRoundings = fabs(g) / step;
                 found.largestRoundingsAt = at;
             }
         }
@@ -196,7 +196,7 @@ int ForEachQuantileAtRoot(int cases, std::mt19937_64& random, bool far, std::FIL
         const SurveyCase c = RandomCase(random, far, i);
         distrib::NoncentralTDistribution distribution(c.df, 1.0_x);
         const auto root = FindNoncentralityRoot(distribution, c.df, c.T, c.p);
-        if (!root || std::fabs(root->delta) > LargestSurveyedDelta(far)) continue;
+        if (!root || fabs(root->delta) > LargestSurveyedDelta(far)) continue;
         distribution.SetParameters(c.df, root->delta, 0.0_x);
         PassProbe probe(distribution, trace);
         try {
@@ -218,15 +218,15 @@ DensityFindings SurveyDensityBound(int cases, std::mt19937_64& random, bool far,
             found.passesBelowFloorZone += probe.belowFloorZone;
             if (probe.largestRatio > found.largestRatio) {
                 found.largestRatio = probe.largestRatio;
-                found.largestRatioAt = Formatted("df %.0Lf T %.12Lg p %.3Lf delta %.12Lg: density / bound %.6Lg", c.df,
-                                                 c.T, c.p, root.delta, found.largestRatio);
+                found.largestRatioAt = Formatted("df %.0Lf T %.12Lg p %.3Lf delta %.12Lg: density / bound %.6Lg", static_cast<long double>(c.df),
+                                                 static_cast<long double>(c.T), static_cast<long double>(c.p), static_cast<long double>(root.delta), static_cast<long double>(found.largestRatio));
                 Trace(trace, found.largestRatioAt);
             }
             if (probe.largestBelowFloor > found.largestBelowFloor) {
                 found.largestBelowFloor = probe.largestBelowFloor;
                 found.largestBelowFloorAt =
-                    Formatted("df %.0Lf T %.12Lg p %.3Lf delta %.12Lg: |density| %.3Lg at x %.10Lg", c.df, c.T, c.p,
-                              root.delta, probe.largestBelowFloor, probe.largestBelowFloorX);
+                    Formatted("df %.0Lf T %.12Lg p %.3Lf delta %.12Lg: |density| %.3Lg at x %.10Lg", static_cast<long double>(c.df), static_cast<long double>(c.T), static_cast<long double>(c.p),
+                              static_cast<long double>(root.delta), static_cast<long double>(probe.largestBelowFloor), static_cast<long double>(probe.largestBelowFloorX));
             }
         });
     return found;
@@ -239,7 +239,7 @@ AllowanceFindings SurveyAllowance(int cases, std::mt19937_64& random, bool far, 
             const boost::math::non_central_t_distribution<Extended> reference(c.df, root.delta);
             for (const auto& [x, F] : probe.evaluations) {
                 // The hints keep no evaluation beyond 1e100 or that is not a number.
-                if (!(std::fabs(x) < 1e100_x) || !std::isfinite(F)) continue;
+                if (!(fabs(x) < 1e100_x) || !isfinite(F)) continue;
                 Extended expected = 0.0_x;
                 try {
                     expected = boost::math::cdf(reference, x);
@@ -248,16 +248,16 @@ AllowanceFindings SurveyAllowance(int cases, std::mt19937_64& random, bool far, 
                     continue;
                 }
                 ++found.points;
-                const Extended error = std::fabs(F - expected);
+                const Extended error = fabs(F - expected);
                 const Extended noise = DistributionFunctionNoise(c.df, x, root.delta);
                 const Extended allowance = kAllowanceFloor + kAllowanceFactor * noise;
                 const std::string at =
-                    Formatted("df %.0Lf T %.12Lg p %.3Lf delta %.12Lg x %.12Lg: F %.17Lg, Boost %.17Lg", c.df, c.T, c.p,
-                              root.delta, x, F, expected);
+                    Formatted("df %.0Lf T %.12Lg p %.3Lf delta %.12Lg x %.12Lg: F %.17Lg, Boost %.17Lg", static_cast<long double>(c.df), static_cast<long double>(c.T), static_cast<long double>(c.p),
+                              static_cast<long double>(root.delta), static_cast<long double>(x), static_cast<long double>(F), static_cast<long double>(expected));
                 if (error > found.largestError) {
                     found.largestError = error;
                     found.largestErrorAt = at;
-                    Trace(trace, Formatted("%s: error %.3Lg, %.3Lg noise units", at.c_str(), error, error / noise));
+                    Trace(trace, Formatted("%s: error %.3Lg, %.3Lg noise units", at.c_str(), static_cast<long double>(error), static_cast<long double>(error / noise)));
                 }
                 if (error / noise > found.largestNoiseUnits) {
                     found.largestNoiseUnits = error / noise;

@@ -101,7 +101,7 @@ int ContinuousDistribution::CompareWithQuantile(const Extended& X, const Extende
     // Inside the search the comparisons are quiet, so that an X that is not a number raises nothing there;
     // the comparison with the answer is the caller's own, as if it had asked for the quantile.
     const std::optional<Extended> quantile = SearchQuantile(P, [&](Extended lo, Extended hi) {
-        side = std::isgreater(X, hi) - std::isless(X, lo);
+        side = isgreater(X, hi) - isless(X, lo);
         return side != 0;
     }, hints);
     if (!quantile) return side;

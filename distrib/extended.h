@@ -22,6 +22,7 @@
 #define BRINDLE_EXTENDED_KIND 2
 #include <boost/multiprecision/cpp_bin_float.hpp>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #endif
 
@@ -45,14 +46,26 @@ inline namespace literals {
 #if BRINDLE_EXTENDED_KIND != 2
 constexpr Extended operator""_x(long double value) { return static_cast<Extended>(value); }
 #else
-// The decimal text rounded once to the 64-bit mantissa, when the literal is first used.
+// A decimal literal's text rounded once to the 64-bit mantissa, when it is first used; a hexadecimal one
+// (which only the tests write, each exact in double) through the C library.
+inline Extended LiteralValue(const std::string& text) {
+    if (text.size() > 1 && (text[1] == 'x' || text[1] == 'X')) return Extended(std::strtold(text.c_str(), nullptr));
+    return Extended(text);
+}
 template <char... Digits>
 Extended operator""_x() {
-    static const Extended value(std::string{Digits...});
+    static const Extended value = LiteralValue(std::string{Digits...});
     return value;
 }
 #endif
 }  // namespace literals
+
+#if BRINDLE_EXTENDED_KIND == 2
+// Comparisons that raise nothing for a NaN, as the standard's are for the built-in types: in software every
+// comparison is so.
+inline bool isgreater(const Extended& a, const Extended& b) { return a > b; }
+inline bool isless(const Extended& a, const Extended& b) { return a < b; }
+#endif
 
 using std::erf;
 using std::erfc;
@@ -60,7 +73,9 @@ using std::exp;
 using std::fabs;
 using std::floor;
 using std::isfinite;
+using std::isgreater;
 using std::isinf;
+using std::isless;
 using std::isnan;
 using std::log;
 using std::log1p;

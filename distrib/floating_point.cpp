@@ -43,9 +43,7 @@ bool HasFloatingPointFlags() {
 #endif
 }
 
-void NoteFloatingPointFault(int faults) {
-    if (!HasFloatingPointFlags()) Raise(faults);
-}
+void NoteFloatingPointFault(int faults) { Raise(faults); }
 
 void CheckFloatingPoint() {
     const int raised = Raised();

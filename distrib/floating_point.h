@@ -11,6 +11,7 @@
 #include <cmath>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 
 namespace distrib {
 
@@ -41,7 +42,7 @@ enum FloatingPointFault { kInvalidOperation = 1, kDivisionByZero = 2, kOverflow 
 // with NoteFloatingPointFault, at the points where they can arise, and checked as the flags are.
 bool HasFloatingPointFlags();
 
-// Notes faults (FloatingPointFault bits) found from the values; nothing where the hardware flags them.
+// Notes faults (FloatingPointFault bits) found from the values, as the hardware's flags where it has them.
 void NoteFloatingPointFault(int faults);
 
 #if defined(FE_INVALID) && defined(FE_DIVBYZERO) && defined(FE_OVERFLOW)
@@ -101,11 +102,12 @@ public:
     FloatingPointScope(const FloatingPointScope&) = delete;
     FloatingPointScope& operator=(const FloatingPointScope&) = delete;
 
-    // The value, after checking that nothing trapped while computing it. Without status flags, a value
-    // that is not finite is the trace of the fault: NaN of an invalid operation, infinity of an overflow.
+    // The value, after checking that nothing trapped while computing it. Without status flags, or for a
+    // type computed in software, which raises none, a value that is not finite is the trace of the fault:
+    // NaN of an invalid operation, infinity of an overflow.
     template <typename T>
     T Checked(T value) {
-        if (!HasFloatingPointFlags()) {
+        if (!HasFloatingPointFlags() || !std::is_floating_point_v<T>) {
             if (value != value) NoteFloatingPointFault(kInvalidOperation);
             else if (value - value != value - value) NoteFloatingPointFault(kOverflow);
         }

@@ -19,7 +19,7 @@ Extended LnGamma(Extended x) {
     Extended t = y + 5.5_x;
     t = (y + 0.5_x) * log(t) - t;
     Extended s = 1.0_x;
-    for (const Extended c : kLanczos) {
+    for (const Extended& c : kLanczos) {
         y += 1.0_x;
         s += c / y;
     }
@@ -30,7 +30,7 @@ double LnGammaInDouble(double x) {
     double y = x - 1.0;
     const double t = y + 5.5;
     double s = 1.0;
-    for (const Extended c : kLanczos) {
+    for (const Extended& c : kLanczos) {
         y += 1.0;
         s += static_cast<double>(c) / y;
     }

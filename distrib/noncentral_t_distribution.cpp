@@ -452,7 +452,7 @@ Extended NoncentralTDistribution::ArgumentRounding(Extended X, Extended density)
     const Extended ulpOneMinusY = nextafter(oneMinusY, 2.0_x) - nextafter(oneMinusY, 0.0_x);
     const Extended steps = fabs(density) * (std::max(ulpY, ulpOneMinusY) / dydx + kQuantileTolerance);
     Extended beta = 0.0_x;
-    for (const Extended a : {k + 0.5_x, k + 1.0_x}) {
+    for (const Extended& a : {k + 0.5_x, k + 1.0_x}) {
         const Extended I = IncompleteBeta(y, a, b);
         const Extended made = y < (a + 1.0_x) / (a + b + 2.0_x) ? I : 1.0_x - I;  // as IncompleteBeta forms it
         const Extended exponent = (a + b) * (1.0_x + log1p(a + b)) + (y < 0.5_x ? b : 0.0_x);

@@ -26,7 +26,7 @@ std::int32_t SeedFromDraw(Extended r) {
 GeneratorWords SeedFromClock() {
     std::mt19937_64 source(
         static_cast<std::uint64_t>(std::chrono::high_resolution_clock::now().time_since_epoch().count()));
-    std::uniform_real_distribution<Extended> uniform(0.0_x, 1.0_x);
+    std::uniform_real_distribution<double> uniform(0.0, 1.0);
     const Extended r1 = uniform(source);
     const Extended r2 = uniform(source);
     return {SeedFromDraw(r1), SeedFromDraw(r2)};

@@ -26,6 +26,22 @@ namespace {
 
 using distrib::Extended;
 using namespace distrib::literals;
+using distrib::erf;
+using distrib::erfc;
+using distrib::exp;
+using distrib::fabs;
+using distrib::floor;
+using distrib::isfinite;
+using distrib::isgreater;
+using distrib::isless;
+using distrib::isnan;
+using distrib::log;
+using distrib::log1p;
+using distrib::nearbyint;
+using distrib::nextafter;
+using distrib::pow;
+using distrib::sqrt;
+using distrib::trunc;
 
 class Reader {
 public:
@@ -67,9 +83,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             T = value;
             break;
         }
-        case 1: T = -std::ldexp(static_cast<Extended>(in.Bits(4)), -32) * std::pow(10.0_x, in.Byte() % 6 - 2); break;
+        case 1: T = -ldexp(static_cast<Extended>(in.Bits(4)), -32) * pow(10.0_x, in.Byte() % 6 - 2); break;
         default: {
-            const Extended m = std::ldexp(static_cast<Extended>(static_cast<std::int16_t>(in.Bits(2))),
+            const Extended m = ldexp(static_cast<Extended>(static_cast<std::int16_t>(in.Bits(2))),
                                              -5 - static_cast<int>(in.Byte() % 16));
             try {
                 T = distrib::NoncentralTDistribution(df, m).Quantile(p);
@@ -77,8 +93,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 return 0;
             }
             const std::uint8_t nudge = in.Byte() % 3;
-            if (nudge == 1) T = std::nextafter(T, -HUGE_VALL);
-            if (nudge == 2) T = std::nextafter(T, HUGE_VALL);
+            if (nudge == 1) T = nextafter(T, -HUGE_VALL);
+            if (nudge == 2) T = nextafter(T, HUGE_VALL);
             break;
         }
     }
@@ -86,7 +102,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string reference =
         brindle::reference::SearchOutcome(brindle::reference::FindNoncentralityByQuantiles, df, T, p);
     char what[160];
-    std::snprintf(what, sizeof what, "df %.0Lf, T %.21Lg, p %.3Lf\n", df, T, p);
+    std::snprintf(what, sizeof what, "df %.0Lf, T %.21Lg, p %.3Lf\n", static_cast<long double>(df), static_cast<long double>(T), static_cast<long double>(p));
     brindle::fuzzing::Require(ours == reference, "the search agrees with the quantile search",
                               what + ours + "\n" + reference);
     return 0;

@@ -20,7 +20,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 #include <optional>
 #include <stdexcept>
 #include <vector>
@@ -46,13 +45,14 @@ const Extended kRecordingDelta = 1024.0_x;  // a series of about 11,000 terms
 // precision. Both print 0.0000001% at the switch (the exact probability there is 7.5e-10), so no printed
 // digit jumps, and wherever NormalCdf lies outside the zone its result is the one taken.
 constexpr double kNormalCdfFloorZone = 1.25e-9;
+const Extended kSqrtTwo = 1.414213562373095048801688724209698_x;
 
 double Percentage(double leverage, Extended delta, Messenger& messenger) {
     const double z = sqrt(leverage) * static_cast<double>(delta);
     double probability = NormalCdf(z, messenger);
     if (probability < kNormalCdfFloorZone || probability > 1.0 - kNormalCdfFloorZone)
         probability =
-            static_cast<double>(0.5_x * erfc(-static_cast<Extended>(z) / std::numbers::sqrt2_v<Extended>));
+            static_cast<double>(0.5_x * erfc(-static_cast<Extended>(z) / kSqrtTwo));
     return std::clamp(100.0 * probability, 0.0, 100.0);
 }
 
@@ -84,7 +84,7 @@ public:
         return halves ? known.side : 0;
     }
     void Evaluated(distrib::Extended x, distrib::Extended F) override {
-        if (std::isless(fabs(x), kLargestX) && isfinite(F)) evaluations_.push_back({delta_, x, F});
+        if (isless(fabs(x), kLargestX) && isfinite(F)) evaluations_.push_back({delta_, x, F});
     }
 
 private:
@@ -95,7 +95,7 @@ private:
         Extended clearance = 0.0_x;
     };
     Knowledge Known(distrib::Extended x) const {
-        if (!std::isless(fabs(x), kLargestX)) return {};  // quietly, for an x that is not a number
+        if (!isless(fabs(x), kLargestX)) return {};  // quietly, for an x that is not a number
         const Extended allowance = Allowance(x);
         for (const Evaluation& e : evaluations_) {
             const Extended reach =
@@ -162,8 +162,8 @@ private:
             const Extended bound = distribution_.DensityBound(T_);
             const Extended density = isfinite(bound) ? bound : distribution_.Density(T_);
             const Extended closer = kDirectMargin * distribution_.ArgumentRounding(T_, density);
-            if (std::isgreater(g, closer)) return 1;
-            if (std::isless(g, -closer)) return -1;
+            if (isgreater(g, closer)) return 1;
+            if (isless(g, -closer)) return -1;
         } catch (const std::exception&) {
         }
         return 0;

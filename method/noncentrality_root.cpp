@@ -198,7 +198,7 @@ void RootSearch::Narrow(Point& below, Point& above) {
 // within kZeroZone of 0, where F moves the wrong way, are not used.
 std::optional<Extended> RootSearch::LocalSlope(Extended root, Extended noise) {
     Extended slope = 0.0_x;
-    for (const Extended side : {1.0_x, -1.0_x}) {
+    for (const Extended& side : {1.0_x, -1.0_x}) {
         const Point* nearest = nullptr;
         for (int i = 0; i < count_; ++i) {
             const Point& point = points_[i];

@@ -13,7 +13,6 @@
 #include "formats/csv.h"
 #include "casework/multiple_report.h"
 #include "tests/cli/cli_support.h"
-#include "method/extended.h"
 
 namespace brindle::cli::testing {
 namespace {
@@ -34,10 +33,10 @@ std::string Shortest(double value) {
 // The sample's summary file, from the raw rows (SDs with n - 1), with or without the n column.
 std::string SummaryOfRows(bool withN) {
     const std::size_t n = kRows.size();
-    std::array<Extended, 3> mean{}, sd{};
+    std::array<long double, 3> mean{}, sd{};
     for (const auto& row : kRows)
-        for (int j = 0; j < 3; ++j) mean[j] += row[j] / static_cast<Extended>(n);
-    std::array<std::array<Extended, 3>, 3> cross{};
+        for (int j = 0; j < 3; ++j) mean[j] += row[j] / static_cast<long double>(n);
+    std::array<std::array<long double, 3>, 3> cross{};
     for (const auto& row : kRows)
         for (int i = 0; i < 3; ++i)
             for (int j = 0; j < 3; ++j) cross[i][j] += (row[i] - mean[i]) * (row[j] - mean[j]);

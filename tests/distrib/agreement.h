@@ -14,13 +14,29 @@ namespace distrib_test {
 
 using distrib::Extended;
 using namespace distrib::literals;
+using distrib::erf;
+using distrib::erfc;
+using distrib::exp;
+using distrib::fabs;
+using distrib::floor;
+using distrib::isfinite;
+using distrib::isgreater;
+using distrib::isless;
+using distrib::isnan;
+using distrib::log;
+using distrib::log1p;
+using distrib::nearbyint;
+using distrib::nextafter;
+using distrib::pow;
+using distrib::sqrt;
+using distrib::trunc;
 
 // The tolerance of one row: the error may reach the larger of the two bounds.
 struct Tolerance {
     Extended absolute = 0.0_x;
     Extended relative = 0.0_x;
 
-    Extended For(Extended expected) const { return std::fmax(absolute, relative * std::fabs(expected)); }
+    Extended For(Extended expected) const { return std::fmax(absolute, relative * fabs(expected)); }
 };
 
 inline std::string Format(Extended value) {
@@ -31,7 +47,7 @@ inline std::string Format(Extended value) {
 
 inline ::testing::AssertionResult Agrees(const std::string& row, Extended expected, Extended computed,
                                          Tolerance tolerance) {
-    const Extended error = std::fabs(computed - expected);
+    const Extended error = fabs(computed - expected);
     const Extended allowed = tolerance.For(expected);
     if (error <= allowed) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << row << ": expected " << Format(expected) << ", computed "

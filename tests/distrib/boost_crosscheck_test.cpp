@@ -33,6 +33,22 @@ namespace {
 
 using distrib::Extended;
 using namespace distrib::literals;
+using distrib::erf;
+using distrib::erfc;
+using distrib::exp;
+using distrib::fabs;
+using distrib::floor;
+using distrib::isfinite;
+using distrib::isgreater;
+using distrib::isless;
+using distrib::isnan;
+using distrib::log;
+using distrib::log1p;
+using distrib::nearbyint;
+using distrib::nextafter;
+using distrib::pow;
+using distrib::sqrt;
+using distrib::trunc;
 using distrib_test::Agrees;
 using distrib_test::Format;
 using distrib_test::Tolerance;
@@ -45,7 +61,7 @@ const Extended kNoncentralities[] = {-60.0_x, -20.0_x, -11.4_x, -5.0_x, -1.0_x, 
                                      1.0_x,   3.0_x,   10.0_x,  20.0_x, 40.0_x, 60.0_x};
 
 // Our support ends at +-2147483647; Boost's heavy-tailed quantiles can lie beyond it.
-bool InsideOurSupport(Extended x) { return std::fabs(x) < distrib::kUnbounded; }
+bool InsideOurSupport(Extended x) { return fabs(x) < distrib::kUnbounded; }
 
 // The largest disagreement seen for one function of one class, printed at the end of the test: over all
 // points, and over the bulk (probabilities from 0.001 to 0.999) alone.
@@ -80,14 +96,14 @@ private:
         std::string largestError = "none", closestToTolerance = "none";
 
         void Add(const std::string& detail, Extended reference, Extended computed, Extended allowed) {
-            const Extended error = std::fabs(computed - reference);
+            const Extended error = fabs(computed - reference);
             ++points;
             if (!(error <= maxAbsolute)) {
                 maxAbsolute = error;
                 largestError = detail;
             }
-            if (reference != 0.0_x && !(error / std::fabs(reference) <= maxRelative))
-                maxRelative = error / std::fabs(reference);
+            if (reference != 0.0_x && !(error / fabs(reference) <= maxRelative))
+                maxRelative = error / fabs(reference);
             const Extended ratio = error / allowed;
             if (!(ratio <= maxRatio)) {
                 maxRatio = ratio;
@@ -117,7 +133,7 @@ Extended DistributionTolerance(Extended reference, Extended absolute, Extended r
 // Allowed error of a quantile: the error allowed to F at that point divided by the density (F's error
 // moves the root by that much), with a floor for the quantile's own stopping rule (5e-12 absolute).
 Extended QuantileTolerance(Extended distributionTolerance, Extended density, Extended x) {
-    return 1.5_x * distributionTolerance / density + 1e-11_x + 1e-15_x * std::fabs(x);
+    return 1.5_x * distributionTolerance / density + 1e-11_x + 1e-15_x * fabs(x);
 }
 
 std::string Point(const std::string& parameters, Extended p, Extended x) {
@@ -133,18 +149,18 @@ TEST(BoostCrossCheck, Normal) {
     const Extended kRelative = 1e-10_x, kAbsolute = 1e-18_x;
     for (const auto& [mean, variance] : grid) {
         const distrib::NormalDistribution ours(mean, variance);
-        const boost::math::normal_distribution<Extended> boost(mean, std::sqrt(variance));
+        const boost::math::normal_distribution<Extended> boost(mean, sqrt(variance));
         const std::string parameters = "N(" + Format(mean) + ", " + Format(variance) + ")";
-        for (const Extended z :
+        for (const Extended& z :
              {-30.0_x, -12.0_x, -8.0_x, -5.0_x, -3.0_x, -1.5_x, -0.5_x, 0.0_x, 0.3_x, 1.0_x, 2.0_x, 4.0_x, 7.0_x, 10.0_x, 20.0_x}) {
-            const Extended x = mean + z * std::sqrt(variance);
+            const Extended x = mean + z * sqrt(variance);
             const std::string at = parameters + ", z " + Format(z);
             const Extended F = boost::math::cdf(boost, x);
             cdf.Check(at, F, F, ours.DistributionFunction(x), DistributionTolerance(F, kAbsolute, kRelative));
             const Extended f = boost::math::pdf(boost, x);
             pdf.Check(at, F, f, ours.Density(x), 1e-13_x * f);
         }
-        for (const Extended p : kProbabilities) {
+        for (const Extended& p : kProbabilities) {
             const Extended x = boost::math::quantile(boost, p);
             quantile.Check(
                 Point(parameters, p, x), p, x, ours.Quantile(p),
@@ -159,11 +175,11 @@ TEST(BoostCrossCheck, Normal) {
 TEST(BoostCrossCheck, StudentT) {
     Disagreement cdf("t DistributionFunction"), pdf("t Density"), quantile("t Quantile");
     const Extended kRelative = 1e-9_x, kAbsolute = 1e-18_x;
-    for (const Extended nu : kDegreesOfFreedom) {
+    for (const Extended& nu : kDegreesOfFreedom) {
         const distrib::TDistribution ours(nu);
         const boost::math::students_t_distribution<Extended> boost(nu);
         const std::string parameters = "t(" + Format(nu) + ")";
-        for (const Extended p : kProbabilities) {
+        for (const Extended& p : kProbabilities) {
             const Extended x = boost::math::quantile(boost, p);
             const std::string at = Point(parameters, p, x);
             if (!InsideOurSupport(x)) {
@@ -191,10 +207,10 @@ TEST(BoostCrossCheck, StudentTAboveOneThousandDegreesOfFreedom) {
     Disagreement normalCdf("t above 1000 df, DistributionFunction vs the normal"),
         tCdf("t above 1000 df, DistributionFunction vs the t"), pdf("t above 1000 df, Density");
     const boost::math::normal_distribution<Extended> normal;
-    for (const Extended nu : {1000.5_x, 5000.0_x, 1e6_x}) {
+    for (const Extended& nu : {1000.5_x, 5000.0_x, 1e6_x}) {
         const distrib::TDistribution ours(nu);
         const boost::math::students_t_distribution<Extended> boost(nu);
-        for (const Extended p : kProbabilities) {
+        for (const Extended& p : kProbabilities) {
             const Extended x = boost::math::quantile(boost, p);
             const std::string at = Point("t(" + Format(nu) + ")", p, x);
             const Extended Fnormal = boost::math::cdf(normal, x), Ft = boost::math::cdf(boost, x);
@@ -215,7 +231,7 @@ TEST(BoostCrossCheck, StudentTAboveOneThousandDegreesOfFreedom) {
 // 2.69e-6 against the true 4.96e-6). Where Boost's density disagrees with the slope of Boost's own
 // distribution function, the slope is the better reference, and the point is counted and reported.
 Extended BoostSlope(const boost::math::non_central_t_distribution<Extended>& boost, Extended x) {
-    const Extended h = 1e-5_x * std::max(1.0_x, std::fabs(x));
+    const Extended h = 1e-5_x * std::max(1.0_x, fabs(x));
     const Extended F = boost::math::cdf(boost, x);
     if (F < 0.5_x) return (boost::math::cdf(boost, x + h) - boost::math::cdf(boost, x - h)) / (2.0_x * h);
     return (boost::math::cdf(boost::math::complement(boost, x - h)) -
@@ -231,7 +247,7 @@ struct BoostDensity {
 };
 BoostDensity ReferenceDensity(const boost::math::non_central_t_distribution<Extended>& boost, Extended x) {
     const Extended boostPdf = boost::math::pdf(boost, x), slope = BoostSlope(boost, x);
-    const bool reliable = std::fabs(boostPdf - slope) <= 1e-6_x * slope + 1e-15_x;
+    const bool reliable = fabs(boostPdf - slope) <= 1e-6_x * slope + 1e-15_x;
     return {reliable ? boostPdf : slope, reliable};
 }
 
@@ -245,12 +261,12 @@ struct GridPoint {
 
 template <typename Visit>
 void ForEachNoncentralTGridPoint(const Visit& visit) {
-    for (const Extended nu : kDegreesOfFreedom)
-        for (const Extended delta : kNoncentralities) {
+    for (const Extended& nu : kDegreesOfFreedom)
+        for (const Extended& delta : kNoncentralities) {
             const distrib::NoncentralTDistribution ours(nu, delta);
             const boost::math::non_central_t_distribution<Extended> boost(nu, delta);
             const std::string parameters = "nct(" + Format(nu) + ", " + Format(delta) + ")";
-            for (const Extended p : kProbabilities) {
+            for (const Extended& p : kProbabilities) {
                 const Extended x = boost::math::quantile(boost, p);
                 visit(GridPoint{ours, boost, nu, delta, p, x, Point(parameters, p, x)});
             }
@@ -313,11 +329,11 @@ TEST(BoostCrossCheck, NonCentralT) {
 TEST(BoostCrossCheck, NonCentralTDensityBoundHolds) {
     int bounded = 0, points = 0;
     ForEachNoncentralTGridPoint([&](const GridPoint& point) {
-        for (const Extended x : {point.x, -point.x}) {
+        for (const Extended& x : {point.x, -point.x}) {
             if (!InsideOurSupport(x)) continue;
             ++points;
             const Extended bound = point.ours.DensityBound(x);
-            if (!std::isfinite(bound)) continue;
+            if (!isfinite(bound)) continue;
             ++bounded;
             EXPECT_GE(bound, ReferenceDensity(point.boost, x).value * (1.0_x - 1e-6_x) - 1e-12_x)
                 << point.at << ", at " << Format(x);

@@ -18,6 +18,22 @@ namespace {
 
 using distrib::Extended;
 using namespace distrib::literals;
+using distrib::erf;
+using distrib::erfc;
+using distrib::exp;
+using distrib::fabs;
+using distrib::floor;
+using distrib::isfinite;
+using distrib::isgreater;
+using distrib::isless;
+using distrib::isnan;
+using distrib::log;
+using distrib::log1p;
+using distrib::nearbyint;
+using distrib::nextafter;
+using distrib::pow;
+using distrib::sqrt;
+using distrib::trunc;
 using distrib_test::Agrees;
 using distrib_test::Format;
 using distrib_test::MessageOf;
@@ -42,13 +58,13 @@ public:
     }
     Extended Density(Extended X) const override {
         ++densityCalls;
-        const Extended e = std::exp(-(X - mu_));
+        const Extended e = exp(-(X - mu_));
         return e / ((1.0_x + e) * (1.0_x + e));
     }
     Extended PointProbability(Extended) const override { return pointMass_; }
     Extended DistributionFunction(Extended X) const override {
         cdfArguments.push_back(X);
-        return 1.0_x / (1.0_x + std::exp(-(X - mu_)));
+        return 1.0_x / (1.0_x + exp(-(X - mu_)));
     }
     bool HasMean() const override { return hasMean_; }
     bool HasVariance() const override { return hasVariance_; }
@@ -61,7 +77,7 @@ public:
         return std::numbers::pi_v<Extended> * std::numbers::pi_v<Extended> / 3.0_x;
     }
 
-    Extended ExactQuantile(Extended p) const { return mu_ + std::log(p / (1.0_x - p)); }
+    Extended ExactQuantile(Extended p) const { return mu_ + log(p / (1.0_x - p)); }
 
     mutable std::vector<Extended> cdfArguments;
     mutable int densityCalls = 0;
@@ -81,7 +97,7 @@ public:
 };
 
 TEST(GenericQuantile, AnswersTheEndsOfTheSupportWithoutEvaluatingAnything) {
-    for (const Extended p : {0.0_x, 3e-12_x, 1.0_x, 1.0_x - 3e-12_x}) {
+    for (const Extended& p : {0.0_x, 3e-12_x, 1.0_x, 1.0_x - 3e-12_x}) {
         const LogisticProbe probe(5.0_x, true, true);
         const Extended expected = p < 0.5_x ? probe.SupportLow() : probe.SupportHigh();
         EXPECT_EQ(probe.Quantile(p), expected) << Format(p);
@@ -101,7 +117,7 @@ TEST(GenericQuantile, RefusesProbabilitiesOutsideZeroToOne) {
 // deviations wide (or 8 without a variance); the first evaluation is at its upper end. Every moment
 // configuration converges to the exact quantile.
 TEST(GenericQuantile, StartsFromTheMomentsItHasAndConvergesFromThere) {
-    const Extended twoSd = 2.0_x * std::numbers::pi_v<Extended> / std::sqrt(3.0_x);
+    const Extended twoSd = 2.0_x * std::numbers::pi_v<Extended> / sqrt(3.0_x);
     struct Row {
         bool hasMean, hasVariance;
         Extended firstArgument;
@@ -113,7 +129,7 @@ TEST(GenericQuantile, StartsFromTheMomentsItHasAndConvergesFromThere) {
         {false, false, 0.0_x + 8.0_x},
     };
     for (const auto& row : rows) {
-        for (const Extended p : {1e-9_x, 1e-6_x, 0.025_x, 0.5_x, 0.9_x, 1.0_x - 1e-6_x, 1.0_x - 1e-9_x}) {
+        for (const Extended& p : {1e-9_x, 1e-6_x, 0.025_x, 0.5_x, 0.9_x, 1.0_x - 1e-6_x, 1.0_x - 1e-9_x}) {
             const LogisticProbe probe(5.0_x, row.hasMean, row.hasVariance);
             const std::string name = std::string("mean ") + (row.hasMean ? "yes" : "no") + ", variance " +
                                      (row.hasVariance ? "yes" : "no") + ", p " + Format(p);
@@ -136,26 +152,26 @@ TEST(GenericQuantile, StartsFromTheMomentsItHasAndConvergesFromThere) {
 // evaluations than the quantile, a near one as many.
 TEST(GenericQuantile, ComparesWithTheQuantileStoppingOnceItsBracketHasPassedX) {
     const auto sign = [](Extended v) { return (v > 0.0_x) - (v < 0.0_x); };
-    for (const Extended p : {1e-6_x, 0.025_x, 0.5_x, 0.95_x, 0.0_x, 1.0_x}) {
+    for (const Extended& p : {1e-6_x, 0.025_x, 0.5_x, 0.95_x, 0.0_x, 1.0_x}) {
         const LogisticProbe probe(5.0_x, true, true);
         const Extended q = probe.Quantile(p);
         const std::size_t quantileEvaluations = probe.cdfArguments.size();
-        for (const Extended x : {q, std::nextafter(q, -INFINITY), std::nextafter(q, INFINITY), q - 1e-9_x, q + 1e-9_x,
+        for (const Extended& x : {q, nextafter(q, -INFINITY), nextafter(q, INFINITY), q - 1e-9_x, q + 1e-9_x,
                                  q - 3.0_x, q + 3.0_x, -1e6_x, 1e6_x}) {
             const std::string name = "p " + Format(p) + ", x " + Format(x);
             probe.cdfArguments.clear();
             EXPECT_EQ(probe.CompareWithQuantile(x, p), sign(x - q)) << name;
             EXPECT_LE(probe.cdfArguments.size(), quantileEvaluations) << name;
-            if (p != 0.5_x && p > 0.0_x && p < 1.0_x && std::fabs(x - q) >= 3.0_x) {  // at 0.5 the start is the answer
+            if (p != 0.5_x && p > 0.0_x && p < 1.0_x && fabs(x - q) >= 3.0_x) {  // at 0.5 the start is the answer
                 EXPECT_LT(probe.cdfArguments.size(), quantileEvaluations) << name;
             }
         }
         EXPECT_EQ(probe.CompareWithQuantile(NAN, p), 0) << Format(p);
     }
     const distrib::NoncentralTDistribution t(2.0_x, -300.0_x);
-    for (const Extended p : {0.05_x, 0.95_x}) {
+    for (const Extended& p : {0.05_x, 0.95_x}) {
         const Extended q = t.Quantile(p);
-        for (const Extended x : {q, std::nextafter(q, -INFINITY), std::nextafter(q, INFINITY), q * (1.0_x - 1e-12_x),
+        for (const Extended& x : {q, nextafter(q, -INFINITY), nextafter(q, INFINITY), q * (1.0_x - 1e-12_x),
                                  q * (1.0_x + 1e-12_x), q - 100.0_x, q + 100.0_x}) {
             EXPECT_EQ(t.CompareWithQuantile(x, p), sign(x - q)) << "p " << Format(p) << ", x " << Format(x);
         }
@@ -181,7 +197,7 @@ public:
     int HalvingSide(Extended x, Extended lo, Extended hi) const override {
         const int side = KnownSide(x);
         const Extended width = side > 0 ? x - lo : hi - x;
-        if (side == 0 || width * twin_.Density(x) > std::fabs(2.0_x * (twin_.DistributionFunction(x) - p_))) return 0;
+        if (side == 0 || width * twin_.Density(x) > fabs(2.0_x * (twin_.DistributionFunction(x) - p_))) return 0;
         ++halvings;
         return side;
     }
@@ -200,10 +216,10 @@ TEST(GenericQuantile, TakesTheSignsOfTheWideningAndTheHalvingsFromHints) {
     int halvings = 0;
     // Far in the tails, so that the first bracket widens several times on either side and the refinement
     // halves it before its Newton steps take over.
-    for (const Extended p : {1e-9_x, 1e-6_x, 0.3_x, 1.0_x - 1e-6_x, 1.0_x - 1e-9_x}) {
+    for (const Extended& p : {1e-9_x, 1e-6_x, 0.3_x, 1.0_x - 1e-6_x, 1.0_x - 1e-9_x}) {
         const LogisticProbe probe(5.0_x, true, true);
         const Extended q = probe.Quantile(p);
-        for (const Extended x : {q, std::nextafter(q, INFINITY), q - 1e-9_x, q + 30.0_x}) {
+        for (const Extended& x : {q, nextafter(q, INFINITY), q - 1e-9_x, q + 30.0_x}) {
             const std::string name = "p " + Format(p) + ", x " + Format(x);
             probe.cdfArguments.clear();
             TwinHints evaluating(5.0_x, p, false);
@@ -229,7 +245,7 @@ TEST(GenericQuantile, TakesTheSignsOfTheWideningAndTheHalvingsFromHints) {
 }
 
 TEST(GenericIntervalProbability, CombinesTheDistributionFunctionWithThePointMassAtA) {
-    const auto F = [](Extended x) { return 1.0_x / (1.0_x + std::exp(-x)); };
+    const auto F = [](Extended x) { return 1.0_x / (1.0_x + exp(-x)); };
     struct Row {
         Extended pointMass, a, b, expected;
     };
@@ -254,7 +270,7 @@ TEST(GenericIntervalProbability, CombinesTheDistributionFunctionWithThePointMass
 
 TEST(GenericStandardDeviation, IsTheRootOfTheVarianceAndRefusesWithoutOne) {
     const LogisticProbe withVariance(0.0_x, true, true);
-    EXPECT_TRUE(Agrees("logistic standard deviation", std::numbers::pi_v<Extended> / std::sqrt(3.0_x),
+    EXPECT_TRUE(Agrees("logistic standard deviation", std::numbers::pi_v<Extended> / sqrt(3.0_x),
                        withVariance.StandardDeviation(), {0.0_x, 1e-18_x}));
     const LogisticProbe withoutVariance(0.0_x, true, false);
     EXPECT_EQ(MessageOf<distrib::ArgumentError>([&] { withoutVariance.StandardDeviation(); }), ArgumentMessage(1363));
@@ -349,7 +365,7 @@ TEST(ConcreteClasses, KeepTheirDerivedValuesWhenNewParametersAreRefused) {
     EXPECT_THROW(nct.SetParameters(10.0_x, 3e9_x, 0.0_x), distrib::ArgumentError);
     EXPECT_EQ(nct.DistributionFunction(1.0_x), before);
     ASSERT_NO_THROW(nct.SetParameters(4.0_x, 1.0_x, 0.0_x));
-    EXPECT_TRUE(Agrees("noncentral t(4, 1) mean after a refused change", std::sqrt(std::numbers::pi_v<Extended> / 2.0_x),
+    EXPECT_TRUE(Agrees("noncentral t(4, 1) mean after a refused change", sqrt(std::numbers::pi_v<Extended> / 2.0_x),
                        nct.Mean(), {1e-9_x, 0.0_x}));
 }
 
@@ -428,7 +444,7 @@ TEST(ConcreteClasses, HaveTheirMomentsOnlyWhereTheyExist) {
         }
         if (row.varianceError == kNoError) {
             EXPECT_TRUE(Agrees(std::string(row.name) + " variance", row.variance, d->Variance(), {0.0_x, 1e-18_x}));
-            EXPECT_TRUE(Agrees(std::string(row.name) + " standard deviation", std::sqrt(row.variance),
+            EXPECT_TRUE(Agrees(std::string(row.name) + " standard deviation", sqrt(row.variance),
                                d->StandardDeviation(), {0.0_x, 1e-18_x}));
         } else {
             EXPECT_EQ(MessageOf<distrib::ArgumentError>([&] { d->Variance(); }), ArgumentMessage(row.varianceError))
@@ -439,7 +455,7 @@ TEST(ConcreteClasses, HaveTheirMomentsOnlyWhereTheyExist) {
         }
     }
     // The noncentral t leaves the checks to its callers; the standard deviation makes its own.
-    for (const Extended nu : {0.5_x, 1.0_x, 2.0_x}) {
+    for (const Extended& nu : {0.5_x, 1.0_x, 2.0_x}) {
         const distrib::NoncentralTDistribution nct(nu, 1.0_x);
         EXPECT_EQ(nct.HasMean(), nu > 1.0_x) << Format(nu);
         EXPECT_FALSE(nct.HasVariance()) << Format(nu);
@@ -470,9 +486,9 @@ TEST(ConcreteClasses, HaveClosedSupportsWithTheGammaExcludingZeroBelowShapeOne) 
         EXPECT_EQ(d->SupportHigh(), row.high) << row.name;
         EXPECT_EQ(d->InSupport(row.low), row.lowEndInside) << row.name;
         EXPECT_TRUE(d->InSupport(row.high)) << row.name;
-        EXPECT_TRUE(d->InSupport(std::nextafter(row.low, 1.0_x))) << row.name;
-        EXPECT_FALSE(d->InSupport(std::nextafter(row.low, -3e9_x))) << row.name;
-        EXPECT_FALSE(d->InSupport(std::nextafter(row.high, 3e9_x))) << row.name;
+        EXPECT_TRUE(d->InSupport(nextafter(row.low, 1.0_x))) << row.name;
+        EXPECT_FALSE(d->InSupport(nextafter(row.low, -3e9_x))) << row.name;
+        EXPECT_FALSE(d->InSupport(nextafter(row.high, 3e9_x))) << row.name;
     }
 }
 
@@ -508,18 +524,18 @@ TEST(ConcreteClasses, AnswerOutsideTheSupportAndAtItsEdgeDirectly) {
 }
 
 TEST(NonCentralT, HandsNearlyZeroNoncentralityToTheCentralT) {
-    for (const Extended nu : {0.5_x, 3.0_x, 38.0_x, 2000.0_x}) {
+    for (const Extended& nu : {0.5_x, 3.0_x, 38.0_x, 2000.0_x}) {
         const distrib::TDistribution central(nu);
-        for (const Extended x : {-3.0_x, -0.5_x, 0.0_x, 1.0_x, 2.5_x}) {
+        for (const Extended& x : {-3.0_x, -0.5_x, 0.0_x, 1.0_x, 2.5_x}) {
             const std::string at = "nu " + Format(nu) + ", x " + Format(x);
-            for (const Extended delta : {0.0_x, 4e-12_x, -4e-12_x}) {
+            for (const Extended& delta : {0.0_x, 4e-12_x, -4e-12_x}) {
                 const distrib::NoncentralTDistribution nct(nu, delta);
                 EXPECT_EQ(nct.DistributionFunction(x), central.DistributionFunction(x))
                     << at << ", delta " << Format(delta);
                 EXPECT_EQ(nct.Density(x), central.Density(x)) << at << ", delta " << Format(delta);
             }
             if (nu > 1000.0_x) continue;  // the central t switches to the normal there; the series does not
-            for (const Extended delta : {6e-12_x, -6e-12_x}) {
+            for (const Extended& delta : {6e-12_x, -6e-12_x}) {
                 const distrib::NoncentralTDistribution nct(nu, delta);
                 EXPECT_TRUE(Agrees(at + ", series at delta " + Format(delta), central.DistributionFunction(x),
                                    nct.DistributionFunction(x), {1e-11_x, 0.0_x}));

@@ -19,6 +19,22 @@ namespace {
 
 using distrib::Extended;
 using namespace distrib::literals;
+using distrib::erf;
+using distrib::erfc;
+using distrib::exp;
+using distrib::fabs;
+using distrib::floor;
+using distrib::isfinite;
+using distrib::isgreater;
+using distrib::isless;
+using distrib::isnan;
+using distrib::log;
+using distrib::log1p;
+using distrib::nearbyint;
+using distrib::nextafter;
+using distrib::pow;
+using distrib::sqrt;
+using distrib::trunc;
 using distrib_test::Agrees;
 using distrib_test::Format;
 using distrib_test::MessageOf;
@@ -243,7 +259,7 @@ TEST(RealPower, ChoosesTheIntegerPathForWholeExponentsAndTrapsTheRest) {
     const std::vector<Row> rows = {
         {0.0_x, 0.0_x, Outcome::Value, 1.0_x},        {0.0_x, 2.5_x, Outcome::Value, 0.0_x},
         {-2.0_x, 3.0_x, Outcome::Value, -8.0_x},  // the integer path takes a negative base
-        {-2.0_x, -2.0_x, Outcome::Value, 0.25_x},     {2.0_x, 0.5_x, Outcome::Value, std::sqrt(2.0_x)},
+        {-2.0_x, -2.0_x, Outcome::Value, 0.25_x},     {2.0_x, 0.5_x, Outcome::Value, sqrt(2.0_x)},
         {8.0_x, 1.0_x / 3.0_x, Outcome::Value, 2.0_x}, {4.0_x, -0.5_x, Outcome::Value, 0.5_x},
         {7.0_x, 0.0_x, Outcome::Value, 1.0_x},        {-8.0_x, 1.0_x / 3.0_x, Outcome::InvalidOp, 0.0_x},
         {-2.0_x, 3e9_x, Outcome::InvalidOp, 0.0_x},  // whole, but beyond the 32-bit integer path
@@ -276,16 +292,16 @@ TEST(FloorToInteger, RoundsDownInto32Bits) {
 }
 
 TEST(LnGamma, AgreesWithTheCLibraryWithin1em10) {
-    for (const Extended x : {1e-5_x, 0.01_x, 0.1_x, 0.5_x, 1.0_x, 1.5_x, 2.0_x, 3.0_x, 10.0_x, 100.0_x, 1000.5_x, 1e5_x, 1e7_x})
-        EXPECT_TRUE(Agrees("LnGamma(" + Format(x) + ")", std::lgamma(x), distrib::LnGamma(x), {1e-10_x, 1e-15_x}));
-    EXPECT_TRUE(Agrees("LnGamma(0.5) = ln sqrt(pi)", std::log(std::sqrt(std::numbers::pi_v<Extended>)),
+    for (const Extended& x : {1e-5_x, 0.01_x, 0.1_x, 0.5_x, 1.0_x, 1.5_x, 2.0_x, 3.0_x, 10.0_x, 100.0_x, 1000.5_x, 1e5_x, 1e7_x})
+        EXPECT_TRUE(Agrees("LnGamma(" + Format(x) + ")", lgamma(x), distrib::LnGamma(x), {1e-10_x, 1e-15_x}));
+    EXPECT_TRUE(Agrees("LnGamma(0.5) = ln sqrt(pi)", log(sqrt(std::numbers::pi_v<Extended>)),
                        distrib::LnGamma(0.5_x), {1e-10_x, 0.0_x}));
     EXPECT_EQ(MessageOf<distrib::FloatingPointError>([] { distrib::LnGamma(0.0_x); }),
               "Floating point division by zero");
 }
 
 TEST(GammaSeries, IsExactlyZeroForArgumentsNearlyZero) {
-    for (const Extended a : {0.5_x, 2.0_x, 100.0_x}) {
+    for (const Extended& a : {0.5_x, 2.0_x, 100.0_x}) {
         EXPECT_EQ(distrib::GammaSeries(3e-12_x, a), 0.0_x) << Format(a);
         EXPECT_EQ(distrib::GammaSeries(0.0_x, a), 0.0_x) << Format(a);
     }

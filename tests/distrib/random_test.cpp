@@ -21,6 +21,22 @@ namespace {
 
 using distrib::Extended;
 using namespace distrib::literals;
+using distrib::erf;
+using distrib::erfc;
+using distrib::exp;
+using distrib::fabs;
+using distrib::floor;
+using distrib::isfinite;
+using distrib::isgreater;
+using distrib::isless;
+using distrib::isnan;
+using distrib::log;
+using distrib::log1p;
+using distrib::nearbyint;
+using distrib::nextafter;
+using distrib::pow;
+using distrib::sqrt;
+using distrib::trunc;
 using distrib_test::Format;
 
 constexpr std::int64_t kModulus1 = 2147483563, kMultiplier1 = 40014;
@@ -123,10 +139,10 @@ Sample Draw(const distrib::Distribution& d, int count, std::int32_t seed1, std::
     sample.values.reserve(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i) sample.values.push_back(d.RandomVariate());
     Extended sum = 0.0_x;
-    for (const Extended v : sample.values) sum += v;
+    for (const Extended& v : sample.values) sum += v;
     sample.mean = sum / count;
     Extended m2 = 0.0_x, m4 = 0.0_x;
-    for (const Extended v : sample.values) {
+    for (const Extended& v : sample.values) {
         const Extended d2 = (v - sample.mean) * (v - sample.mean);
         m2 += d2;
         m4 += d2 * d2;
@@ -161,20 +177,20 @@ void CheckDraws(const DrawCase& c, std::int32_t seed1, std::int32_t seed2) {
     const auto d = c.make();
     const Sample sample = Draw(*d, c.count, seed1, seed2);
     const Extended n = c.count;
-    for (const Extended v : sample.values) ASSERT_TRUE(d->InSupport(v)) << Format(v);
+    for (const Extended& v : sample.values) ASSERT_TRUE(d->InSupport(v)) << Format(v);
 
-    const Extended critical = 1.9495_x / std::sqrt(n);  // 0.1% level
+    const Extended critical = 1.9495_x / sqrt(n);  // 0.1% level
     const Extended ks = KolmogorovSmirnov(sample.values, *d);
     EXPECT_LT(ks, critical) << "Kolmogorov-Smirnov distance " << Format(ks);
 
     if (c.checkMean) {
-        const Extended standardError = std::sqrt(d->Variance() / n);
-        EXPECT_LT(std::fabs(sample.mean - d->Mean()), 5.0_x * standardError)
+        const Extended standardError = sqrt(d->Variance() / n);
+        EXPECT_LT(fabs(sample.mean - d->Mean()), 5.0_x * standardError)
             << "sample mean " << Format(sample.mean) << ", mean " << Format(d->Mean());
     }
     if (c.checkVariance) {
-        const Extended standardError = std::sqrt((sample.fourthCentralMoment - sample.variance * sample.variance) / n);
-        EXPECT_LT(std::fabs(sample.variance - d->Variance()), 5.0_x * standardError)
+        const Extended standardError = sqrt((sample.fourthCentralMoment - sample.variance * sample.variance) / n);
+        EXPECT_LT(fabs(sample.variance - d->Variance()), 5.0_x * standardError)
             << "sample variance " << Format(sample.variance) << ", variance " << Format(d->Variance());
     }
 }
@@ -232,7 +248,7 @@ TEST(RandomVariate, TDrawsHaveTheClosedFormQuartilesWhereThereAreNoMoments) {
     struct Row {
         Extended nu, x, p;
     };
-    const Extended q2 = std::sqrt(2.0_x / 3.0_x);
+    const Extended q2 = sqrt(2.0_x / 3.0_x);
     const std::vector<Row> rows = {
         {0.5_x, 0.0_x, 0.5_x}, {1.0_x, -1.0_x, 0.25_x}, {1.0_x, 0.0_x, 0.5_x}, {1.0_x, 1.0_x, 0.75_x},
         {2.0_x, -q2, 0.25_x}, {2.0_x, 0.0_x, 0.5_x},   {2.0_x, q2, 0.75_x},
@@ -248,7 +264,7 @@ TEST(RandomVariate, TDrawsHaveTheClosedFormQuartilesWhereThereAreNoMoments) {
         const Extended n = static_cast<Extended>(sorted.size());
         const Extended below =
             static_cast<Extended>(std::lower_bound(sorted.begin(), sorted.end(), row.x) - sorted.begin()) / n;
-        EXPECT_LT(std::fabs(below - row.p), 5.0_x * std::sqrt(row.p * (1.0_x - row.p) / n))
+        EXPECT_LT(fabs(below - row.p), 5.0_x * sqrt(row.p * (1.0_x - row.p) / n))
             << "t(" << Format(row.nu) << "): fraction below " << Format(row.x) << " is " << Format(below);
     }
 }
@@ -275,7 +291,7 @@ TEST(RandomVariate, ExponentialDrawIsMinusTheLogOfOneUniformOverTheRate) {
         distrib::testing::SetUniformSeeds(seeds.first, seeds.second);
         const Extended u = distrib::UniformRandom();
         distrib::testing::SetUniformSeeds(seeds.first, seeds.second);
-        EXPECT_EQ(exponential.RandomVariate(), -std::log(u) / 3.0_x);
+        EXPECT_EQ(exponential.RandomVariate(), -log(u) / 3.0_x);
     }
 }
 

@@ -21,6 +21,22 @@ namespace {
 
 using distrib::Extended;
 using namespace distrib::literals;
+using distrib::erf;
+using distrib::erfc;
+using distrib::exp;
+using distrib::fabs;
+using distrib::floor;
+using distrib::isfinite;
+using distrib::isgreater;
+using distrib::isless;
+using distrib::isnan;
+using distrib::log;
+using distrib::log1p;
+using distrib::nearbyint;
+using distrib::nextafter;
+using distrib::pow;
+using distrib::sqrt;
+using distrib::trunc;
 using distrib_test::Agrees;
 using distrib_test::Format;
 using distrib_test::Tolerance;
@@ -66,12 +82,12 @@ TEST(NormalReference, MatchesThePublishedStandardNormalTable) {
         {"Phi(-10)", F(standard, -10), 7.6198530241605260e-24_x, {1e-18_x, 0.0_x}},
         {"Phi(1.959964)", F(standard, 1.959964_x), 0.975_x, {1e-8_x, 0.0_x}},
         {"Phi(-1.959964)", F(standard, -1.959964_x), 0.025_x, {1e-8_x, 0.0_x}},
-        {"phi(0)", f(standard, 0), 1.0_x / std::sqrt(2.0_x * kPi), bulk},
+        {"phi(0)", f(standard, 0), 1.0_x / sqrt(2.0_x * kPi), bulk},
         {"phi(1)", f(standard, 1), 0.241970724519143350_x, bulk},
         {"97.5% point", Q(standard, 0.975_x), 1.95996398454005424_x, {1e-10_x, 0.0_x}},
         {"2.5% point", Q(standard, 0.025_x), -1.95996398454005424_x, {1e-10_x, 0.0_x}},
         {"N(3, 4): F(5) = Phi(1)", F(shifted, 5), 0.841344746068542949_x, bulk},
-        {"N(3, 4): f(3) = phi(0) / 2", f(shifted, 3), 0.5_x / std::sqrt(2.0_x * kPi), bulk},
+        {"N(3, 4): f(3) = phi(0) / 2", f(shifted, 3), 0.5_x / sqrt(2.0_x * kPi), bulk},
         {"N(3, 4): 97.5% point", Q(shifted, 0.975_x), 3.0_x + 2.0_x * 1.95996398454005424_x, {1e-10_x, 0.0_x}},
     });
 }
@@ -88,15 +104,15 @@ TEST(GammaReference, MatchesClosedForms) {
     // The chi-square variable with one degree of freedom is Z^2: F(z^2) = Phi(z) - Phi(-z).
     const Extended phi1 = 0.841344746068542949_x, phi196 = 0.975_x;
     CheckRows({
-        {"Exp(3): F(0.1)", F(exponential, 0.1_x), 1.0_x - std::exp(-0.3_x), tolerance},
-        {"Exp(3): F(1)", F(exponential, 1), 1.0_x - std::exp(-3.0_x), tolerance},
-        {"Exp(3): F(2)", F(exponential, 2), 1.0_x - std::exp(-6.0_x), tolerance},
-        {"Exp(3): f(0.5)", f(exponential, 0.5_x), 3.0_x * std::exp(-1.5_x), tolerance},
-        {"Exp(3): median", Q(exponential, 0.5_x), std::log(2.0_x) / 3.0_x, {1e-10_x, 0.0_x}},
-        {"Gamma(2, 0.5): F(3)", F(shape2, 3), 1.0_x - std::exp(-1.5_x) * 2.5_x, tolerance},
-        {"Gamma(2, 0.5): f(3)", f(shape2, 3), 0.75_x * std::exp(-1.5_x), tolerance},
-        {"Gamma(3, 2): F(1)", F(shape3, 1), 1.0_x - 5.0_x * std::exp(-2.0_x), tolerance},
-        {"Gamma(3, 2): F(4)", F(shape3, 4), 1.0_x - 41.0_x * std::exp(-8.0_x), tolerance},
+        {"Exp(3): F(0.1)", F(exponential, 0.1_x), 1.0_x - exp(-0.3_x), tolerance},
+        {"Exp(3): F(1)", F(exponential, 1), 1.0_x - exp(-3.0_x), tolerance},
+        {"Exp(3): F(2)", F(exponential, 2), 1.0_x - exp(-6.0_x), tolerance},
+        {"Exp(3): f(0.5)", f(exponential, 0.5_x), 3.0_x * exp(-1.5_x), tolerance},
+        {"Exp(3): median", Q(exponential, 0.5_x), log(2.0_x) / 3.0_x, {1e-10_x, 0.0_x}},
+        {"Gamma(2, 0.5): F(3)", F(shape2, 3), 1.0_x - exp(-1.5_x) * 2.5_x, tolerance},
+        {"Gamma(2, 0.5): f(3)", f(shape2, 3), 0.75_x * exp(-1.5_x), tolerance},
+        {"Gamma(3, 2): F(1)", F(shape3, 1), 1.0_x - 5.0_x * exp(-2.0_x), tolerance},
+        {"Gamma(3, 2): F(4)", F(shape3, 4), 1.0_x - 41.0_x * exp(-8.0_x), tolerance},
         {"chi-square(1): F(1)", F(chiSquare1, 1), 2.0_x * phi1 - 1.0_x, tolerance},
         {"chi-square(1): F(1.959964^2)", F(chiSquare1, 1.959964_x * 1.959964_x), 2.0_x * phi196 - 1.0_x, {1e-8_x, 0.0_x}},
         {"chi-square(1): 95% point", Q(chiSquare1, 0.95_x), 1.95996398454005424_x * 1.95996398454005424_x, {1e-9_x, 0.0_x}},
@@ -124,9 +140,9 @@ TEST(TReference, MatchesClosedFormsAndPublishedCriticalValues) {
         {"Cauchy F(1)", F(1, 1), 0.75_x, tolerance},
         {"Cauchy F(-7)", F(1, -7), 0.5_x + std::atan(-7.0_x) / kPi, tolerance},
         {"Cauchy F(250)", F(1, 250), 0.5_x + std::atan(250.0_x) / kPi, tolerance},
-        {"t(2) F(1.5)", F(2, 1.5_x), 0.5_x + 1.5_x / (2.0_x * std::sqrt(2.0_x + 2.25_x)), tolerance},
-        {"t(2) F(-30)", F(2, -30), 0.5_x - 30.0_x / (2.0_x * std::sqrt(2.0_x + 900.0_x)), tolerance},
-        {"t(2) f(1)", f(2, 1), 1.0_x / std::pow(3.0_x, 1.5_x), tolerance},
+        {"t(2) F(1.5)", F(2, 1.5_x), 0.5_x + 1.5_x / (2.0_x * sqrt(2.0_x + 2.25_x)), tolerance},
+        {"t(2) F(-30)", F(2, -30), 0.5_x - 30.0_x / (2.0_x * sqrt(2.0_x + 900.0_x)), tolerance},
+        {"t(2) f(1)", f(2, 1), 1.0_x / pow(3.0_x, 1.5_x), tolerance},
         {"t(10) 97.5% point", Q(10, 0.975_x), 2.22813885198627422_x, point},
         {"t(38) 97.5% point", Q(38, 0.975_x), 2.02439416391196923_x, point},
         {"t(5) 99.5% point", Q(5, 0.995_x), 4.03214298355522718_x, point},
@@ -139,10 +155,10 @@ TEST(TReference, MatchesClosedFormsAndPublishedCriticalValues) {
         {"t(1000.5) F(1.959964)", F(1000.5_x, 1.959964_x), 0.975_x, {1e-6_x, 0.0_x}},
         {"t(5000) F(-3)", F(5000, -3), 0.00134989803163009453_x, {1e-18_x, 1e-9_x}},
     });
-    for (const Extended nu : {0.5_x, 1.0_x, 2.0_x, 10.0_x, 1000.0_x, 1000.5_x}) {
+    for (const Extended& nu : {0.5_x, 1.0_x, 2.0_x, 10.0_x, 1000.0_x, 1000.5_x}) {
         const distrib::TDistribution t(nu);
         EXPECT_EQ(t.DistributionFunction(0.0_x), 0.5_x) << Format(nu);
-        for (const Extended x : {0.3_x, 1.0_x, 4.0_x, 40.0_x})
+        for (const Extended& x : {0.3_x, 1.0_x, 4.0_x, 40.0_x})
             EXPECT_TRUE(Agrees("t(" + Format(nu) + ") F(x) + F(-x) at " + Format(x), 1.0_x,
                                t.DistributionFunction(x) + t.DistributionFunction(-x), {1e-15_x, 0.0_x}));
     }
@@ -180,17 +196,17 @@ TEST(NonCentralTReference, HasTheClosedFormMoments) {
     // Mean = delta sqrt(nu / 2) Gamma((nu - 1) / 2) / Gamma(nu / 2); Variance = (1 + delta^2) nu / (nu - 2) -
     // Mean^2.
     const distrib::NoncentralTDistribution nu4(4.0_x, 1.0_x), nu3(3.0_x, 1.0_x), nu10(10.0_x, -2.5_x);
-    const Extended mean3 = 2.0_x * std::sqrt(1.5_x / kPi);
-    const Extended mean10 = -2.5_x * std::sqrt(5.0_x) * std::tgamma(4.5_x) / std::tgamma(5.0_x);
+    const Extended mean3 = 2.0_x * sqrt(1.5_x / kPi);
+    const Extended mean10 = -2.5_x * sqrt(5.0_x) * std::tgamma(4.5_x) / std::tgamma(5.0_x);
     const Tolerance tolerance{0.0_x, 1e-9_x};
     CheckRows({
-        {"Mean(4, 1)", [&] { return nu4.Mean(); }, std::sqrt(kPi / 2.0_x), tolerance},
+        {"Mean(4, 1)", [&] { return nu4.Mean(); }, sqrt(kPi / 2.0_x), tolerance},
         {"Variance(4, 1)", [&] { return nu4.Variance(); }, 4.0_x - kPi / 2.0_x, tolerance},
         {"Mean(3, 1)", [&] { return nu3.Mean(); }, mean3, tolerance},
         {"Variance(3, 1)", [&] { return nu3.Variance(); }, 6.0_x - mean3 * mean3, tolerance},
         {"Mean(10, -2.5)", [&] { return nu10.Mean(); }, mean10, tolerance},
         {"Variance(10, -2.5)", [&] { return nu10.Variance(); }, 7.25_x * 10.0_x / 8.0_x - mean10 * mean10, tolerance},
-        {"StandardDeviation(4, 1)", [&] { return nu4.StandardDeviation(); }, std::sqrt(4.0_x - kPi / 2.0_x), tolerance},
+        {"StandardDeviation(4, 1)", [&] { return nu4.StandardDeviation(); }, sqrt(4.0_x - kPi / 2.0_x), tolerance},
     });
     EXPECT_TRUE(Agrees("Mean(3, 1) published", 1.3819766_x, nu3.Mean(), {1e-7_x, 0.0_x}));
     EXPECT_TRUE(Agrees("Variance(3, 1) published", 4.0901407_x, nu3.Variance(), {1e-7_x, 0.0_x}));
@@ -202,10 +218,10 @@ const Extended kGridNu[] = {0.5_x, 1.0_x, 3.0_x, 10.0_x, 38.0_x, 300.0_x};
 const Extended kGridDelta[] = {-11.4_x, -1.0_x, 0.3_x, 3.0_x, 10.0_x};
 
 TEST(NonCentralTIdentities, ReflectionOfArgumentAndNoncentrality) {
-    for (const Extended nu : kGridNu)
-        for (const Extended delta : kGridDelta) {
+    for (const Extended& nu : kGridNu)
+        for (const Extended& delta : kGridDelta) {
             const distrib::NoncentralTDistribution d(nu, delta), mirrored(nu, -delta);
-            for (const Extended x : {-15.0_x, -2.0_x, -0.5_x, 0.0_x, 0.7_x, 3.0_x, 12.0_x}) {
+            for (const Extended& x : {-15.0_x, -2.0_x, -0.5_x, 0.0_x, 0.7_x, 3.0_x, 12.0_x}) {
                 const std::string name = "nu " + Format(nu) + ", delta " + Format(delta) + ", x " + Format(x);
                 EXPECT_TRUE(Agrees("F(x; nu, delta) + F(-x; nu, -delta), " + name, 1.0_x,
                                    d.DistributionFunction(x) + mirrored.DistributionFunction(-x), {1e-15_x, 0.0_x}));
@@ -220,12 +236,12 @@ TEST(NonCentralTIdentities, ReflectionOfArgumentAndNoncentrality) {
 // heavy tails of small nu reach x of 1e5, where a fixed step would leave a difference of F smaller than
 // the series' own truncation (2.5e-12). The density's own truncation allows 3e-10 absolute.
 TEST(NonCentralTIdentities, DensityIsTheSlopeOfTheDistributionFunction) {
-    for (const Extended nu : kGridNu)
-        for (const Extended delta : kGridDelta) {
+    for (const Extended& nu : kGridNu)
+        for (const Extended& delta : kGridDelta) {
             const distrib::NoncentralTDistribution d(nu, delta);
-            for (const Extended p : {0.01_x, 0.1_x, 0.3_x, 0.5_x, 0.7_x, 0.9_x, 0.99_x}) {
+            for (const Extended& p : {0.01_x, 0.1_x, 0.3_x, 0.5_x, 0.7_x, 0.9_x, 0.99_x}) {
                 const Extended x = d.Quantile(p);
-                const Extended h = 1e-5_x * std::fmax(1.0_x, std::fabs(x));
+                const Extended h = 1e-5_x * std::fmax(1.0_x, fabs(x));
                 const Extended slope = (d.DistributionFunction(x + h) - d.DistributionFunction(x - h)) / (2.0_x * h);
                 EXPECT_TRUE(Agrees("slope at the " + Format(p) + " point, nu " + Format(nu) + ", delta " +
                                        Format(delta) + ", x " + Format(x),
@@ -239,14 +255,14 @@ TEST(NonCentralTIdentities, DensityIsTheSlopeOfTheDistributionFunction) {
 // f(x) = E[sqrt(E) phi(x sqrt(E) - delta)] = integral over u > 0 of 2 u^2 exp(-u^2) phi(x u - delta) du,
 // which Simpson's rule gives to far better than 1e-9 over the few widths of phi about u = delta / x.
 Extended DensityAtTwoDegreesByQuadrature(Extended x, Extended delta) {
-    const Extended centre = delta / x, halfWidth = 40.0_x / std::fabs(x);
+    const Extended centre = delta / x, halfWidth = 40.0_x / fabs(x);
     const Extended a = std::fmax(0.0_x, centre - halfWidth), b = centre + halfWidth;
     const int intervals = 20000;
     const Extended h = (b - a) / intervals;
     Extended sum = 0.0_x;
     for (int i = 0; i <= intervals; ++i) {
         const Extended u = a + i * h, z = x * u - delta;
-        const Extended g = 2.0_x * u * u * std::exp(-u * u - z * z / 2.0_x) / std::sqrt(2.0_x * kPi);
+        const Extended g = 2.0_x * u * u * exp(-u * u - z * z / 2.0_x) / sqrt(2.0_x * kPi);
         sum += (i == 0 || i == intervals ? 1.0_x : (i % 2 == 1 ? 4.0_x : 2.0_x)) * g;
     }
     return sum * h / 3.0_x;
@@ -292,12 +308,12 @@ TEST(NonCentralTReference, DensityBoundIsCloseFarFromTheCentre) {
         EXPECT_GE(bound, f) << at;
         EXPECT_LE(bound, c.largestRatio * f) << at;
     }
-    const Extended phi = std::exp(-0.5_x * 30.0_x * 30.0_x) / std::sqrt(2.0_x * kPi);
-    for (const Extended x : {0.0_x, 1.0_x, 1e6_x}) {
+    const Extended phi = exp(-0.5_x * 30.0_x * 30.0_x) / sqrt(2.0_x * kPi);
+    for (const Extended& x : {0.0_x, 1.0_x, 1e6_x}) {
         EXPECT_TRUE(Agrees("bound at " + Format(x) + ", delta -30", phi,
                            distrib::NoncentralTDistribution(2.0_x, -30.0_x).DensityBound(x), {0.0_x, 1e-15_x}));
     }
-    for (const Extended delta : {-32633.36_x, -3.0_x, 0.5_x, 40.0_x}) {
+    for (const Extended& delta : {-32633.36_x, -3.0_x, 0.5_x, 40.0_x}) {
         EXPECT_EQ(distrib::NoncentralTDistribution(2.0_x, delta).DensityBound(delta), INFINITY) << Format(delta);
     }
     EXPECT_EQ(distrib::NoncentralTDistribution(2.0_x, 1.0_x).DensityBound(NAN), INFINITY);
@@ -321,12 +337,12 @@ void ExpectRoundTrip(const std::string& name, const distrib::Distribution& d, Ex
 // Arguments with x^2 / nu above 1e12 are left out: there 1 - y = nu / (nu + x^2), taken from
 // y = x^2 / (nu + x^2), keeps too few digits for F to be good to 1e-11 (see the Boost cross-check).
 TEST(NonCentralTIdentities, QuantileInvertsTheDistributionFunction) {
-    for (const Extended nu : kGridNu)
-        for (const Extended delta : kGridDelta) {
+    for (const Extended& nu : kGridNu)
+        for (const Extended& delta : kGridDelta) {
             const distrib::NoncentralTDistribution d(nu, delta);
-            for (const Extended p : {1e-6_x, 0.001_x, 0.025_x, 0.5_x, 0.975_x, 0.999_x, 1.0_x - 1e-6_x}) {
+            for (const Extended& p : {1e-6_x, 0.001_x, 0.025_x, 0.5_x, 0.975_x, 0.999_x, 1.0_x - 1e-6_x}) {
                 const Extended x = d.Quantile(p);
-                if (x * x / nu > 1e12_x && std::fabs(x) < distrib::kUnbounded) continue;
+                if (x * x / nu > 1e12_x && fabs(x) < distrib::kUnbounded) continue;
                 ExpectRoundTrip("F(Quantile(" + Format(p) + ")), nu " + Format(nu) + ", delta " + Format(delta), d, p);
             }
         }
@@ -353,7 +369,7 @@ TEST(OtherQuantiles, InvertTheirDistributionFunctions) {
         {"t(2000)", Make<distrib::TDistribution>(2000), 1e-6_x},
     };
     for (const auto& c : cases)
-        for (const Extended p : {1e-6_x, 1e-5_x, 0.001_x, 0.025_x, 0.3_x, 0.5_x, 0.8_x, 0.975_x, 0.999_x, 1.0_x - 1e-6_x})
+        for (const Extended& p : {1e-6_x, 1e-5_x, 0.001_x, 0.025_x, 0.3_x, 0.5_x, 0.8_x, 0.975_x, 0.999_x, 1.0_x - 1e-6_x})
             if (p >= c.lowestP) ExpectRoundTrip(c.name + ": F(Quantile(" + Format(p) + "))", *c.d, p);
 }
 
@@ -361,8 +377,8 @@ TEST(OtherQuantiles, InvertTheirDistributionFunctions) {
 // difference is of the order (x^2 + delta^2) / nu.
 TEST(NonCentralTIdentities, ApproachesTheNormalForVeryManyDegreesOfFreedom) {
     const distrib::NormalDistribution standard(0.0_x, 1.0_x);
-    for (const Extended delta : {-2.0_x, 1.0_x, 3.0_x})
-        for (const Extended z : {-2.0_x, 0.0_x, 1.5_x}) {
+    for (const Extended& delta : {-2.0_x, 1.0_x, 3.0_x})
+        for (const Extended& z : {-2.0_x, 0.0_x, 1.5_x}) {
             const distrib::NoncentralTDistribution d(1e6_x, delta);
             const Extended x = delta + z;
             EXPECT_TRUE(Agrees("nu 1e6, delta " + Format(delta) + ", x " + Format(x), standard.DistributionFunction(z),

@@ -30,7 +30,7 @@ double ReferenceNoncentrality(double df, double T, double p) {
 }
 
 double ReferencePercent(double leverage, double delta) {
-    return 100.0 * 0.5 * std::erfc(-std::sqrt(leverage) * delta / std::sqrt(2.0));
+    return 100.0 * 0.5 * erfc(-sqrt(leverage) * delta / sqrt(2.0));
 }
 
 // The worked example: T = -8.669280, df = 38, h = 0.070584.
@@ -64,7 +64,7 @@ TEST(FindNoncentrality, WidensTheBracketBothWays) {
     const Extended inside = FindNoncentrality(38, -2.0_x, 0.025_x);
     EXPECT_GT(inside, -1.0_x);
     EXPECT_LT(inside, 1.0_x);
-    EXPECT_EQ(std::ldexp(inside, 20), std::trunc(std::ldexp(inside, 20)));
+    EXPECT_EQ(ldexp(inside, 20), trunc(ldexp(inside, 20)));
 }
 
 TEST(FindNoncentrality, AnExtremeStatisticEndsWithTheRangeError) {
@@ -120,7 +120,7 @@ TEST(ComputeLimits, FarFromTheLineTheLimitsAreExactInOrderAndFalling) {
         ComputeLimits(analysis, LimitChoice::TwoSided, messenger);
         const double lower = *analysis.lowerPercent, upper = *analysis.upperPercent;
         const auto exact = [&](Extended p) {
-            const double z = std::sqrt(kLeverage) * static_cast<double>(FindNoncentrality(398, T, p));
+            const double z = sqrt(kLeverage) * static_cast<double>(FindNoncentrality(398, T, p));
             return 100 * boost::math::cdf(boost::math::normal(), z);
         };
         EXPECT_NEAR(lower, exact(0.975_x), 1e-12 * exact(0.975_x));

@@ -57,7 +57,7 @@ ComputeInputs RandomInputs(std::mt19937_64& random, int i) {
     const double r = inputs.variant == Variant::Correlation ? -0.95 + 1.94 * unit(random) : 0.01 + 0.97 * unit(random);
     const double u = unit(random);
     const int n = u < 0.3 ? 4 + static_cast<int>(8 * unit(random))
-                          : static_cast<int>(std::pow(10.0, u < 0.95 ? 1 + 2.5 * unit(random) : 6.0));
+                          : static_cast<int>(pow(10.0, u < 0.95 ? 1 + 2.5 * unit(random) : 6.0));
     const double x = mx + 2 * sx * normal(random);
     const double v = unit(random);
     // In a sample of a million the statistic is about a thousand times the discrepancy in standard errors.
@@ -66,7 +66,7 @@ ComputeInputs RandomInputs(std::mt19937_64& random, int i) {
     std::string relation = Text(r);
     if (inputs.variant == Variant::TValue) {
         const double differenceVariance = sx * sx + sy * sy - 2 * r * sx * sy;
-        relation = Text((mx - my) / std::sqrt(differenceVariance / n));
+        relation = Text((mx - my) / sqrt(differenceVariance / n));
     }
     inputs.texts = {Text(mx), Text(sx), Text(my), Text(sy), relation, std::to_string(n), Text(x), Text(y)};
     return inputs;
@@ -83,7 +83,7 @@ TEST(FindNoncentralityEquality, ComputesOfBothVariantsAndAllThreeLimitChoices) {
         testing::RecordingMessenger messenger;
         const ComputeResult result = RunCompute(inputs, messenger, nullptr);
         if (result.outcome != ComputeOutcome::Success) continue;
-        for (const Extended p : Probabilities(inputs.limits)) {
+        for (const Extended& p : Probabilities(inputs.limits)) {
             ExpectSameOutcome(result.analysis.df, result.analysis.limitStatistic, p);
             ++searches;
         }
@@ -101,11 +101,11 @@ TEST(FindNoncentralityEquality, StatisticsAtTheQuantileOfAVisitedDelta) {
     int searches = 0;
     // Above 1000 degrees of freedom the distribution answers delta = 0 with the normal in place of the t.
     // At two billion the incomplete beta values' roundings leave F(Q) as much as 5e-10 from p.
-    for (const Extended df : {2.0_x, 3.0_x, 38.0_x, 250.0_x, 4098.0_x, 1e6_x, 2147418115.0_x}) {
-        for (const Extended p : {0.975_x, 0.025_x, 0.95_x, 0.05_x}) {
-            for (const Extended m : visited) {
+    for (const Extended& df : {2.0_x, 3.0_x, 38.0_x, 250.0_x, 4098.0_x, 1e6_x, 2147418115.0_x}) {
+        for (const Extended& p : {0.975_x, 0.025_x, 0.95_x, 0.05_x}) {
+            for (const Extended& m : visited) {
                 const Extended T = distrib::NoncentralTDistribution(df, m).Quantile(p);
-                for (const Extended t : {T, std::nextafter(T, -1e9_x), std::nextafter(T, 1e9_x)}) {
+                for (const Extended& t : {T, nextafter(T, -1e9_x), nextafter(T, 1e9_x)}) {
                     ExpectSameOutcome(df, t, p);
                     ++searches;
                 }

@@ -104,7 +104,7 @@ TEST(MultipleRegression, AgreesWithLeastSquaresOnRawRows) {
     for (int j = 0; j <= kK; ++j) {
         for (const auto& row : kRaw) mean[j] += row[j] / kRows;
         for (const auto& row : kRaw) sd[j] += (row[j] - mean[j]) * (row[j] - mean[j]) / (kRows - 1);
-        sd[j] = std::sqrt(sd[j]);
+        sd[j] = sqrt(sd[j]);
         in.variables.push_back({"v" + std::to_string(j), mean[j], sd[j]});
     }
     in.correlations.assign(kK + 1, std::vector<double>(kK + 1));
@@ -137,13 +137,13 @@ TEST(MultipleRegression, AgreesWithLeastSquaresOnRawRows) {
     const Eigen::MatrixXd R = qr.matrixQR().topRows(kK + 1).triangularView<Eigen::Upper>();
     const Eigen::VectorXd u = R.transpose().triangularView<Eigen::Lower>().solve(x0);  // h = |R^-T x0|^2
     const auto near = [](double actual, double expected) {
-        EXPECT_NEAR(actual, expected, 1e-10 * std::fabs(expected));
+        EXPECT_NEAR(actual, expected, 1e-10 * fabs(expected));
     };
 
     for (int j = 0; j < kK; ++j) near(result.coefficients[j], coefficients(j + 1));
     near(result.individual.intercept, coefficients(0));
     near(result.rSquared, 1.0 - sse / sst);
-    near(result.individual.seEstimate, std::sqrt(sse / (kRows - kK - 1)));
+    near(result.individual.seEstimate, sqrt(sse / (kRows - kK - 1)));
     near(result.individual.leverage, u.squaredNorm());
     near(result.individual.predicted, x0.dot(coefficients));
     EXPECT_EQ(result.individual.df, kRows - kK - 1);
@@ -300,7 +300,7 @@ TEST(MultipleRegression, RoundingMovesThePredictionLittleBelowTheCollinearityLim
             const double zs[3] = {z % 5 - 2.0, z / 5 % 5 - 2.0, z / 25 - 2.0};
             double shift = m.individual.intercept - base.individual.intercept;
             for (int j = 0; j < 3; ++j) shift += (m.coefficients[j] - base.coefficients[j]) * zs[j];
-            worst = std::max(worst, std::fabs(shift) / base.individual.seEstimate);
+            worst = std::max(worst, fabs(shift) / base.individual.seEstimate);
         }
     }
     EXPECT_LT(worst, 0.1);

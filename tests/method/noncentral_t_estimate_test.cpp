@@ -28,7 +28,7 @@ TEST(NoncentralTEstimate, FollowsBoostAndTheLibrarysDistributionFunction) {
     for (const double df : {1.0, 2.0, 5.5, 38.0, 309.0, 9999.0}) {
         for (const double z : {-2.0, -0.5, 0.0, 1.0, 2.0}) {
             for (const auto& group : groups) {
-                const double x = group[0] + z * std::sqrt(1.0 + group[0] * group[0] / (2.0 * df));
+                const double x = group[0] + z * sqrt(1.0 + group[0] * group[0] / (2.0 * df));
                 for (const double delta : group) {
                     const std::string at =
                         "df " + std::to_string(df) + ", delta " + std::to_string(delta) + ", x " + std::to_string(x);
@@ -37,7 +37,7 @@ TEST(NoncentralTEstimate, FollowsBoostAndTheLibrarysDistributionFunction) {
                         boost::math::cdf(boost::math::non_central_t_distribution<Extended>(df, delta), x);
                     // The library's ln Gamma, which the estimate shares, is good to 2e-10.
                     EXPECT_NEAR(ours, static_cast<double>(boost), 1e-9) << at;
-                    if (std::fabs(delta) < 1e-5 || boost < 0.01_x || boost > 0.99_x) continue;
+                    if (fabs(delta) < 1e-5 || boost < 0.01_x || boost > 0.99_x) continue;
                     const distrib::NoncentralTDistribution library(df, delta);
                     EXPECT_NEAR(ours, static_cast<double>(library.DistributionFunction(x)), 1e-10) << at;
                     ++followed;
@@ -50,12 +50,12 @@ TEST(NoncentralTEstimate, FollowsBoostAndTheLibrarysDistributionFunction) {
 
 TEST(NoncentralTEstimate, IsNaNBeyondItsBounds) {
     NoncentralTEstimate estimate;
-    const double limit = std::sqrt(2.0 * kEstimateMaxLambda);
-    EXPECT_FALSE(std::isnan(estimate.DistributionFunction(limit, kEstimateMaxDf, limit)));
-    EXPECT_TRUE(std::isnan(estimate.DistributionFunction(-limit, 10.0, -limit * 1.001)));
-    EXPECT_TRUE(std::isnan(estimate.DistributionFunction(0.0, kEstimateMaxDf * 1.001, 1.0)));
-    EXPECT_TRUE(std::isnan(estimate.DistributionFunction(0.0, 0.0, 1.0)));
-    EXPECT_TRUE(std::isnan(estimate.DistributionFunction(INFINITY, 10.0, 1.0)));
+    const double limit = sqrt(2.0 * kEstimateMaxLambda);
+    EXPECT_FALSE(isnan(estimate.DistributionFunction(limit, kEstimateMaxDf, limit)));
+    EXPECT_TRUE(isnan(estimate.DistributionFunction(-limit, 10.0, -limit * 1.001)));
+    EXPECT_TRUE(isnan(estimate.DistributionFunction(0.0, kEstimateMaxDf * 1.001, 1.0)));
+    EXPECT_TRUE(isnan(estimate.DistributionFunction(0.0, 0.0, 1.0)));
+    EXPECT_TRUE(isnan(estimate.DistributionFunction(INFINITY, 10.0, 1.0)));
 }
 
 }  // namespace

@@ -13,7 +13,7 @@ namespace {
 using testing::RecordedMessage;
 using testing::RecordingMessenger;
 
-double ExactNormalCdf(double x) { return 0.5 * std::erfc(-x / std::sqrt(2.0)); }
+double ExactNormalCdf(double x) { return 0.5 * erfc(-x / sqrt(2.0)); }
 
 TEST(NormalCdf, AtZeroRunsAllTwentyStepsAndWarns) {
     RecordingMessenger messenger;
@@ -37,7 +37,7 @@ TEST(NormalCdf, WithinOneTenMillionthEverywhere) {
     RecordingMessenger messenger;
     double worst = 0.0, worstX = 0.0;
     auto check = [&](double x) {
-        const double error = std::fabs(NormalCdf(x, messenger) - ExactNormalCdf(x));
+        const double error = fabs(NormalCdf(x, messenger) - ExactNormalCdf(x));
         if (error > worst) worst = error, worstX = x;
     };
     for (double x = -60.0; x <= 60.0; x += 0.001) check(x);

@@ -30,15 +30,15 @@ const Extended kLargestDf = 2147483645.0_x;  // N = 2147483647
 // Boost's variance is the same difference of nearly equal terms, but its mean factor comes from an
 // accurate gamma ratio, so in Extended it stays good to about 1e-10 of the variance even at nu = 2e9.
 TEST(NoncentralTMoments, AgreeWithBoostAtEveryDf) {
-    for (const Extended nu : {3.0_x, 10.0_x, 38.0_x, 1000.0_x, 1001.0_x, 1e5_x, 1e8_x, 2e9_x, kLargestDf}) {
-        for (const Extended delta : {1.0_x, -100.0_x, 20000.0_x, -32768.0_x}) {
+    for (const Extended& nu : {3.0_x, 10.0_x, 38.0_x, 1000.0_x, 1001.0_x, 1e5_x, 1e8_x, 2e9_x, kLargestDf}) {
+        for (const Extended& delta : {1.0_x, -100.0_x, 20000.0_x, -32768.0_x}) {
             const NoncentralTDistribution ours(nu, delta);
             const boost::math::non_central_t_distribution<Extended> reference(nu, delta);
             const Extended mean = boost::math::mean(reference), variance = boost::math::variance(reference);
             // Up to nu = 1000 the mean comes from two LnGamma values, good to about 1e-11 of their difference.
-            EXPECT_LE(std::fabs(ours.Mean() - mean), (nu <= 1000.0_x ? 1e-11_x : 1e-15_x) * std::fabs(mean))
+            EXPECT_LE(fabs(ours.Mean() - mean), (nu <= 1000.0_x ? 1e-11_x : 1e-15_x) * fabs(mean))
                 << "nu " << nu << " delta " << delta;
-            EXPECT_LE(std::fabs(ours.Variance() - variance), 1e-8_x * variance) << "nu " << nu << " delta " << delta;
+            EXPECT_LE(fabs(ours.Variance() - variance), 1e-8_x * variance) << "nu " << nu << " delta " << delta;
         }
     }
 }
@@ -47,9 +47,9 @@ TEST(NoncentralTMoments, AgreeWithBoostAtEveryDf) {
 // could not even place its first bracket.
 TEST(LongestPaths, QuantileAtTheLargestDfAndAModerateNoncentrality) {
     const NoncentralTDistribution ours(kLargestDf, -20000.0_x);
-    const Extended expected =
-        boost::math::quantile(boost::math::non_central_t_distribution<Extended>(kLargestDf, -20000.0_x), 0.975_x);
-    EXPECT_NEAR(ours.Quantile(0.975_x), expected, 1e-8_x * std::fabs(expected));
+    const long double expected = boost::math::quantile(
+        boost::math::non_central_t_distribution<long double>(static_cast<long double>(kLargestDf), -20000.0L), 0.975L);
+    EXPECT_NEAR(static_cast<long double>(ours.Quantile(0.975_x)), expected, 1e-8L * std::fabs(expected));
 }
 
 // The bracket's downward doubling ends at -32768 on success; the series then sums about 11 |delta|
@@ -57,20 +57,20 @@ TEST(LongestPaths, QuantileAtTheLargestDfAndAModerateNoncentrality) {
 // about 1e-9 of the distribution function.
 TEST(LongestPaths, QuantileAtTheDeepestNoncentrality) {
     const NoncentralTDistribution ours(38.0_x, -32768.0_x);
-    const Extended expected =
-        boost::math::quantile(boost::math::non_central_t_distribution<Extended>(38.0_x, -32768.0_x), 0.975_x);
-    EXPECT_NEAR(ours.Quantile(0.975_x), expected, 1e-8_x * std::fabs(expected));
+    const long double expected =
+        boost::math::quantile(boost::math::non_central_t_distribution<long double>(38.0L, -32768.0L), 0.975L);
+    EXPECT_NEAR(static_cast<long double>(ours.Quantile(0.975_x)), expected, 1e-8L * std::fabs(expected));
 }
 
 // One doubling further the distribution function refuses lambda = 65536^2 / 2 with its range error,
 // also at the largest df, where the quantile's first bracket once failed with an invalid operation.
 TEST(LongestPaths, TheBracketEndsAtTheLibraryRange) {
-    for (const Extended df : {38.0_x, kLargestDf}) {
+    for (const Extended& df : {38.0_x, kLargestDf}) {
         try {
             FindNoncentrality(df, -40000.0_x, 0.975_x);
-            ADD_FAILURE() << "no error at df " << df;
+            ADD_FAILURE() << "no error at df " << static_cast<double>(df);
         } catch (const distrib::ArgumentError& error) {
-            EXPECT_EQ(error.what(), distrib::ErrorText(1361)) << "df " << df;
+            EXPECT_EQ(error.what(), distrib::ErrorText(1361)) << "df " << static_cast<double>(df);
         }
     }
 }

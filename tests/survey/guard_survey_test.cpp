@@ -28,6 +28,22 @@ namespace {
 using namespace brindle::survey;
 using distrib::Extended;
 using namespace distrib::literals;
+using distrib::erf;
+using distrib::erfc;
+using distrib::exp;
+using distrib::fabs;
+using distrib::floor;
+using distrib::isfinite;
+using distrib::isgreater;
+using distrib::isless;
+using distrib::isnan;
+using distrib::log;
+using distrib::log1p;
+using distrib::nearbyint;
+using distrib::nextafter;
+using distrib::pow;
+using distrib::sqrt;
+using distrib::trunc;
 
 constexpr std::uint64_t kSeed = 1;
 const Extended kRequiredHeadroom = 2.0_x;
@@ -63,7 +79,7 @@ struct Headroom {
         return against > 0.0_x ? value / against : INFINITY;
     }
     std::string Figure() const {
-        if (!std::isfinite(Ratio())) return "unbounded";
+        if (!isfinite(Ratio())) return "unbounded";
         return (measured > 0.0_x ? "" : "at least ") + Format(Ratio());
     }
 };
@@ -105,11 +121,11 @@ TEST(GuardSurvey, GuardMargin) {
     const std::string counts = std::to_string(disagreements) + " disagreements in " + std::to_string(probes) +
                                " probes of " + Counts(ordinary.cases, far.cases);
     Check({"kGuardMargin " + Format(brindle::kGuardMargin) + " noise units", brindle::kGuardMargin, worst.farthestUnits,
-           std::ldexp(1.0_x, kNearestGuardProbe),
+           ldexp(1.0_x, kNearestGuardProbe),
            (worst.farthestUnits > 0.0
                 ? "the farthest disagreement " + Format(worst.farthestUnits) + " noise units beyond the bracket (" +
                       Format(std::max(ordinary.largestGuardShare, far.largestGuardShare)) + " of the case's guard)"
-                : "no disagreement as near as the nearest probe, " + Format(std::ldexp(1.0_x, kNearestGuardProbe)) +
+                : "no disagreement as near as the nearest probe, " + Format(ldexp(1.0_x, kNearestGuardProbe)) +
                       " noise units beyond the bracket") +
                ", " + counts,
            worst.farthestAt});
