@@ -8,7 +8,7 @@
 // would change.
 //
 // The library calls the mathematical functions unqualified (exp(x), not std::exp(x)), so that the software
-// type finds its own; the using-declarations below give the built-in types the standard library's.
+// type finds its own; distrib::functions gives the built-in types the standard library's.
 #pragma once
 
 #include <cfloat>
@@ -60,13 +60,9 @@ Extended operator""_x() {
 #endif
 }  // namespace literals
 
-#if BRINDLE_EXTENDED_KIND == 2
-// Comparisons that raise nothing for a NaN, as the standard's are for the built-in types: in software every
-// comparison is so.
-inline bool isgreater(const Extended& a, const Extended& b) { return a > b; }
-inline bool isless(const Extended& a, const Extended& b) { return a < b; }
-#endif
-
+// The mathematical functions, found unqualified by the built-in types and the software type alike; code
+// outside the library takes them with `using namespace distrib::functions;`.
+inline namespace functions {
 using std::erf;
 using std::erfc;
 using std::exp;
@@ -84,5 +80,12 @@ using std::nextafter;
 using std::pow;
 using std::sqrt;
 using std::trunc;
+#if BRINDLE_EXTENDED_KIND == 2
+// Comparisons that raise nothing for a NaN, as the standard's are for the built-in types: in software every
+// comparison is so.
+inline bool isgreater(const Extended& a, const Extended& b) { return a > b; }
+inline bool isless(const Extended& a, const Extended& b) { return a < b; }
+#endif
+}  // namespace functions
 
 }  // namespace distrib

@@ -14,22 +14,7 @@ namespace distrib_test {
 
 using distrib::Extended;
 using namespace distrib::literals;
-using distrib::erf;
-using distrib::erfc;
-using distrib::exp;
-using distrib::fabs;
-using distrib::floor;
-using distrib::isfinite;
-using distrib::isgreater;
-using distrib::isless;
-using distrib::isnan;
-using distrib::log;
-using distrib::log1p;
-using distrib::nearbyint;
-using distrib::nextafter;
-using distrib::pow;
-using distrib::sqrt;
-using distrib::trunc;
+using namespace distrib::functions;
 
 // The tolerance of one row: the error may reach the larger of the two bounds.
 struct Tolerance {

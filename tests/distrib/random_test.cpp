@@ -21,22 +21,7 @@ namespace {
 
 using distrib::Extended;
 using namespace distrib::literals;
-using distrib::erf;
-using distrib::erfc;
-using distrib::exp;
-using distrib::fabs;
-using distrib::floor;
-using distrib::isfinite;
-using distrib::isgreater;
-using distrib::isless;
-using distrib::isnan;
-using distrib::log;
-using distrib::log1p;
-using distrib::nearbyint;
-using distrib::nextafter;
-using distrib::pow;
-using distrib::sqrt;
-using distrib::trunc;
+using namespace distrib::functions;
 using distrib_test::Format;
 
 constexpr std::int64_t kModulus1 = 2147483563, kMultiplier1 = 40014;
