@@ -435,26 +435,23 @@ private slots:
         }
     }
 
-    void summaryValueNoFieldHoldsIsRefusedAtOpening() {
-        const QString path = folder_.filePath("huge.csv");
-        brindle::testing::WriteFile(path, "variable,mean,sd,a,b\na,1,2,1,0.5\nb,1e300,3,0.5,1\n");
-        MultipleProgram program(folder_.path());
-        program.FillGrid(kRows, kSampleSize);
-        program.Click("helpButton");
-        program.desktop.openAnswers.push_back(path);
-        program.Click("openSummaryButton");
-        QCOMPARE(program.desktop.messenger.Boxes(),
-                 Boxes({{"warning", "SUMMARY FILE ERROR\r(  " + path.toStdString() +
-                                        "  )\r\rLine 3: the mean of b is 1e+300, which no field of the worksheet "
-                                        "holds as a plain number (at most 32 characters, without an exponent). "
-                                        "Check that value in the file."}}));
-        QCOMPARE(program.Cell(0, kNameColumn), QStringLiteral("age"));
-        QCOMPARE(program.Find<QLineEdit>("sampleSizeEdit")->text(), QStringLiteral("40"));
+    // A file that cannot be read, or holds a value no field holds, is refused whole: the worksheet keeps
+    // what it held.
+    void summaryFileRefusedAtOpeningChangesNothing_data() {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("says");
+        QTest::newRow("not a number") << QByteArray("variable,mean,sd,a,b\na,1,2,1,0.5\nb,1,x,0.5,1\n")
+                                      << "Line 3, column 3: expected a number for the standard deviation of b";
+        QTest::newRow("no field holds it")
+            << QByteArray("variable,mean,sd,a,b\na,1,2,1,0.5\nb,1e300,3,0.5,1\n")
+            << "Line 3: the mean of b is 1e+300, which no field of the worksheet holds as a plain number (at most 32 "
+               "characters, without an exponent). Check that value in the file.";
     }
-
-    void malformedSummaryFileChangesNothing() {
-        const QString path = folder_.filePath("broken.csv");
-        brindle::testing::WriteFile(path, "variable,mean,sd,a,b\na,1,2,1,0.5\nb,1,x,0.5,1\n");
+    void summaryFileRefusedAtOpeningChangesNothing() {
+        QFETCH(QByteArray, file);
+        QFETCH(QString, says);
+        const QString path = folder_.filePath("refused.csv");
+        brindle::testing::WriteFile(path, file);
         MultipleProgram program(folder_.path());
         program.FillGrid(kRows, kSampleSize);
         program.Click("helpButton");
@@ -463,7 +460,7 @@ private slots:
         const Messages boxes = program.desktop.messenger.Boxes();
         QCOMPARE(boxes.size(), std::size_t(1));
         QCOMPARE(boxes[0].kind, std::string("warning"));
-        QVERIFY2(QString::fromStdString(boxes[0].text).startsWith("SUMMARY FILE ERROR\r(  " + path + "  )\r\rLine 3"),
+        QVERIFY2(QString::fromStdString(boxes[0].text).startsWith("SUMMARY FILE ERROR\r(  " + path + "  )\r\r" + says),
                  boxes[0].text.c_str());
         QCOMPARE(program.Cell(1, kNameColumn), QStringLiteral("education"));
         QCOMPARE(program.Find<QLineEdit>("sampleSizeEdit")->text(), QStringLiteral("40"));
