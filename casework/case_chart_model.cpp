@@ -131,12 +131,12 @@ DiscrepancyPanel BuildDiscrepancy(const CaseAnalysis& a, LimitChoice limits) {
     if (lowerTail) panel.tail.push_back(at);
 
     const auto edgeNote = [zLimit](const ZMark& mark) {
-        return mark.clamped ? Formatted("(off the scale: drawn at z = %+.0f)", mark.z > 0 ? zLimit : -zLimit)
+        return mark.clamped ? Formatted("(off the scale: drawn at %+.0f)", mark.z > 0 ? zLimit : -zLimit)
                             : std::string();
     };
     panel.tailLabel =
         Formatted("%1.6f%% of the population\nbeyond the individual", a.percentBeyond) +
-        (panel.individual.clamped ? "\n" + edgeNote(panel.individual) : Formatted("\n(z = %.3f)", panel.individual.z));
+        (panel.individual.clamped ? "\n" + edgeNote(panel.individual) : Formatted("\n(normal deviate %.3f)", panel.individual.z));
     switch (limits) {
         case LimitChoice::TwoSided:
             panel.intervalLabel = "95% limits: " + Formatted("%1.7f%%", a.lowerPercent.value_or(0)) + " to " +

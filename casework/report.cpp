@@ -48,6 +48,22 @@ std::string LimitLine(const CaseAnalysis& analysis, LimitChoice limits) {
     return {};
 }
 
+std::string EffectSizeLine(const CaseAnalysis& analysis) {
+    const std::string effect =
+        ReportFormat(" Effect size (z) for the discrepancy between individual's obtained and predicted scores = %1.4f",
+                     analysis.effectSize);
+    if (analysis.effectLower && analysis.effectUpper)
+        return ReportFormat("%s, 95%% confidence limits on z = %1.4f to %1.4f", effect.c_str(), *analysis.effectLower,
+                            *analysis.effectUpper);
+    if (analysis.effectLower)
+        return ReportFormat("%s, 95%% (one-sided) lower confidence limit on z = %1.4f", effect.c_str(),
+                            *analysis.effectLower);
+    if (analysis.effectUpper)
+        return ReportFormat("%s, 95%% (one-sided) upper confidence limit on z = %1.4f", effect.c_str(),
+                            *analysis.effectUpper);
+    return effect;
+}
+
 std::vector<std::string> ReportHeading(const std::string& programTitle, const std::string& commentsCaption,
                                        const std::vector<std::string>& notes, bool resultsHaveLines) {
     std::vector<std::string> lines;
@@ -90,6 +106,7 @@ std::vector<std::string> IndividualReportLines(const CaseAnalysis& a, LimitChoic
                      "individual = %1.6f%%",
                      a.percentBeyond));
     lines.push_back(LimitLine(a, limits));
+    lines.push_back(EffectSizeLine(a));
     lines.emplace_back("");
     return lines;
 }

@@ -31,6 +31,10 @@ std::string InputReportLine(const std::string& caption, const std::string& text)
 // The confidence-limit line for the chosen limits.
 std::string LimitLine(const CaseAnalysis& analysis, LimitChoice limits);
 
+// The effect size and its limits, as the percentage's limits bound it: both when two-sided, else the one
+// bound on the side the one-sided limit gives.
+std::string EffectSizeLine(const CaseAnalysis& analysis);
+
 // The pieces every report block is made of, for the blocks of other analyses.
 
 // printf's formatting into a string.
@@ -45,7 +49,7 @@ std::vector<std::string> ReportHeading(const std::string& programTitle, const st
 std::string StandardErrorOfEstimateLine(const CaseAnalysis& analysis);
 
 // From the blank line after the standard error of estimate to the block's end: the individual's predicted
-// score, discrepancy and t, the probabilities, the percentage and the limits.
+// score, discrepancy and t, the probabilities, the percentage and its limits, the effect size and its limits.
 std::vector<std::string> IndividualReportLines(const CaseAnalysis& analysis, LimitChoice limits);
 
 }  // namespace brindle

@@ -45,6 +45,9 @@ constexpr ResultColumn kSharedColumns[] = {
     {"percent_beyond", [](const CaseAnalysis& a) -> std::optional<double> { return a.percentBeyond; }},
     {"lower_percent", [](const CaseAnalysis& a) { return a.lowerPercent; }},
     {"upper_percent", [](const CaseAnalysis& a) { return a.upperPercent; }},
+    {"z", [](const CaseAnalysis& a) -> std::optional<double> { return a.effectSize; }},
+    {"z_lower", [](const CaseAnalysis& a) { return a.effectLower; }},
+    {"z_upper", [](const CaseAnalysis& a) { return a.effectUpper; }},
 };
 
 template <std::size_t N>

@@ -27,7 +27,7 @@ struct ResultField {
     bool whole = false;  // a count (the degrees of freedom)
 };
 
-// The results of the analysis with one predictor, correlation to upper_percent; analysis may be null.
+// The results of the analysis with one predictor, correlation to z_upper; analysis may be null.
 std::vector<ResultField> ResultFields(const CaseAnalysis* analysis);
 
 // The names of the result columns, from correlation to error.

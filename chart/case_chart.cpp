@@ -181,7 +181,7 @@ std::unique_ptr<QChart> DiscrepancyChart(const CaseChartModel& model) {
     const DiscrepancyPanel& panel = model.discrepancy;
     Axes axes{};
     auto chart = NewChart(QStringLiteral("How unusual the discrepancy is"),
-                          QStringLiteral("z for the percentage beyond the individual"), QStringLiteral("Density"),
+                          QStringLiteral("Normal deviate of the percentage beyond the individual"), QStringLiteral("Density"),
                           panel.z, {0, kDensityTop}, axes);
     axes.x->setRange(panel.z.min, panel.z.max);     // the positions are clamped to exactly this range
     axes.y->setRange(0, kDensityTop * (1 + 1e-9));  // so that the top tick is labelled

@@ -16,7 +16,7 @@ namespace {
 using brindle::fuzzing::FirstLines;
 using brindle::fuzzing::Require;
 
-constexpr std::size_t kResultColumns = 15;  // correlation ... upper_percent, error
+constexpr std::size_t kResultColumns = 18;  // correlation ... z_upper, error
 
 }  // namespace
 

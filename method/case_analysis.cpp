@@ -26,6 +26,7 @@ void TestDiscrepancy(CaseAnalysis& a, double y0, double n, std::int32_t df, doub
     a.percentBeyond = 100.0 * a.pOneTailed;
     const Noted leverage = Noted(spread) + 1.0 / sampleSize;
     a.leverage = double(leverage);
+    a.effectSize = double((obtained - predicted) / seEstimate);
     a.limitStatistic = double(-Noted(fabs(y0 - a.predicted)) / seEstimate / sqrt(leverage));
     distrib::CheckFloatingPoint();
 }

@@ -26,6 +26,12 @@ struct CaseAnalysis {
     double limitStatistic = 0;
     std::optional<double> lowerPercent;  // only the limits the choice asks for are computed
     std::optional<double> upperPercent;
+    // The effect size z: the discrepancy in standard deviations of the control population's discrepancies,
+    // discrepancy / seEstimate. Its limits come from the same noncentralities as the percentage's, ordered
+    // on the z axis: a one-sided limit on the percentage bounds z on one side only.
+    double effectSize = 0;
+    std::optional<double> effectLower;
+    std::optional<double> effectUpper;
 };
 
 enum class ComputeOutcome {
@@ -38,8 +44,8 @@ enum class ComputeOutcome {
 // The test of the individual's discrepancy, the same for every regression built from summary statistics.
 // Given a.predicted and a.seEstimate, fills the discrepancy, the standard error for a new case
 // seEstimate * sqrt(spread + 1/n + 1), t, df, the probabilities, the percentage beyond the individual,
-// the leverage h = spread + 1/n and the statistic the confidence limits are found from,
-// -|discrepancy| / seEstimate / sqrt(h). spread is the part of h that the individual's predictor scores
+// the leverage h = spread + 1/n, the effect size discrepancy / seEstimate and the statistic the confidence
+// limits are found from, -|discrepancy| / seEstimate / sqrt(h). spread is the part of h that the individual's predictor scores
 // make: (x - meanX)^2 / (sdX^2 (n - 1)) for one predictor. Throws distrib::FloatingPointError when a
 // step overflowed or was invalid. The limits themselves are ComputeLimits' work.
 void TestDiscrepancy(CaseAnalysis& a, double y0, double n, std::int32_t df, double spread);

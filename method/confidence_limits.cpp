@@ -47,13 +47,23 @@ const Extended kRecordingDelta = 1024.0_x;  // a series of about 11,000 terms
 constexpr double kNormalCdfFloorZone = 1.25e-9;
 const Extended kSqrtTwo = 1.414213562373095048801688724209698_x;
 
-double Percentage(double leverage, Extended delta, Messenger& messenger) {
-    const double z = sqrt(leverage) * static_cast<double>(delta);
+double Percentage(double z, Messenger& messenger) {
     double probability = NormalCdf(z, messenger);
     if (probability < kNormalCdfFloorZone || probability > 1.0 - kNormalCdfFloorZone)
         probability =
             static_cast<double>(0.5_x * erfc(-static_cast<Extended>(z) / kSqrtTwo));
     return std::clamp(100.0 * probability, 0.0, 100.0);
+}
+
+// Records the limit that a noncentrality gives on the percentage (a lower or an upper one) and the same limit
+// on the effect size: sqrt(h) * delta is the limit on the standardized scale, -|z|, so the effect size's
+// limit is minus it, signed as the discrepancy (positive on the line).
+void RecordLimit(CaseAnalysis& a, bool lowerPercent, Extended delta, Messenger& messenger) {
+    const double deviate = sqrt(a.leverage) * static_cast<double>(delta);
+    (lowerPercent ? a.lowerPercent : a.upperPercent) = Percentage(deviate, messenger);
+    // A smaller percentage lies further out on the side of the discrepancy.
+    const bool below = a.discrepancy < 0;
+    (lowerPercent == below ? a.effectLower : a.effectUpper) = below ? deviate : 0.0 - deviate;
 }
 
 // The evaluations of F made by the quantiles of one search, and the signs of F(x) - p they make certain at
@@ -197,17 +207,15 @@ void ComputeLimits(CaseAnalysis& analysis, LimitChoice limits, Messenger& messen
             case LimitChoice::TwoSided: {
                 const double deltaLower = static_cast<double>(FindNoncentrality(df, T, kTwoSidedLowerP));
                 const double deltaUpper = static_cast<double>(FindNoncentrality(df, T, kTwoSidedUpperP));
-                analysis.upperPercent = Percentage(analysis.leverage, deltaUpper, messenger);
-                analysis.lowerPercent = Percentage(analysis.leverage, deltaLower, messenger);
+                RecordLimit(analysis, false, deltaUpper, messenger);
+                RecordLimit(analysis, true, deltaLower, messenger);
                 break;
             }
             case LimitChoice::OneSidedLower:
-                analysis.lowerPercent = Percentage(
-                    analysis.leverage, static_cast<double>(FindNoncentrality(df, T, kOneSidedLowerP)), messenger);
+                RecordLimit(analysis, true, static_cast<double>(FindNoncentrality(df, T, kOneSidedLowerP)), messenger);
                 break;
             case LimitChoice::OneSidedUpper:
-                analysis.upperPercent = Percentage(
-                    analysis.leverage, static_cast<double>(FindNoncentrality(df, T, kOneSidedUpperP)), messenger);
+                RecordLimit(analysis, false, static_cast<double>(FindNoncentrality(df, T, kOneSidedUpperP)), messenger);
                 break;
         }
     } catch (const distrib::ArgumentError& error) {

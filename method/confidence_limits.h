@@ -25,8 +25,9 @@ inline constexpr const char* kLimitsOutOfReach =
     "predicted score (too many standard errors for a sample of this size). Check the individual's scores "
     "and the sample size.";
 
-// Fills lowerPercent and/or upperPercent of the analysis as the choice asks; the search's range error
-// becomes std::range_error with kLimitsOutOfReach.
+// Fills lowerPercent and/or upperPercent of the analysis as the choice asks, and the same limits on the
+// effect size (effectLower, effectUpper); the search's range error becomes std::range_error with
+// kLimitsOutOfReach.
 void ComputeLimits(CaseAnalysis& analysis, LimitChoice limits, Messenger& messenger);
 
 }  // namespace brindle

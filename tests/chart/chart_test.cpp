@@ -208,9 +208,9 @@ TEST(DiscrepancyPanel, AnIndividualAboveTheLineLiesInTheUpperTail) {
     EXPECT_NEAR(tail.front().x(), z, 2e-7);
     EXPECT_EQ(tail.back().x(), model.discrepancy.z.max);
     for (int i = 1; i < tail.size(); ++i) EXPECT_GT(tail[i].x(), tail[i - 1].x());
-    EXPECT_NE(model.discrepancy.tailLabel.find("(z = 1.950)"), std::string::npos) << model.discrepancy.tailLabel;
+    EXPECT_NE(model.discrepancy.tailLabel.find("(normal deviate 1.950)"), std::string::npos) << model.discrepancy.tailLabel;
     EXPECT_EQ(chart->axes(Qt::Horizontal).front()->titleText(),
-              QStringLiteral("z for the percentage beyond the individual"));
+              QStringLiteral("Normal deviate of the percentage beyond the individual"));
 }
 
 // An individual far above the line: the percentage and both limits are (nearly) 0, their positions far

@@ -7,9 +7,13 @@
 #include <boost/math/distributions/non_central_t.hpp>
 #include <boost/math/distributions/normal.hpp>
 #include <cmath>
+#include <optional>
 #include <stdexcept>
+#include <tuple>
 
+#include "distrib/floating_point.h"
 #include "distrib/noncentral_t_distribution.h"
+#include "method/bivariate_regression.h"
 #include "tests/support/recording_messenger.h"
 #include "method/extended.h"
 
@@ -132,6 +136,61 @@ TEST(ComputeLimits, FarFromTheLineTheLimitsAreExactInOrderAndFalling) {
         EXPECT_LT(upper, previousUpper);
         previousLower = lower;
         previousUpper = upper;
+    }
+}
+
+// The effect size and its limits describe the same limits as the percentage's. With T the observed
+// statistic -|z| / sqrt(h) and s the sign of the discrepancy, a limit L on z is a noncentrality
+// delta = -s L / sqrt(h) at which T is the limit's quantile of the noncentral t (Boost.Math's distribution
+// function there is the quantile's probability), and the percentage's limit is 100 Phi(-s L) (Boost.Math's
+// normal). The worked example's statistics below, above and on the line, with each choice of limits.
+TEST(ComputeLimits, TheEffectSizeLimitsAreThePercentageLimitsOnTheZScale) {
+    struct Row {
+        double y;
+        LimitChoice choice;
+        double aboutZ;
+    };
+    for (const Row& row : {Row{100, LimitChoice::TwoSided, -2.3032}, Row{100, LimitChoice::OneSidedLower, -2.3032},
+                           Row{100, LimitChoice::OneSidedUpper, -2.3032}, Row{140, LimitChoice::TwoSided, 2.0839},
+                           Row{140, LimitChoice::OneSidedLower, 2.0839}, Row{140, LimitChoice::OneSidedUpper, 2.0839},
+                           Row{121, LimitChoice::TwoSided, 0.0}}) {
+        SCOPED_TRACE(std::to_string(row.y) + " " + std::to_string(static_cast<int>(row.choice)));
+        const BivariateCase c{100, 15, 105, 15, 40, 120, row.y};
+        distrib::ClearFloatingPointFlags();  // as Compute does before an analysis
+        CaseAnalysis a = AnalyseBivariate(c, 0.8);
+        RecordingMessenger messenger;
+        ComputeLimits(a, row.choice, messenger);
+        const double h = a.leverage, s = a.discrepancy < 0 ? -1 : 1;
+        EXPECT_NEAR(a.effectSize, row.aboutZ, 5e-5);  // (y - 121) / (15 sqrt(1 - 0.64) sqrt(39 / 38))
+        EXPECT_NEAR(a.effectSize, a.discrepancy / a.seEstimate, 1e-15);
+        EXPECT_NEAR(std::fabs(a.effectSize) * std::sqrt(1 / h), -a.limitStatistic, 1e-12);
+        EXPECT_NEAR(a.effectSize / std::sqrt(1 + h), a.tStatistic, 1e-12);
+
+        // Which z bound each limit on the percentage gives: the lower limit on the percentage lies further
+        // out, on the side of the discrepancy.
+        const bool below = s < 0;
+        const std::optional<double>& fromLower = below ? a.effectLower : a.effectUpper;
+        const std::optional<double>& fromUpper = below ? a.effectUpper : a.effectLower;
+        ASSERT_EQ(fromLower.has_value(), a.lowerPercent.has_value());
+        ASSERT_EQ(fromUpper.has_value(), a.upperPercent.has_value());
+        const double lowerP = row.choice == LimitChoice::TwoSided ? 0.975 : 0.95;
+        const double upperP = row.choice == LimitChoice::TwoSided ? 0.025 : 0.05;
+        for (const auto& [limit, percent, p] :
+             {std::tuple(fromLower, a.lowerPercent, lowerP), std::tuple(fromUpper, a.upperPercent, upperP)}) {
+            if (!limit) continue;
+            const double delta = -s * *limit / std::sqrt(h);
+            const double F = boost::math::cdf(boost::math::non_central_t_distribution<double>(a.df, delta),
+                                              a.limitStatistic);
+            EXPECT_NEAR(F, p, 2e-6);  // the search stops within 1e-6 of the root in delta
+            // The percentage's normal function takes 1/sqrt(2 pi) to eight decimals: within 1.5e-7 percent.
+            EXPECT_NEAR(*percent, 100 * boost::math::cdf(boost::math::normal(), -s * *limit), 1.5e-7);
+        }
+        if (a.effectLower) {
+            EXPECT_LT(*a.effectLower, a.effectSize);
+        }
+        if (a.effectUpper) {
+            EXPECT_GT(*a.effectUpper, a.effectSize);
+        }
     }
 }
 

@@ -103,7 +103,7 @@ const Chart = (() => {
   const INTERVAL = 0.45, INTERVAL_LABEL = 0.49, TAIL_LABEL = 0.555, TICK = 0.015, ARROW = 0.25, TOP = 0.6;
 
   function discrepancyPanel(d) {
-    const { svg, plot, s } = panel('How unusual the discrepancy is', 'z for the percentage beyond the individual', 'Density', d.z, [0, TOP], 'discrepancy');
+    const { svg, plot, s } = panel('How unusual the discrepancy is', 'Normal deviate of the percentage beyond the individual', 'Density', d.z, [0, TOP], 'discrepancy');
     const pattern = element('pattern', { id: 'hatch', patternUnits: 'userSpaceOnUse', width: 8, height: 8 }, svg.querySelector('defs'));
     element('rect', { width: 8, height: 8, fill: '#e6e6e6' }, pattern);
     element('path', { d: 'M0,8L8,0', stroke: '#000', 'stroke-width': 1 }, pattern);
