@@ -102,7 +102,8 @@ TEST(MultipleReport, ShowsTheSampleTheEquationAndRSquared) {
     };
     EXPECT_EQ(Lines(from, from + static_cast<long>(expected.size())), expected);
     EXPECT_EQ(block.back(), "");
-    EXPECT_EQ(block[block.size() - 2].rfind(" 95% confidence limits on the percentage = ", 0), 0u);
+    EXPECT_EQ(block[block.size() - 3].rfind(" 95% confidence limits on the percentage = ", 0), 0u);
+    EXPECT_EQ(block[block.size() - 2].rfind(" Effect size (z) for the discrepancy", 0), 0u);
 
     // A number wider than its column stays apart from the one before it.
     inputs.variables[2] = {"memory", 31, 2000000};

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <boost/math/distributions/normal.hpp>
+#include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -116,15 +119,37 @@ void ExpectLimitLine(const std::string& line, LimitChoice limits) {
     EXPECT_EQ(values.substr(values.find('.') + 1, 8).find('%'), 7u) << "seven decimals: " << line;
 }
 
+// The effect size's line: z to four decimals, then the limits on z, which lie where the normal leaves the
+// printed percentages beyond them (below the line, on the left): the same limits on another scale.
+void ExpectEffectSizeLine(const std::string& line, const std::string& limitLine, LimitChoice limits) {
+    const std::string prefix =
+        " Effect size (z) for the discrepancy between individual's obtained and predicted scores = -2.3032, ";
+    ASSERT_EQ(line.rfind(prefix, 0), 0u) << line;
+    std::vector<double> percentages;
+    for (const char* at = limitLine.c_str() + limitLine.find('='); *at; ++at)
+        if (std::isdigit(static_cast<unsigned char>(*at)) && at[-1] == ' ') percentages.push_back(std::strtod(at, nullptr));
+    const auto z = [](double percent) { return boost::math::quantile(boost::math::normal(), percent / 100); };
+    char expected[160];
+    if (limits == LimitChoice::TwoSided)
+        std::snprintf(expected, sizeof expected, "95%% confidence limits on z = %1.4f to %1.4f", z(percentages.at(0)),
+                      z(percentages.at(1)));
+    else
+        std::snprintf(expected, sizeof expected, "95%% (one-sided) %s confidence limit on z = %1.4f",
+                      limits == LimitChoice::OneSidedLower ? "lower" : "upper", z(percentages.at(0)));
+    // The printed percentages carry seven decimals: enough for z's four here.
+    EXPECT_EQ(line.substr(prefix.size()), expected);
+}
+
 TEST(ReportBlock, WorkedExampleLineByLine) {
     for (Variant variant : {Variant::Correlation, Variant::TValue}) {
         for (LimitChoice limits : {LimitChoice::TwoSided, LimitChoice::OneSidedLower, LimitChoice::OneSidedUpper}) {
             const auto context = Context(variant, limits);
             const Lines block = ReportBlock(context, Analysis(context), false);
             Lines expected = Expected(variant, variant == Variant::TValue ? "1.601151" : "1.601049");
-            ASSERT_EQ(block.size(), expected.size() + 2);
+            ASSERT_EQ(block.size(), expected.size() + 3);
             for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(block[i], expected[i]) << "line " << i;
-            ExpectLimitLine(block[block.size() - 2], limits);
+            ExpectLimitLine(block[block.size() - 3], limits);
+            ExpectEffectSizeLine(block[block.size() - 2], block[block.size() - 3], limits);
             EXPECT_EQ(block.back(), "");
         }
     }

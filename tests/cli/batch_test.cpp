@@ -14,7 +14,7 @@ namespace {
 
 const std::string kResultColumns =
     "limits,correlation,slope,intercept,se_estimate,predicted,discrepancy,se_new_case,t_statistic,df,p_one_tailed,"
-    "p_two_tailed,percent_beyond,lower_percent,upper_percent,error";
+    "p_two_tailed,percent_beyond,lower_percent,upper_percent,z,z_lower,z_upper,error";
 
 // The output rows, each as column name -> field.
 std::vector<std::map<std::string, std::string>> Table(const std::string& csv) {

@@ -59,12 +59,18 @@ TEST(Json, OneCaseIsOneObjectWithTheCsvColumns) {
     EXPECT_NEAR(object["percent_beyond"].toDouble(), 1.601049, 5e-7);
     EXPECT_NEAR(object["lower_percent"].toDouble(), 0.123, 5e-4);
     EXPECT_NEAR(object["upper_percent"].toDouble(), 5.911, 5e-4);
+    // z = -21 / 9.1177; below the line the lower limit on the percentage is the lower one on z.
+    EXPECT_NEAR(object["z"].toDouble(), -2.3032, 5e-5);
+    EXPECT_NEAR(object["z_lower"].toDouble(), -3.0284, 5e-4);
+    EXPECT_NEAR(object["z_upper"].toDouble(), -1.5623, 5e-4);
 
     std::vector<std::string> lowerOnly = kWorkedExample;
     lowerOnly.insert(lowerOnly.end(), {"--limits", "lower"});
     const QJsonObject lower = Parsed(Lines(RunWith(lowerOnly).out).at(0));
     EXPECT_TRUE(lower["upper_percent"].isNull()) << "a limit not asked for";
     EXPECT_NEAR(lower["lower_percent"].toDouble(), 0.182, 5e-4);
+    EXPECT_TRUE(lower["z_upper"].isNull()) << "a one-sided limit bounds z on one side";
+    EXPECT_LT(lower["z_lower"].toDouble(), lower["z"].toDouble());
 }
 
 TEST(Json, ARefusedCaseHasItsReasonAndNoResults) {
@@ -131,7 +137,10 @@ TEST(Json, OnePredictorThroughASummaryFileGivesTheBivariateNumbers) {
                                     "p_two_tailed",
                                     "percent_beyond",
                                     "lower_percent",
-                                    "upper_percent"};
+                                    "upper_percent",
+                                    "z",
+                                    "z_lower",
+                                    "z_upper"};
         expectedKeys.sort();  // QJsonObject keeps its keys sorted
         EXPECT_EQ(Keys(multiple), expectedKeys) << lines[0];
         EXPECT_EQ(multiple["X"].toDouble(), 120.0);
@@ -140,7 +149,8 @@ TEST(Json, OnePredictorThroughASummaryFileGivesTheBivariateNumbers) {
         EXPECT_DOUBLE_EQ(multiple["r_squared"].toDouble(), 0.64);
         for (const char* key :
              {"intercept", "se_estimate", "predicted", "discrepancy", "se_new_case", "t_statistic", "df",
-              "p_one_tailed", "p_two_tailed", "percent_beyond", "lower_percent", "upper_percent"}) {
+              "p_one_tailed", "p_two_tailed", "percent_beyond", "lower_percent", "upper_percent", "z", "z_lower",
+              "z_upper"}) {
             EXPECT_EQ(multiple[key].isNull(), bivariate[key].isNull()) << key;
             EXPECT_EQ(multiple[key].toDouble(), bivariate[key].toDouble()) << key;
         }

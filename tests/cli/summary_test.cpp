@@ -134,7 +134,7 @@ void ExpectMatches(const std::map<std::string, std::string>& row, const Referenc
 
 const std::string kColumns =
     "age,education,memory,limits,r_squared,intercept,b_age,b_education,se_estimate,predicted,discrepancy,"
-    "se_new_case,t_statistic,df,p_one_tailed,p_two_tailed,percent_beyond,lower_percent,upper_percent,error";
+    "se_new_case,t_statistic,df,p_one_tailed,p_two_tailed,percent_beyond,lower_percent,upper_percent,z,z_lower,z_upper,error";
 
 TEST(Summary, OneCaseMatchesLeastSquaresOnTheRawRowsInEveryFormat) {
     const TempFile summary("brindle-cli-summary.csv", SummaryOfRows(true));

@@ -19,7 +19,7 @@ std::vector<std::vector<std::string>> Records(const std::string& csv) {
 
 const std::string kOurColumns =
     "mean_x,sd_x,mean_y,sd_y,r,n,x,y,limits,correlation,slope,intercept,se_estimate,predicted,discrepancy,"
-    "se_new_case,t_statistic,df,p_one_tailed,p_two_tailed,percent_beyond,lower_percent,upper_percent,error";
+    "se_new_case,t_statistic,df,p_one_tailed,p_two_tailed,percent_beyond,lower_percent,upper_percent,z,z_lower,z_upper,error";
 
 TEST(Tables, ColumnsThatAreNotOursAreCarriedToTheOutputFirstInTheirOrder) {
     struct Case {

@@ -97,7 +97,7 @@ private slots:
 
         QCOMPARE(program_->desktop.offeredNames, (std::vector<QString>{"results.txt", path}));
         QCOMPARE(FileBytes(path), saved);
-        QVERIFY(saved.endsWith("% \r\n"));
+        QVERIFY(saved.contains("% \r\n Effect size (z)") && saved.endsWith("\r\n"));
     }
 
     void failedSaveShowsTheReasonAndKeepsTheText() {

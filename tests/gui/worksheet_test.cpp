@@ -166,10 +166,13 @@ private slots:
                          "individual = 1.601049%"),
              })
             QVERIFY2(lines.contains(expected), qPrintable(expected));
-        const QString limits = lines[lines.size() - 2];
+        const QString limits = lines[lines.size() - 3];
         QVERIFY2(limits.startsWith(" 95% confidence limits on the percentage = 0.12") && limits.contains("% to 5.91") &&
                      limits.endsWith("% "),
                  qPrintable(limits));
+        const QString effect = lines[lines.size() - 2];
+        QVERIFY2(effect.startsWith(" Effect size (z) for the discrepancy") && effect.contains("= -2.3032, 95%"),
+                 qPrintable(effect));
         QCOMPARE(lines.back(), QString());
     }
 
