@@ -236,7 +236,7 @@ TEST(Summary, UsageErrorsAndRefusals) {
         {{"--summary", good.path, "--batch", "-", "--chart", "c.png"}, 2, "drop --chart"},
         {{"--summary", good.path, "--scores", scores, "--n", "3"}, 1, "The sample size (N = 3) must be"},
         {{"--summary", collinear.path, "--scores", "a=1,b=1,c=1"}, 1, "variance inflation"},
-        {{"--summary", asymmetric.path, "--scores", "a=1,b=1"}, 1, "0.3"},
+        {{"--summary", asymmetric.path, "--scores", "a=1,b=1"}, 1, "row a, column b holds 0.3 but row b, column a holds 0.4"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.fragment);

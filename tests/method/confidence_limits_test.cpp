@@ -7,6 +7,8 @@
 #include <boost/math/distributions/non_central_t.hpp>
 #include <boost/math/distributions/normal.hpp>
 #include <cmath>
+#include <cstdio>
+#include <string>
 #include <optional>
 #include <stdexcept>
 #include <tuple>
@@ -110,11 +112,16 @@ TEST(ComputeLimits, EachChoiceComputesOnlyItsLimits) {
 // Far from the line the percentages lie far below NormalCdf's floor of 5e-10: each limit is the exact
 // normal probability of its delta (Boost.Math's normal, in double), the two stay in order and both keep
 // falling as the individual moves off (the worked example's statistics with N = 400, X = 120 and Y from
-// 200 to 360: T from -100 to -317).
+// 178 to 360: T from -75.8 to -317). The exact probability takes over only within 1.25e-9 of 0: at
+// T = -75.8 the upper limit lies just outside, where NormalCdf's own value is kept, that of a density
+// whose factor 1/sqrt(2 pi) is rounded to eight decimals (Boost.Math's normal scaled by the rounding),
+// and prints as that value does.
 TEST(ComputeLimits, FarFromTheLineTheLimitsAreExactInOrderAndFalling) {
     constexpr double kLeverage = 1.0 / 400 + 400.0 / (225.0 * 399);
+    constexpr double kSwitch = 1.25e-9;
+    const double rounding = 0.39894228 * std::sqrt(2 * M_PI);
     double previousLower = 100, previousUpper = 100;
-    for (const double T : {-100.0, -160.0, -238.2, -317.0}) {
+    for (const double T : {-75.8, -100.0, -160.0, -238.2, -317.0}) {
         SCOPED_TRACE(T);
         RecordingMessenger messenger;
         CaseAnalysis analysis;
@@ -123,15 +130,26 @@ TEST(ComputeLimits, FarFromTheLineTheLimitsAreExactInOrderAndFalling) {
         analysis.leverage = kLeverage;
         ComputeLimits(analysis, LimitChoice::TwoSided, messenger);
         const double lower = *analysis.lowerPercent, upper = *analysis.upperPercent;
-        const auto exact = [&](Extended p) {
+        const auto expected = [&](Extended p) {
             const double z = sqrt(kLeverage) * static_cast<double>(FindNoncentrality(398, T, p));
-            return 100 * boost::math::cdf(boost::math::normal(), z);
+            const double exact = boost::math::cdf(boost::math::normal(), z);
+            const double rounded = 0.5 * (1 - rounding) + rounding * exact;
+            return 100 * (rounded < kSwitch ? exact : rounded);
         };
-        EXPECT_NEAR(lower, exact(0.975_x), 1e-12 * exact(0.975_x));
-        EXPECT_NEAR(upper, exact(0.025_x), 1e-12 * exact(0.025_x));
+        const auto printed = [](double percent) {
+            char text[32];
+            std::snprintf(text, sizeof text, "%1.7f%%", percent);
+            return std::string(text);
+        };
+        for (const auto& [limit, p] : {std::pair(lower, 0.975_x), std::pair(upper, 0.025_x)}) {
+            if (expected(p) < 100 * kSwitch)
+                EXPECT_NEAR(limit, expected(p), 1e-12 * expected(p));
+            else
+                EXPECT_EQ(printed(limit), printed(expected(p)));
+        }
         EXPECT_GT(lower, 0);
         EXPECT_LT(lower, upper);
-        EXPECT_LT(upper, 5e-8);
+        EXPECT_LT(upper, 5e-7);
         EXPECT_LT(lower, previousLower);
         EXPECT_LT(upper, previousUpper);
         previousLower = lower;
