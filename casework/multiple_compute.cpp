@@ -105,9 +105,11 @@ MultipleComputeResult RunMultipleCompute(const MultipleInputs& inputs, Messenger
         result.outcome = ComputeOutcome::Success;
     } catch (const std::exception& error) {
         distrib::ClearFloatingPointFlags();
-        messenger.Error(error.what());
+        const bool arithmetic = dynamic_cast<const distrib::FloatingPointError*>(&error) != nullptr;
+        const std::string text = arithmetic ? refusal::ArithmeticFault(error.what()) : error.what();
+        messenger.Error(text);
         result = MultipleComputeResult{};
-        result.refusal = Refusal{RefusalKind::Fault, {}, error.what()};
+        result.refusal = Refusal{RefusalKind::Fault, {}, text};
     }
     return result;
 }
@@ -154,6 +156,13 @@ std::string Correlation(const std::string& a, const std::string& b, double r) {
 std::string Asymmetry(const std::string& a, const std::string& b, double ab, double ba) {
     return "The correlation matrix is not symmetric: row " + a + ", column " + b + " holds " + NumberText(ab) +
            " but row " + b + ", column " + a + " holds " + NumberText(ba) + ". Check both cells.";
+}
+
+std::string ArithmeticFault(const std::string& fault) {
+    return "The equation cannot be computed from these statistics: its arithmetic leaves the range of numbers a "
+           "computer holds (" + fault + "). Check the means, standard deviations and scores for typing errors; "
+           "values as far apart as 1e300 and 1e-300 cannot be combined, so give them in units that keep them "
+           "nearer 1.";
 }
 
 std::string NotPositiveDefinite() {

@@ -39,6 +39,8 @@ std::string Correlation(const std::string& a, const std::string& b, double r);
 std::string Asymmetry(const std::string& a, const std::string& b, double ab, double ba);
 std::string NotPositiveDefinite();
 std::string Collinear(const std::vector<std::string>& names);
+// A floating-point fault in the analysis (`fault` is its own text), said in the user's terms.
+std::string ArithmeticFault(const std::string& fault);
 }  // namespace refusal
 
 }  // namespace brindle

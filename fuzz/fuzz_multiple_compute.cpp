@@ -28,6 +28,14 @@ namespace {
 using brindle::fuzzing::IsKnownComputeError;
 using brindle::fuzzing::Require;
 
+// Its floating-point faults are said in the user's terms, with the fault's own text inside.
+bool IsKnownMultipleError(const std::string& text) {
+    for (const char* fault : {"Invalid floating point operation", "Floating point division by zero",
+                              "Floating point overflow"})
+        if (text == brindle::refusal::ArithmeticFault(fault)) return true;
+    return IsKnownComputeError(text);
+}
+
 class NumberStream {
 public:
     explicit NumberStream(const std::string& text) : words_(text) {}
@@ -144,7 +152,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                     "a refusal is one warning with its text", what);
             break;
         default:
-            Require(!boxes.empty() && boxes.back().kind == "error" && IsKnownComputeError(boxes.back().text),
+            Require(!boxes.empty() && boxes.back().kind == "error" && IsKnownMultipleError(boxes.back().text),
                     "a failure ends with one error in the program's words",
                     what + "\n" + (boxes.empty() ? std::string("(no message)") : boxes.back().text));
             break;

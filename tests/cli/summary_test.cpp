@@ -204,6 +204,8 @@ TEST(Summary, UsageErrorsAndRefusals) {
                              "c,1,1,0.3,0.3,1,40\n");
     const TempFile asymmetric("brindle-cli-summary-asymmetric.csv",
                               "variable,mean,sd,a,b,n\na,1,1,1,0.3,40\nb,1,1,0.4,1,40\n");
+    const TempFile overflowing("brindle-cli-summary-overflowing.csv",
+                               "variable,mean,sd,a,b,n\na,1e300,1e-300,1,0.3,40\nb,1,1,0.3,1,40\n");
     const std::string scores = "age=60,education=10,memory=22";
     struct Row {
         std::vector<std::string> args;
@@ -237,6 +239,10 @@ TEST(Summary, UsageErrorsAndRefusals) {
         {{"--summary", good.path, "--scores", scores, "--n", "3"}, 1, "The sample size (N = 3) must be"},
         {{"--summary", collinear.path, "--scores", "a=1,b=1,c=1"}, 1, "variance inflation"},
         {{"--summary", asymmetric.path, "--scores", "a=1,b=1"}, 1, "row a, column b holds 0.3 but row b, column a holds 0.4"},
+        {{"--summary", overflowing.path, "--scores", "a=1,b=1"},
+         1,
+         "leaves the range of numbers a computer holds (Floating point overflow). Check the means, standard "
+         "deviations and scores"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.fragment);
