@@ -85,7 +85,8 @@ const std::string& MultipleAboutText() {
         "variable per row of the grid, the criterion in the last filled row, and the correlations through "
         "\"Correlations...\". The summary statistics are saved to file and read back in to the program for use "
         "with additional individuals.  If you want to enter statistics to build a new equation then click on "
-        "\"Clear Data\".";
+        "\"Clear Data\"." +
+        AboutClosing();
     return text;
 }
 

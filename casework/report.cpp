@@ -70,7 +70,7 @@ std::vector<std::string> ReportHeading(const std::string& programTitle, const st
     if (resultsHaveLines) lines.emplace_back(kReportSeparator);
     const Reference& reference = BuiltReference();
     lines.insert(lines.end(),
-                 {"", programTitle, "", reference.heading, reference.lines[0], reference.lines[1], "", ""});
+                 {"", programTitle, VersionLine(), "", reference.heading, reference.lines[0], reference.lines[1], "", ""});
 
     if (!notes.empty()) {
         lines.push_back(" " + commentsCaption + " " + notes.front());

@@ -6,6 +6,7 @@
 
 #include "casework/cell_text.h"
 #include "casework/input_checks.h"
+#include "casework/variant_profile.h"
 #include "formats/csv.h"
 #include "formats/decimal_text.h"
 
@@ -147,6 +148,7 @@ std::string JsonRowOf(const std::vector<Cell>& cells, bool refused, const std::s
                 break;
         }
     }
+    object["brindle_version"] = BrindleVersion();
     if (refused) object["error"] = error;
     // Replacement characters for bytes that are not UTF-8, rather than an exception over a field's bytes.
     return object.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);

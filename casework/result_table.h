@@ -59,7 +59,8 @@ std::string CsvHeader(const TableLayout& layout);
 std::string CsvRow(const TableLayout& layout, const ResultRow& row);
 
 // One JSON object on one line: the CSV's columns as keys, numbers as JSON numbers (an input without a
-// value read stays its text), null for a result not computed, and "error" only on a refusal.
+// value read stays its text), null for a result not computed, "brindle_version", and "error" only on a
+// refusal.
 std::string JsonRow(const TableLayout& layout, const ResultRow& row);
 
 // The analysis with several predictors as a table: the carried columns, the id, the individual's scores

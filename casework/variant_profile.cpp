@@ -54,7 +54,9 @@ const char* const kMethodLine1 =
 const char* const kMethodLine2 =
     "individual's discrepancy from it, and confidence limits from the noncentral t distribution.";
 
-std::string AboutText(const char* behindReference) { return BuiltReference().aboutOpening + behindReference; }
+std::string AboutText(const char* behindReference) {
+    return BuiltReference().aboutOpening + behindReference + AboutClosing();
+}
 
 VariantProfile MakeProfile(Variant variant) {
     if (variant == Variant::TValue)
@@ -109,6 +111,15 @@ Reference MakeReference(const std::string& line1, const std::string& line2) {
 const Reference& BuiltReference() {
     static const Reference reference = MakeReference(BRINDLE_REFERENCE_LINE1, BRINDLE_REFERENCE_LINE2);
     return reference;
+}
+
+const char* BrindleVersion() { return BRINDLE_VERSION; }
+
+std::string VersionLine() { return std::string("Brindle version ") + BRINDLE_VERSION; }
+
+std::string AboutClosing() {
+    return std::string("  This is Brindle version ") + BRINDLE_VERSION +
+           ". How to cite Brindle and the method: its README, or CITATION.cff in its source.";
 }
 
 }  // namespace brindle

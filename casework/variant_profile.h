@@ -43,4 +43,13 @@ Reference MakeReference(const std::string& line1, const std::string& line2);
 // The reference set when the programs were built (BRINDLE_REFERENCE_LINE1 and 2).
 const Reference& BuiltReference();
 
+// The version of Brindle that the programs are ("1.0.0").
+const char* BrindleVersion();
+
+// The report line that names the version.
+std::string VersionLine();
+
+// What every about text ends with: the version, and where to read how to cite Brindle and the method.
+std::string AboutClosing();
+
 }  // namespace brindle

@@ -48,6 +48,7 @@ Lines Expected(Variant variant, const std::string& percent) {
         "",
         t ? "BRINDLE_T.EXE: Builds a regression equation from summary data and applies it to an individual's scores"
           : "BRINDLE.EXE: Builds a regression equation from summary data and applies it to an individual's scores",
+        std::string("Brindle version ") + BrindleVersion(),
         "",
         reference.heading,
         reference.lines[0],
@@ -165,7 +166,7 @@ TEST(ReportBlock, LaterBlocksOpenWithTheSeparator) {
 TEST(ReportBlock, NotesAlignUnderTheFirstLineAndEndWithABlank) {
     const auto context = Context(Variant::Correlation, LimitChoice::TwoSided, {"a", "b", "c"});
     const Lines block = ReportBlock(context, CaseAnalysis{}, false);
-    const Lines notes(block.begin() + 8, block.begin() + 13);
+    const Lines notes(block.begin() + 9, block.begin() + 14);
     EXPECT_EQ(notes, (Lines{" User's Notes: a", "               b", "               c", " ", " INPUTS:"}));
 }
 

@@ -43,6 +43,7 @@ TEST(Json, OneCaseIsOneObjectWithTheCsvColumns) {
     const QString csvHeader = QString::fromStdString(Lines(RunWith(csvArgs).out).at(0));
     QStringList expectedKeys = csvHeader.split(u',');
     expectedKeys.removeAll("error");
+    expectedKeys.append("brindle_version");  // once in each object, not a column of the CSV
     QStringList keys = Keys(object);
     // QJsonObject keeps its keys sorted, so compare the sets.
     keys.sort();
@@ -53,6 +54,7 @@ TEST(Json, OneCaseIsOneObjectWithTheCsvColumns) {
     EXPECT_EQ(object["mean_x"].toDouble(), 100.0);
     EXPECT_EQ(object["r"].toDouble(), 0.8);
     EXPECT_EQ(object["limits"].toString(), "two-sided");
+    EXPECT_EQ(object["brindle_version"].toString(), QString(PROJECT_VERSION_TEXT));
     EXPECT_EQ(object["df"].toDouble(), 38.0);
     EXPECT_EQ(object["predicted"].toDouble(), 121.0);
     EXPECT_NEAR(object["t_statistic"].toDouble(), -2.226004, 5e-7);
@@ -140,7 +142,8 @@ TEST(Json, OnePredictorThroughASummaryFileGivesTheBivariateNumbers) {
                                     "upper_percent",
                                     "z",
                                     "z_lower",
-                                    "z_upper"};
+                                    "z_upper",
+                                    "brindle_version"};
         expectedKeys.sort();  // QJsonObject keeps its keys sorted
         EXPECT_EQ(Keys(multiple), expectedKeys) << lines[0];
         EXPECT_EQ(multiple["X"].toDouble(), 120.0);

@@ -147,9 +147,9 @@ private slots:
         QCOMPARE(FileBytes(program.dataFile), QByteArray("100 15 105 15 0.8 40 120 100 "));
 
         const QStringList lines = program.ResultLines();
-        QCOMPARE(lines.mid(0, 4),
-                 (QStringList{"", kTitle, "", QString::fromStdString(brindle::BuiltReference().heading)}));
-        QCOMPARE(lines.mid(6, 6), (QStringList{"", "", " User's Notes: a", "               b", " ", " INPUTS:"}));
+        QCOMPARE(lines.mid(0, 5), (QStringList{"", kTitle, QStringLiteral("Brindle version ") + brindle::BrindleVersion(),
+                                               "", QString::fromStdString(brindle::BuiltReference().heading)}));
+        QCOMPARE(lines.mid(7, 6), (QStringList{"", "", " User's Notes: a", "               b", " ", " INPUTS:"}));
         for (const QString& expected : {
                  QString(" Mean for predictor variable (X) in sample used to build the equation= 100"),
                  QString(" Correlation between predictor and criterion variable= 0.8"),
