@@ -36,7 +36,7 @@ double OverflowingValue(const std::string& digits) {
 
 char FilterNumericKey(char key, Messenger& messenger) {
     const bool passes =
-        key == '\b' || key == '\t' || key == '\r' || key == '-' || key == '.' || (key >= '0' && key <= '9');
+        key == '\b' || key == '\t' || key == '\r' || key == '-' || key == '.' || key == ',' || (key >= '0' && key <= '9');
     if (passes) return key;
     messenger.Beep();
     messenger.Warning("INPUT ERROR\r\rEnter numeric data only.");
@@ -65,9 +65,11 @@ NumericReading ReadNumber(const std::string& text, const std::string& caption, M
         messenger.Warning("INPUT ERROR\r\r(  " + caption + "  )\r\rData has not been entered in this field.");
         return {0.0, true};
     }
-    // The digits as a decimal "integer.fraction", blanks skipped, read to the nearest double.
+    // The digits as a decimal "integer.fraction", blanks skipped, read to the nearest double. The decimal
+    // mark is a point or, as European keypads type it, a comma.
     std::string integer, fraction;
     bool negative = false, integerPart = true, refused = false;
+    char mark = '\0';
     for (std::size_t i = 0; i < text.size() && !refused; ++i) {
         const char c = text[i];
         if (c == ' ') continue;
@@ -76,9 +78,15 @@ NumericReading ReadNumber(const std::string& text, const std::string& caption, M
                 negative = true;
             else
                 refused = true;
-        } else if (c == '.') {
+        } else if (c == '.' || c == ',') {
+            if (mark != '\0' && mark != c) {
+                messenger.Warning("INPUT ERROR\r(  " + caption + "  " + text +
+                                  "  )\r\rUse one decimal mark, a point or a comma, and no thousands separator.");
+                return {0.0, true};
+            }
             if (!integerPart) refused = true;
             integerPart = false;
+            mark = c;
         } else if (c >= '0' && c <= '9') {
             if (integerPart)
                 integer += c;

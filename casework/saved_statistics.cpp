@@ -82,11 +82,11 @@ namespace {
 
 // The text as one token of the file: the blanks that a paste can leave inside a number are skipped when
 // it is read at Compute, so dropping them keeps the number and keeps the next fields in their places;
-// a text of blanks alone reads as 0.
+// a text of blanks alone reads as 0. A decimal comma is written as the point the file has always held.
 std::string AsSavedToken(const std::string& text) {
     std::string token;
     for (const char c : text)
-        if (static_cast<unsigned char>(c) > ' ') token += c;
+        if (static_cast<unsigned char>(c) > ' ') token += c == ',' ? '.' : c;
     return token.empty() ? "0" : token;
 }
 

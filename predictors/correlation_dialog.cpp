@@ -65,7 +65,7 @@ void CorrelationDialog::CreateControls(const CorrelationTable& known) {
                 cell->setBackgroundRole(QPalette::Button);
             } else {
                 if (const auto r = known.Get(names_[i], names_[j])) cell->setText(ThreeDecimalsText(*r));
-                cell->installEventFilter(numericKeys);
+                numericKeys->Watch(*cell);
             }
             cells_[i][j] = cell;
             matrix->addWidget(cell, i + 1, j + 1);

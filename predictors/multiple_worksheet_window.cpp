@@ -44,7 +44,7 @@ public:
         if (auto* edit = qobject_cast<QLineEdit*>(editor)) {
             edit->setObjectName(QStringLiteral("gridEditor"));
             if (index.column() != kNameColumn) {
-                edit->installEventFilter(numericKeys_);
+                numericKeys_->Watch(*edit);
                 edit->setAlignment(Qt::AlignRight);
             }
         }
@@ -76,7 +76,7 @@ MultipleWorksheetWindow::~MultipleWorksheetWindow() = default;
 
 void MultipleWorksheetWindow::ConnectHandlers() {
     grid_->setItemDelegate(new GridDelegate(desktop_.Messages(), grid_));
-    sampleSizeEdit_->installEventFilter(new NumericKeyFilter(desktop_.Messages(), this));
+    (new NumericKeyFilter(desktop_.Messages(), this))->Watch(*sampleSizeEdit_);
     connect(computeButton_, &QPushButton::clicked, this, &MultipleWorksheetWindow::OnComputeClicked);
     connect(clearDataButton_, &QPushButton::clicked, this, &MultipleWorksheetWindow::OnClearDataClicked);
     connect(exitButton_, &QPushButton::clicked, this, &MultipleWorksheetWindow::OnExitClicked);

@@ -1,7 +1,9 @@
 #include "worksheet/numeric_keys.h"
 
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLineEdit>
+#include <QTimer>
 #include <optional>
 
 #include "casework/input_checks.h"
@@ -34,9 +36,18 @@ std::optional<char> TypedCharacter(const QKeyEvent& event) {
     return latin1 != '\0' ? latin1 : '?';  // beyond Latin-1: refused like any other letter
 }
 
+// The shortcuts every text field has: they type nothing, and what they paste is held to the same rules.
+bool IsEditingShortcut(const QKeyEvent& event) {
+    for (const QKeySequence::StandardKey key : {QKeySequence::SelectAll, QKeySequence::Copy, QKeySequence::Cut,
+                                                QKeySequence::Paste, QKeySequence::Undo, QKeySequence::Redo})
+        if (event.matches(key)) return true;
+    return false;
+}
+
 }  // namespace
 
 bool SwallowsNumericKey(const QKeyEvent& event, Messenger& messenger, bool enterTypesNothing) {
+    if (IsEditingShortcut(event)) return false;
     const std::optional<char> typed = TypedCharacter(event);
     if (!typed) return false;
     const char key = FilterNumericKey(*typed, messenger);
@@ -47,6 +58,18 @@ void KeepInputLength(QLineEdit& edit, Messenger& messenger) {
     if (edit.text().size() <= kMaxInputLength) return;
     edit.setText(QString::fromStdString(LimitInputLength(edit.text().toStdString(), messenger)));
     edit.selectAll();
+}
+
+void KeepInputLengthAfterEdits(QLineEdit& edit, Messenger& messenger) {
+    // After the edit's own handling, so that a paste from the context menu ends as a typed text does.
+    QObject::connect(&edit, &QLineEdit::textEdited, &edit, [&edit, &messenger] {
+        QTimer::singleShot(0, &edit, [&edit, &messenger] { KeepInputLength(edit, messenger); });
+    });
+}
+
+void NumericKeyFilter::Watch(QLineEdit& edit) {
+    edit.installEventFilter(this);
+    KeepInputLengthAfterEdits(edit, messenger_);
 }
 
 bool NumericKeyFilter::eventFilter(QObject* watched, QEvent* event) {

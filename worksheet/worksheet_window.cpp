@@ -43,7 +43,10 @@ WorksheetWindow::WorksheetWindow(WorksheetSettings settings, Desktop& desktop, Q
 WorksheetWindow::~WorksheetWindow() = default;
 
 void WorksheetWindow::ConnectHandlers() {
-    for (QLineEdit* edit : inputEdits_) edit->installEventFilter(this);
+    for (QLineEdit* edit : inputEdits_) {
+        edit->installEventFilter(this);
+        KeepInputLengthAfterEdits(*edit, desktop_.Messages());
+    }
     connect(aboutText_, &QPlainTextEdit::textChanged, this, &WorksheetWindow::OnAboutTextChanged);
     connect(computeButton_, &QPushButton::clicked, this, &WorksheetWindow::OnComputeClicked);
     connect(clearDataButton_, &QPushButton::clicked, this, &WorksheetWindow::OnClearDataClicked);

@@ -18,12 +18,12 @@ using testing::RecordingMessenger;
 
 const std::string kCaption = "Sample size:";
 
-TEST(FilterNumericKey, PassesDigitsSignPointAndEditingKeysOnly) {
+TEST(FilterNumericKey, PassesDigitsSignDecimalMarksAndEditingKeysOnly) {
     RecordingMessenger messenger;
-    for (char key : std::string("0123456789-.\b\t\r")) EXPECT_EQ(FilterNumericKey(key, messenger), key);
+    for (char key : std::string("0123456789-.,\b\t\r")) EXPECT_EQ(FilterNumericKey(key, messenger), key);
     EXPECT_TRUE(messenger.messages.empty());
 
-    for (char key : std::string(" ,e+a\x16\x03")) {
+    for (char key : std::string(" ;e+a\x16\x03")) {
         messenger.Clear();
         EXPECT_EQ(FilterNumericKey(key, messenger), '\0') << "key " << int(key);
         EXPECT_EQ(messenger.messages,
@@ -44,10 +44,17 @@ struct ReadCase {
     const char* text;
     bool refused;
     double value;
+    const char* why = "Enter numeric data only.";
 };
 
-TEST(ReadNumericInput, ReadsDigitsPointAndLeadingMinus) {
+constexpr const char* kTwoMarks = "Use one decimal mark, a point or a comma, and no thousands separator.";
+
+TEST(ReadNumericInput, ReadsDigitsADecimalMarkAndLeadingMinus) {
     const ReadCase cases[] = {
+        {"0,8", false, 0.8},   {"15,0", false, 15.0},
+        {"-,5", false, -0.5},  {"0,1234567891", false, 0.1234567891},
+        {"1,234.5", true, 0.0, kTwoMarks}, {"1.234,5", true, 0.0, kTwoMarks},
+        {"1,2,3", true, 0.0},  {"1,5e", true, 0.0},
         {"-.5", false, -0.5},  {"12.", false, 12.0},
         {".25", false, 0.25},  {"1 2", false, 12.0},
         {"   ", false, 0.0},   {".", false, 0.0},
@@ -55,8 +62,7 @@ TEST(ReadNumericInput, ReadsDigitsPointAndLeadingMinus) {
         {"100", false, 100.0}, {"0.1234567891", false, 0.1234567891},
         {"1.2.3", true, 0.0},  {"5-", true, 0.0},
         {"1e5", true, 0.0},    {" -5", true, 0.0},
-        {"+5", true, 0.0},     {"1,5", true, 0.0},
-        {"--1", true, 0.0},
+        {"+5", true, 0.0},     {"--1", true, 0.0},
     };
     for (const auto& c : cases) {
         RecordingMessenger messenger;
@@ -67,7 +73,7 @@ TEST(ReadNumericInput, ReadsDigitsPointAndLeadingMinus) {
         if (c.refused)
             EXPECT_EQ(messenger.Boxes(),
                       (std::vector<RecordedMessage>{{"warning", "INPUT ERROR\r(  Sample size:  " + std::string(c.text) +
-                                                                    "  )\r\rEnter numeric data only."}}));
+                                                                    "  )\r\r" + c.why}}));
         else
             EXPECT_TRUE(messenger.messages.empty()) << c.text;
     }

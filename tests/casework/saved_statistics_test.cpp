@@ -36,13 +36,14 @@ TEST_F(SavedStatisticsTest, WritesTheEightTextsEachFollowedByABlank) {
 }
 
 // A paste can leave blanks inside a number, which Compute skips ("1 2" is 12); saved as they stand, they
-// would split one input into two tokens and move every later field up by one at the next start.
+// would split one input into two tokens and move every later field up by one at the next start. A decimal
+// comma is saved as the point that the file has always held, so that the next start reads it back.
 TEST_F(SavedStatisticsTest, BlanksInsideATextAreDroppedSoEveryFieldComesBackInPlace) {
-    WriteSavedStatistics(path_, {"1 2", "15", " 5 0 ", "1\t0", "   ", "4 0", "120", "3 5"});
-    EXPECT_EQ(Content(), "12 15 50 10 0 40 120 35 ");
+    WriteSavedStatistics(path_, {"1 2", "15,5", " 5 0 ", "1\t0", "   ", "4 0", "120", "3 5"});
+    EXPECT_EQ(Content(), "12 15.5 50 10 0 40 120 35 ");
     const RestoredStatistics restored = ReadSavedStatistics(path_, kSavedInputCount);
     EXPECT_EQ(restored.error, "");
-    EXPECT_EQ(restored.texts, (std::vector<std::string>{"12", "15", "50", "10", "0", "40"}));
+    EXPECT_EQ(restored.texts, (std::vector<std::string>{"12", "15.5", "50", "10", "0", "40"}));
 }
 
 TEST_F(SavedStatisticsTest, RestoresTheFirstSixNumbers) {

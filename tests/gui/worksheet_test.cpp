@@ -1,4 +1,6 @@
 // The worksheet driven as a user drives it: typing, Compute, Clear Data, Exit, and a restart.
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -39,10 +41,10 @@ private slots:
         QTest::addColumn<int>("refusals");
         QTest::newRow("letter") << "12a"
                                 << "12" << 1;
-        QTest::newRow("blank, comma, e and plus") << "1 ,e+5"
-                                                  << "15" << 4;
-        QTest::newRow("minus and points pass") << "-.5.-"
-                                               << "-.5.-" << 0;
+        QTest::newRow("blank, e and plus") << "1 ,e+5"
+                                           << "1,5" << 3;
+        QTest::newRow("minus, points and commas pass") << "-.5.,-"
+                                                       << "-.5.,-" << 0;
     }
     void keyFilterRefusesWhatIsNotNumeric() {
         QFETCH(QString, typed);
@@ -55,10 +57,30 @@ private slots:
         QCOMPARE(program.desktop.messenger.Boxes(), Messages(refusals, RecordedMessage{"warning", kNumericOnly}));
     }
 
-    void pasteShortcutIsRefusedLikeAKey() {
+    // Select all, copy, cut, paste and undo work as in any text field, without a warning; what is pasted,
+    // by the shortcut or from the context menu, is cut to six characters as typed text is.
+    void editingShortcutsWorkAndPastedTextKeepsTheLimit() {
         Program program(folder_.path());
-        QTest::keyClick(program.Input(2), Qt::Key_V, Qt::ControlModifier);
-        QCOMPARE(program.desktop.messenger.Boxes(), Boxes({{"warning", kNumericOnly}}));
+        QLineEdit* edit = program.Input(2);
+        QTest::keyClicks(edit, "15,5");
+        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+        QCOMPARE(edit->selectedText(), QStringLiteral("15,5"));
+        QTest::keyClick(edit, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("15,5"));
+        QTest::keyClick(edit, Qt::Key_X, Qt::ControlModifier);
+        QCOMPARE(edit->text(), QString());
+        QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(edit->text(), QStringLiteral("15,5"));
+        QTest::keyClick(program.Input(3), Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(program.Input(3)->text(), QStringLiteral("15,5"));
+        QVERIFY(program.desktop.messenger.Boxes().empty());
+
+        QGuiApplication::clipboard()->setText(QStringLiteral("0.123456789"));
+        QTest::keyClick(program.Input(4), Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(program.Input(4)->text(), QStringLiteral("0.1234"));
+        program.Input(5)->paste();  // as the context menu's Paste does: no key is released
+        QTRY_COMPARE(program.Input(5)->text(), QStringLiteral("0.1234"));
+        QCOMPARE(program.desktop.messenger.Boxes(), Boxes({{"warning", kTooLong}, {"warning", kTooLong}}));
     }
 
     // The limit acts when a key is released in the edit, whatever key, so a long text that arrived
