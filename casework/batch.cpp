@@ -194,7 +194,7 @@ class BivariateRows : public RowComputer {
 public:
     explicit BivariateRows(const BatchSettings& settings) : RowComputer(settings) {}
 
-    std::string ReadHeader(const std::vector<std::string>& names) {
+    std::string ReadHeader(const std::vector<std::string>& names, const CsvDialect& dialect) {
         constexpr std::size_t kT = kInputCount;  // the slot of a 't' column, while it is told from 'r'
         const std::string problem = ReadColumns(
             names, kInputCount + 1,
@@ -216,6 +216,7 @@ public:
         header_.inputs[4] = r ? r : t;
         header_.inputs.resize(kInputCount);
         layout_.carriedNames = header_.carriedNames;
+        layout_.dialect = dialect;
         layout_.variant = settings_.equation ? settings_.equation->variant : t ? Variant::TValue : Variant::Correlation;
         layout_.hasId = header_.id.has_value();
         const int firstRequired = settings_.equation ? kSummaryInputCount + 1 : 1;
@@ -283,7 +284,7 @@ public:
         for (const auto& variable : equation.variables) layout_.variableNames.push_back(variable.name);
     }
 
-    std::string ReadHeader(const std::vector<std::string>& names) {
+    std::string ReadHeader(const std::vector<std::string>& names, const CsvDialect& dialect) {
         const auto& variables = layout_.variableNames;
         const auto results = MultipleResultColumnNames(variables);
         const std::string problem = ReadColumns(
@@ -300,6 +301,7 @@ public:
             header_);
         if (!problem.empty()) return problem;
         layout_.carriedNames = header_.carriedNames;
+        layout_.dialect = dialect;
         layout_.hasId = header_.id.has_value();
         for (std::size_t j = 0; j < variables.size(); ++j)
             if (!header_.inputs[j]) return "column '" + variables[j] + "' is missing from the header row";
@@ -505,7 +507,7 @@ BatchEnd RunRows(CsvReader& reader, const std::string& sourceName, Rows& rows, c
         return BatchEnd::Unreadable;
     }
     const std::string problem =
-        record.unclosedQuote ? "a quoted name in the header row is not closed" : rows.ReadHeader(record.fields);
+        record.unclosedQuote ? "a quoted name in the header row is not closed" : rows.ReadHeader(record.fields, reader.Dialect());
     if (!problem.empty()) {
         err << "brindle-cli: " << sourceName << ": " << problem << '\n';
         return BatchEnd::Unreadable;

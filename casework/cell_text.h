@@ -13,11 +13,11 @@
 
 namespace brindle {
 
-// A decimal number as the summary file writes them (an optional sign, digits, a point, an exponent),
-// read to the nearest double; blanks around it are allowed. Empty when the text is not such a number or
+// A decimal number as the summary file writes them (an optional sign, digits, a point or a decimal comma,
+// an exponent), read to the nearest double; blanks around it are allowed. Empty when the text is not such a number or
 // is beyond the range of a double.
 inline std::optional<double> DecimalNumber(const std::string& text) {
-    const std::string trimmed = Trimmed(text);
+    const std::string trimmed = WithDecimalPoint(Trimmed(text));
     const char* begin = trimmed.data();
     const char* end = begin + trimmed.size();
     if (begin != end && *begin == '+') ++begin;

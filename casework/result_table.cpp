@@ -16,8 +16,9 @@ namespace {
 
 constexpr const char* kInputColumns[kInputCount] = {"mean_x", "sd_x", "mean_y", "sd_y", "r", "n", "x", "y"};
 
-// The shortest text that reads back as the same double (0.8, not 0.80000000000000004), as in JSON.
-std::string CsvNumber(double value) { return ShortestDecimal(value); }
+// The shortest text that reads back as the same double (0.8, not 0.80000000000000004), as in JSON, with the
+// dialect's decimal mark.
+std::string CsvNumber(double value, const CsvDialect& dialect) { return CsvNumberText(ShortestDecimal(value), dialect); }
 
 // A result column: its name, and its value in an analysis.
 struct ResultColumn {
@@ -99,28 +100,28 @@ void AppendResults(std::vector<Cell>& cells, const std::vector<ResultField>& fie
     }
 }
 
-std::string CsvHeaderOf(const std::vector<Cell>& cells) {
+std::string CsvHeaderOf(const std::vector<Cell>& cells, const CsvDialect& dialect) {
     std::string header;
-    for (const Cell& cell : cells) header += CsvField(cell.name) + ',';
+    for (const Cell& cell : cells) header += CsvField(cell.name, dialect) + dialect.separator;
     return header + "error";
 }
 
-std::string CsvRowOf(const std::vector<Cell>& cells, const std::string& error) {
+std::string CsvRowOf(const std::vector<Cell>& cells, const std::string& error, const CsvDialect& dialect) {
     std::string line;
     for (const Cell& cell : cells) {
         switch (cell.kind) {
             case Cell::Kind::Text:
-            case Cell::Kind::Input: line += CsvField(cell.text); break;
+            case Cell::Kind::Input: line += CsvField(cell.text, dialect); break;
             case Cell::Kind::Result:
-                if (cell.value) line += CsvNumber(*cell.value);
+                if (cell.value) line += CsvNumber(*cell.value, dialect);
                 break;
             case Cell::Kind::Count:
                 if (cell.count) line += std::to_string(*cell.count);
                 break;
         }
-        line += ',';
+        line += dialect.separator;
     }
-    return line + CsvField(error);
+    return line + CsvField(error, dialect);
 }
 
 std::string JsonRowOf(const std::vector<Cell>& cells, bool refused, const std::string& error) {
@@ -238,9 +239,11 @@ std::vector<std::string> MultipleResultColumnNames(const std::vector<std::string
     return names;
 }
 
-std::string CsvHeader(const TableLayout& layout) { return CsvHeaderOf(Cells(layout, ResultRow())); }
+std::string CsvHeader(const TableLayout& layout) { return CsvHeaderOf(Cells(layout, ResultRow()), layout.dialect); }
 
-std::string CsvRow(const TableLayout& layout, const ResultRow& row) { return CsvRowOf(Cells(layout, row), row.error); }
+std::string CsvRow(const TableLayout& layout, const ResultRow& row) {
+    return CsvRowOf(Cells(layout, row), row.error, layout.dialect);
+}
 
 std::string JsonRow(const TableLayout& layout, const ResultRow& row) {
     return JsonRowOf(Cells(layout, row), !row.analysis, row.error);
@@ -256,10 +259,12 @@ std::string MultipleColumnProblem(const std::vector<std::string>& variableNames)
     return {};
 }
 
-std::string CsvHeader(const MultipleTableLayout& layout) { return CsvHeaderOf(Cells(layout, MultipleResultRow())); }
+std::string CsvHeader(const MultipleTableLayout& layout) {
+    return CsvHeaderOf(Cells(layout, MultipleResultRow()), layout.dialect);
+}
 
 std::string CsvRow(const MultipleTableLayout& layout, const MultipleResultRow& row) {
-    return CsvRowOf(Cells(layout, row), row.error);
+    return CsvRowOf(Cells(layout, row), row.error, layout.dialect);
 }
 
 std::string JsonRow(const MultipleTableLayout& layout, const MultipleResultRow& row) {

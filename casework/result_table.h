@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "casework/compute.h"
+#include "formats/csv.h"
 #include "method/multiple_regression.h"
 
 namespace brindle {
@@ -43,6 +44,7 @@ struct TableLayout {
     std::vector<std::string> carriedNames;  // the input's own columns, named as in its header
     bool hasId = false;
     Variant variant = Variant::Correlation;
+    CsvDialect dialect = kCommaDialect;  // the CSV's, as the input was written
 };
 
 struct ResultRow {
@@ -71,6 +73,7 @@ struct MultipleTableLayout {
     std::vector<std::string> carriedNames;
     bool hasId = false;
     std::vector<std::string> variableNames;  // the predictors in order, then the criterion
+    CsvDialect dialect = kCommaDialect;
 };
 
 struct MultipleResultRow {

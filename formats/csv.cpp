@@ -12,7 +12,35 @@ bool IsBlankLine(const CsvRecord& record, bool quoted) {
 
 }  // namespace
 
+void CsvReader::DecideDialect() {
+    decided_ = true;
+    for (;;) {  // up to the end of the first line that is not blank, quoted line breaks included
+        const std::size_t start = ahead_.size();
+        bool inQuotes = false;
+        int commas = 0, semicolons = 0;
+        for (int c = input_.sbumpc(); c != kEnd; c = input_.sbumpc()) {
+            const char ch = static_cast<char>(c);
+            ahead_ += ch;
+            if (ch == '"') inQuotes = !inQuotes;
+            if (inQuotes) continue;
+            if (ch == ',') ++commas;
+            if (ch == ';') ++semicolons;
+            if (ch == '\n' || ch == '\r') {
+                if (ch == '\r' && input_.sgetc() == '\n') ahead_ += static_cast<char>(input_.sbumpc());
+                break;
+            }
+        }
+        const bool blank = ahead_.find_first_not_of(" \t\r\n", start) == std::string::npos;
+        if (!blank || input_.sgetc() == kEnd) {
+            if (semicolons > commas) dialect_ = kSemicolonDialect;
+            return;
+        }
+    }
+}
+
 bool CsvReader::Next(CsvRecord& record) {
+    if (!decided_) DecideDialect();
+    const char separator = dialect_.separator;
     for (;;) {
         record.fields.clear();
         record.line = line_;
@@ -20,7 +48,7 @@ bool CsvReader::Next(CsvRecord& record) {
         std::string field;
         bool quoted = false, inQuotes = false, readAny = false, fieldQuoted = false;
         for (;;) {
-            const int c = input_.sbumpc();
+            const int c = Get();
             if (c == kEnd) {
                 if (!readAny) return false;
                 record.unclosedQuote = inQuotes;
@@ -30,24 +58,24 @@ bool CsvReader::Next(CsvRecord& record) {
             const char ch = static_cast<char>(c);
             if (inQuotes) {
                 if (ch == '"') {
-                    if (input_.sgetc() == '"') {
-                        input_.sbumpc();
+                    if (Peek() == '"') {
+                        Get();
                         field += '"';
                     } else {
                         inQuotes = false;
                     }
                 } else {
-                    if (ch == '\n' || (ch == '\r' && input_.sgetc() != '\n')) ++line_;
+                    if (ch == '\n' || (ch == '\r' && Peek() != '\n')) ++line_;
                     field += ch;
                 }
-            } else if (ch == ',') {
+            } else if (ch == separator) {
                 record.fields.push_back(std::move(field));
                 field.clear();
                 fieldQuoted = false;
             } else if (ch == '"' && field.empty() && !fieldQuoted) {
                 inQuotes = quoted = fieldQuoted = true;
             } else if (ch == '\n' || ch == '\r') {
-                if (ch == '\r' && input_.sgetc() == '\n') input_.sbumpc();
+                if (ch == '\r' && Peek() == '\n') Get();
                 ++line_;
                 break;
             } else {
@@ -59,14 +87,22 @@ bool CsvReader::Next(CsvRecord& record) {
     }
 }
 
-std::string CsvField(const std::string& text) {
-    if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
+std::string CsvField(const std::string& text, const CsvDialect& dialect) {
+    if (text.find_first_of("\"\r\n") == std::string::npos && text.find(dialect.separator) == std::string::npos)
+        return text;
     std::string quoted = "\"";
     for (const char c : text) {
         if (c == '"') quoted += '"';
         quoted += c;
     }
     return quoted + '"';
+}
+
+std::string CsvNumberText(std::string text, const CsvDialect& dialect) {
+    if (dialect.decimalMark != '.')
+        for (char& c : text)
+            if (c == '.') c = dialect.decimalMark;
+    return text;
 }
 
 }  // namespace brindle

@@ -169,4 +169,12 @@ std::string ThreeDecimals(double value) {
     return buffer;
 }
 
+std::string WithDecimalPoint(std::string text) {
+    const std::size_t comma = text.find(',');
+    if (comma != std::string::npos && text.find(',', comma + 1) == std::string::npos &&
+        text.find('.') == std::string::npos)
+        text[comma] = '.';
+    return text;
+}
+
 }  // namespace brindle

@@ -32,6 +32,9 @@ std::optional<std::string> PlainDecimal(double value);
 // ("1e+300").
 std::string NumberText(double value);
 
+// The text with a decimal comma (one comma and no point, "0,8") written with a point; any other as it is.
+std::string WithDecimalPoint(std::string text);
+
 // The whole text read as std::from_chars reads a double ("-", digits, a point, an exponent; "inf", "nan");
 // nothing when it does not read to its end, or lies beyond the range of a double.
 std::optional<double> ReadDecimal(std::string_view text);

@@ -30,7 +30,8 @@ std::string Quoted(const std::string& text) {
     return "\"" + (text.size() > kLongest ? text.substr(0, kLongest) + "..." : text) + "\"";
 }
 
-std::optional<double> Number(const std::string& text) {
+std::optional<double> Number(const std::string& field) {
+    const std::string text = WithDecimalPoint(field);
     const char* begin = text.data();
     const char* end = begin + text.size();
     if (begin != end && *begin == '+') ++begin;

@@ -2,6 +2,7 @@
 // errors ending the run. Reference figures are the published worked example.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -103,6 +104,45 @@ TEST(Batch, NumbersInExponentNotationAsRWritesThem) {
     EXPECT_EQ(exponents, plain);
     EXPECT_NE(exponents.find("\"n\":100000.0"), std::string::npos) << exponents;
     EXPECT_NE(beyond.find("Enter numeric data only."), std::string::npos) << beyond;
+}
+
+// A file saved by a spreadsheet where the decimal mark is a comma: ";" between fields, "," in the numbers.
+// Its results are those of the same file in the comma dialect, written back in the file's own dialect; the
+// JSON output is the same whatever the input's dialect.
+TEST(Batch, ASemicolonFileIsReadAndAnsweredInItsDialect) {
+    const std::string comma =
+        "id,group,mean_x,sd_x,mean_y,sd_y,r,n,x,y,limits\n"
+        "first,\"a;b\",100,15,105,15.5,0.8,40,120,100.25,two-sided\n"
+        "second,c,100,15,105,15,0.8,3,120,100,lower\n"
+        "third,d,100.5,15,105,15,-0.25,1e+05,120,100,upper\n";
+    const std::string semicolon =
+        "id;group;mean_x;sd_x;mean_y;sd_y;r;n;x;y;limits\r\n"
+        "first;a;b;100;15;105;15,5;0,8;40;120;100,25;two-sided\r\n"
+        "second;c;100;15;105;15;0,8;3;120;100;lower\r\n"
+        "third;d;100,5;15;105;15;-0,25;1e+05;120;100;upper\r\n";
+    std::string semicolonFixed = semicolon;  // the group "a;b" quoted, as a spreadsheet writes it
+    semicolonFixed.replace(semicolonFixed.find("first;a;b;"), 10, "first;\"a;b\";");
+    const CliRun byComma = RunWith({"--batch", "-"}, comma);
+    const CliRun bySemicolon = RunWith({"--batch", "-"}, semicolonFixed);
+    ASSERT_EQ(byComma.status, 0);
+    ASSERT_EQ(bySemicolon.status, 0);
+    EXPECT_TRUE(bySemicolon.out.starts_with("group;id;mean_x;sd_x;")) << bySemicolon.out;
+    const auto expected = Table(byComma.out), rows = Table(bySemicolon.out);
+    ASSERT_EQ(rows.size(), 3u);
+    ASSERT_EQ(rows.size(), expected.size());
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        ASSERT_EQ(rows[i].size(), expected[i].size());
+        for (const auto& [column, field] : expected[i]) {
+            const bool text = column == "id" || column == "group" || column == "limits" || column == "error";
+            std::string written = field;
+            if (!text) std::replace(written.begin(), written.end(), '.', ',');
+            EXPECT_EQ(rows[i].at(column), written) << "row " << i << ", " << column;
+        }
+    }
+    EXPECT_EQ(rows[0].at("group"), "a;b");
+    EXPECT_NE(rows[1].at("error"), "");
+    EXPECT_EQ(RunWith({"--batch", "-", "--format", "json"}, semicolonFixed).out,
+              RunWith({"--batch", "-", "--format", "json"}, comma).out);
 }
 
 TEST(Batch, TColumnSelectsTheTValueVariantWhateverTheColumnOrder) {

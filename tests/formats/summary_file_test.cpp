@@ -53,6 +53,10 @@ TEST(SummaryFile, ReadsEveryFormOfTheMatrix) {
          "variable,mean,sd,age,education,memory,n\n"
          "age,45.25,12.1,1,0.31,-0.22,40\neducation,12.4,2.9,0.31,1,0.4,40\nmemory,31,6.2,-0.22,0.4,1,40\n",
          WithN(40)},
+        {"semicolons and decimal commas, as spreadsheets save them where the comma is the decimal mark",
+         "variable;mean;sd;age;education;memory\r\n"
+         "age;45,25;12,1;1;0,31;-0,22\r\neducation;12,4;2,9;0,31;1;0,4\r\nmemory;31;6,2;-0,22;0,4;1\r\n",
+         kExpected},
         {"an N column, as a spreadsheet may capitalise it",
          "variable,mean,sd,age,education,memory,N\n"
          "age,45.25,12.1,1,0.31,-0.22,40\neducation,12.4,2.9,0.31,1,0.4,40\nmemory,31,6.2,-0.22,0.4,1,40\n",
