@@ -172,6 +172,19 @@ await check('Brindle: the worked example reports as brindle-cli does, byte for b
   assert.match(panels[1], /95% limits: 0\.1229292% to 5\.9109986%/);
 });
 
+await check('Brindle: decimal commas compute as points do, and the report shows them as typed', async () => {
+  await typeBivariate(['100', '15', '105', '15,0', '0,8', '40', '120', '100']);
+  const report = await compute();
+  const outputs = (text) => text.slice(text.indexOf(' OUTPUTS:')).trimEnd();
+  assert.equal(outputs(report), outputs(native(nativeArgs(WORKED, false))));
+  assert.match(report, /in sample= 15,0\n/);
+  assert.match(report, /= 0,8\n/);
+  await typeInto((await captions())[4], '0,8.1');
+  await click('Compute');
+  assert.match(await shownMessage(), /Use one decimal mark, a point or a comma/);
+  await typeBivariate(WORKED);
+});
+
 await check('Brindle (paired t): the example reports as brindle-cli --t does', async () => {
   await chooseAnalysis('Brindle (paired t)');
   const texts = ['100', '15', '105', '15', '-2.5', '40', '120', '100'];
@@ -235,7 +248,7 @@ await check('the chart of the last case saves as SVG and as PNG', async () => {
   await click('Save chart as SVG');
   const svg = await downloaded('chart.svg');
   assert.match(svg, /^<svg/);
-  for (const text of ['How unusual the discrepancy is', 'z for the percentage beyond the individual', '95% interval'])
+  for (const text of ['How unusual the discrepancy is', 'Normal deviate of the percentage beyond the individual', '95% interval'])
     assert.ok(svg.includes(text), text);
   await click('Save chart as PNG');
   const png = readFileSync(await downloadedPath('chart.png'));
