@@ -49,9 +49,7 @@ std::string LimitLine(const CaseAnalysis& analysis, LimitChoice limits) {
 }
 
 std::string EffectSizeLine(const CaseAnalysis& analysis) {
-    const std::string effect =
-        ReportFormat(" Effect size (z) for the discrepancy between individual's obtained and predicted scores = %1.4f",
-                     analysis.effectSize);
+    const std::string effect = ReportFormat(" Effect size (z) for the discrepancy = %1.4f", analysis.effectSize);
     if (analysis.effectLower && analysis.effectUpper)
         return ReportFormat("%s, 95%% confidence limits on z = %1.4f to %1.4f", effect.c_str(), *analysis.effectLower,
                             *analysis.effectUpper);

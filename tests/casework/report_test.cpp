@@ -123,8 +123,7 @@ void ExpectLimitLine(const std::string& line, LimitChoice limits) {
 // The effect size's line: z to four decimals, then the limits on z, which lie where the normal leaves the
 // printed percentages beyond them (below the line, on the left): the same limits on another scale.
 void ExpectEffectSizeLine(const std::string& line, const std::string& limitLine, LimitChoice limits) {
-    const std::string prefix =
-        " Effect size (z) for the discrepancy between individual's obtained and predicted scores = -2.3032, ";
+    const std::string prefix = " Effect size (z) for the discrepancy = -2.3032, ";
     ASSERT_EQ(line.rfind(prefix, 0), 0u) << line;
     std::vector<double> percentages;
     for (const char* at = limitLine.c_str() + limitLine.find('='); *at; ++at)
