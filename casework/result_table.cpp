@@ -102,7 +102,7 @@ void AppendResults(std::vector<Cell>& cells, const std::vector<ResultField>& fie
 
 std::string CsvHeaderOf(const std::vector<Cell>& cells, const CsvDialect& dialect) {
     std::string header;
-    for (const Cell& cell : cells) header += CsvField(cell.name, dialect) + dialect.separator;
+    for (const Cell& cell : cells) header += CsvField(cell.name) + dialect.separator;
     return header + "error";
 }
 
@@ -111,7 +111,7 @@ std::string CsvRowOf(const std::vector<Cell>& cells, const std::string& error, c
     for (const Cell& cell : cells) {
         switch (cell.kind) {
             case Cell::Kind::Text:
-            case Cell::Kind::Input: line += CsvField(cell.text, dialect); break;
+            case Cell::Kind::Input: line += CsvField(cell.text); break;
             case Cell::Kind::Result:
                 if (cell.value) line += CsvNumber(*cell.value, dialect);
                 break;
@@ -121,7 +121,7 @@ std::string CsvRowOf(const std::vector<Cell>& cells, const std::string& error, c
         }
         line += dialect.separator;
     }
-    return line + CsvField(error, dialect);
+    return line + CsvField(error);
 }
 
 std::string JsonRowOf(const std::vector<Cell>& cells, bool refused, const std::string& error) {

@@ -87,9 +87,10 @@ bool CsvReader::Next(CsvRecord& record) {
     }
 }
 
-std::string CsvField(const std::string& text, const CsvDialect& dialect) {
-    if (text.find_first_of("\"\r\n") == std::string::npos && text.find(dialect.separator) == std::string::npos)
-        return text;
+std::string CsvField(const std::string& text) {
+    // Either separator is quoted, whichever the dialect, so that a reader that tells the dialect from the
+    // header line counts only the separators.
+    if (text.find_first_of("\"\r\n,;") == std::string::npos) return text;
     std::string quoted = "\"";
     for (const char c : text) {
         if (c == '"') quoted += '"';

@@ -49,9 +49,9 @@ private:
     int line_ = 1;
 };
 
-// The field as CSV writes it: quoted, with its quotes doubled, when it holds the separator, a quote or a
-// line break.
-std::string CsvField(const std::string& text, const CsvDialect& dialect = kCommaDialect);
+// The field as CSV writes it: quoted, with its quotes doubled, when it holds a comma, a semicolon, a quote
+// or a line break.
+std::string CsvField(const std::string& text);
 
 // A number's text in the dialect: its point written as the dialect's decimal mark.
 std::string CsvNumberText(std::string text, const CsvDialect& dialect);

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "formats/csv.h"
+#include "formats/decimal_text.h"
 #include "fuzz/fuzz_check.h"
 
 namespace brindle::fuzzing {
@@ -55,8 +56,10 @@ inline void CheckBatchOutput(const std::string& input, const std::string& output
                 continue;
             }
             if (field.empty()) continue;  // a limit that was not asked for
+            // In the semicolon dialect the numbers carry a decimal comma.
+            const std::string number = reader.Dialect() == kSemicolonDialect ? WithDecimalPoint(field) : field;
             char* end = nullptr;
-            const double value = std::strtod(field.c_str(), &end);
+            const double value = std::strtod(number.c_str(), &end);
             Require(*end == '\0' && std::isfinite(value), "a result is a finite number", input + "\n->\n" + field);
         }
     }
