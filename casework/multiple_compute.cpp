@@ -1,5 +1,6 @@
 #include "casework/multiple_compute.h"
 
+#include <cstdio>
 #include <exception>
 #include <utility>
 #include <variant>
@@ -12,6 +13,13 @@
 namespace brindle {
 
 namespace {
+
+// A number as the report prints it, to `decimals` places.
+std::string ReportNumber(double value, int decimals = 4) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.*f", decimals, value);
+    return text;
+}
 
 std::string JoinNames(const std::vector<std::string>& names) {
     std::string text;
@@ -83,10 +91,25 @@ Refusal MultipleRefusal(const MultipleProblem& p, const MultipleInputs& in) {
         case Kind::Collinear: {
             std::vector<std::string> names;
             for (std::size_t at = 0; at < p.variables.size(); ++at) names.push_back(name(at));
-            return {RefusalKind::Unreliable, Field::Correlations(), refusal::Collinear(names)};
+            return {RefusalKind::Unreliable, Field::Correlations(), refusal::Collinear(names, p.movement, p.limit)};
         }
     }
     return {RefusalKind::Inconsistent, {}, refusal::ShapeMismatch()};
+}
+
+std::string CautionText(const std::vector<std::string>& variableNames, const MultipleAnalysis& analysis) {
+    if (!analysis.caution) return {};
+    std::vector<std::string> named;
+    for (const std::size_t j : analysis.caution->predictors)
+        named.push_back(variableNames.at(j) + " (VIF " + ReportNumber(analysis.varianceInflation[j], 2) + ")");
+    const bool one = named.size() == 1;
+    const double seNewCase = analysis.individual.seNewCase;
+    return JoinNames(named) + (one ? " is" : " are") +
+           " nearly collinear with the other predictors: rounding the published correlations to three decimals can "
+           "move the predicted score by up to " +
+           ReportNumber(analysis.caution->movement) + " (" +
+           ReportNumber(seNewCase > 0 ? analysis.caution->movement / seNewCase : 0, 2) +
+           " of its standard error for a new case).";
 }
 
 MultipleComputeResult RunMultipleCompute(const MultipleInputs& inputs, Messenger& messenger) {
@@ -171,13 +194,15 @@ std::string NotPositiveDefinite() {
            "come from the same sample.";
 }
 
-std::string Collinear(const std::vector<std::string>& names) {
+std::string Collinear(const std::vector<std::string>& names, double movement, double limit) {
     const bool one = names.size() == 1;
     return std::string(one ? "The predictor " : "The predictors ") + JoinNames(names) + (one ? " is" : " are") +
            " so closely predicted by the other predictors (variance inflation factor above " +
            NumberText(kMaxVarianceInflation) +
-           ") that the regression equation cannot be trusted: the rounding of the published correlations alone moves "
-           "the predicted score noticeably. Check their correlations, or leave out one of them.";
+           ") that the regression equation cannot be trusted for this individual: rounding the published "
+           "correlations to three decimals alone can move the predicted score by up to " +
+           ReportNumber(movement) + ", more than half its standard error for a new case (" + ReportNumber(limit) +
+           "). Check their correlations, or leave out one of them.";
 }
 
 }  // namespace refusal

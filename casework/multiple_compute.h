@@ -28,6 +28,11 @@ Refusal MultipleRefusal(const MultipleProblem& problem, const MultipleInputs& in
 MultipleComputeResult RunMultipleCompute(const MultipleInputs& inputs, Messenger& messenger);
 
 // The refusals' texts.
+// The caution of an analysis whose predictors are nearly collinear (variableNames: the predictors, then the
+// criterion), naming them with their variance inflation factors and the movement of the predicted score that the rounding of the correlations allows;
+// empty when there is none.
+std::string CautionText(const std::vector<std::string>& variableNames, const MultipleAnalysis& analysis);
+
 namespace refusal {
 std::string PredictorCount(std::size_t k);
 std::string ShapeMismatch();
@@ -38,7 +43,7 @@ std::string Diagonal(const std::string& name, double value);
 std::string Correlation(const std::string& a, const std::string& b, double r);
 std::string Asymmetry(const std::string& a, const std::string& b, double ab, double ba);
 std::string NotPositiveDefinite();
-std::string Collinear(const std::vector<std::string>& names);
+std::string Collinear(const std::vector<std::string>& names, double movement, double limit);
 // A floating-point fault in the analysis (`fault` is its own text), said in the user's terms.
 std::string ArithmeticFault(const std::string& fault);
 }  // namespace refusal

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "casework/multiple_compute.h"
 #include "formats/decimal_text.h"
 
 namespace brindle {
@@ -126,6 +127,11 @@ std::vector<std::string> MultipleReportBlock(const MultipleReportContext& contex
     lines.push_back(ReportFormat(" R squared (the proportion of the variance of Y the equation accounts for) =  %1.4f",
                                  a.rSquared));
     lines.push_back(StandardErrorOfEstimateLine(a.individual));
+    if (a.caution) {
+        std::vector<std::string> names;
+        for (const SampleVariable& variable : inputs.variables) names.push_back(variable.name);
+        lines.push_back(" Caution: " + CautionText(names, a));
+    }
     const auto individual = IndividualReportLines(a.individual, inputs.limits);
     lines.insert(lines.end(), individual.begin(), individual.end());
     return lines;

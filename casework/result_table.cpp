@@ -6,6 +6,7 @@
 
 #include "casework/cell_text.h"
 #include "casework/input_checks.h"
+#include "casework/multiple_compute.h"
 #include "casework/variant_profile.h"
 #include "formats/csv.h"
 #include "formats/decimal_text.h"
@@ -60,7 +61,7 @@ void AppendColumns(std::vector<ResultField>& fields, const ResultColumn (&column
 
 // One column of a row of results, as both formats write it.
 struct Cell {
-    enum class Kind { Text, Input, Result, Count };
+    enum class Kind { Text, Input, Result, Count, Note };  // Note: a text, null in JSON when empty
     Kind kind = Kind::Text;
     std::string name;
     std::string text;             // Text and Input: as given
@@ -111,6 +112,7 @@ std::string CsvRowOf(const std::vector<Cell>& cells, const std::string& error, c
     for (const Cell& cell : cells) {
         switch (cell.kind) {
             case Cell::Kind::Text:
+            case Cell::Kind::Note:
             case Cell::Kind::Input: line += CsvField(cell.text); break;
             case Cell::Kind::Result:
                 if (cell.value) line += CsvNumber(*cell.value, dialect);
@@ -129,6 +131,12 @@ std::string JsonRowOf(const std::vector<Cell>& cells, bool refused, const std::s
     for (const Cell& cell : cells) {
         switch (cell.kind) {
             case Cell::Kind::Text: object[cell.name] = cell.text; break;
+            case Cell::Kind::Note:
+                if (cell.text.empty())
+                    object[cell.name] = nullptr;
+                else
+                    object[cell.name] = cell.text;
+                break;
             case Cell::Kind::Input:
                 if (cell.value)
                     object[cell.name] = *cell.value;
@@ -175,6 +183,8 @@ std::vector<Cell> Cells(const MultipleTableLayout& layout, const MultipleResultR
     std::vector<Cell> cells = LeadingCells(layout.carriedNames, row.carried, layout.hasId, row.id, layout.variableNames,
                                            row.scores, row.scoreValues, row.limits);
     AppendResults(cells, MultipleResultFields(layout.variableNames, row.analysis ? &*row.analysis : nullptr));
+    cells.push_back({Cell::Kind::Note, "caution", row.analysis ? CautionText(layout.variableNames, *row.analysis) : "",
+                     {}, {}});
     return cells;
 }
 
@@ -235,6 +245,7 @@ std::string LimitsName(LimitChoice limits) {
 std::vector<std::string> MultipleResultColumnNames(const std::vector<std::string>& variableNames) {
     std::vector<std::string> names;
     for (const ResultField& field : MultipleResultFields(variableNames, nullptr)) names.push_back(field.name);
+    names.push_back("caution");
     names.push_back("error");
     return names;
 }

@@ -8,7 +8,9 @@
 
 #include <Eigen/Cholesky>
 #include <Eigen/Core>
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <exception>
 #include <stdexcept>
 #include <variant>
@@ -18,7 +20,7 @@
 
 namespace brindle {
 
-// The collinearity limit. A published correlation matrix is usually given to three decimals, so each
+// Nearly collinear predictors. A published correlation matrix is usually given to three decimals, so each
 // correlation is uncertain by its rounding, +-0.0005. How far that moves the predicted score was measured
 // with k = 2 and 3 predictors whose correlations with each other are all equal (set to give the VIF), each
 // correlating 0.3, 0.5 or 0.7 with Y: every correlation moved by +0.0005 or -0.0005 (all combinations of
@@ -31,10 +33,15 @@ namespace brindle {
 //   k=3, rxy=0.3  0.023   0.047   0.070   0.095   0.119   0.144
 //   k=3, rxy=0.7  0.036   0.072   0.107   0.143   0.180   0.217
 //
-// The movement grows in proportion to the VIF and passes a tenth of a standard error between a VIF of 14
-// and 25; at 10 it stays below 0.075 in every case measured. Hence the limit of 10 (also the usual rule of
-// thumb). The test MultipleRegression.RoundingMovesThePredictionLittleBelowTheCollinearityLimit repeats
-// the measurement for the steepest case just below the limit (VIF 9.5, so that no moved matrix passes it).
+// The movement grows in proportion to the VIF and stays below 0.075 up to the usual limit of 10, where a
+// predictor is called collinear. Above it the analysis computes, for the individual at hand, how far the
+// rounding can move the predicted score (Caution, below), says it in a caution, and refuses only when that
+// exceeds half the standard error for the new case: there the rounding alone could carry the individual
+// across much of the test's range. That standard error grows with the individual's distance from the
+// predictors' common direction, and so does the movement, so the refusal comes late and mostly with large
+// samples: for three predictors with equal correlations, 0.7 with Y and z scores (2, -2, 1), the refusal
+// begins at a VIF of about 460 with N = 40, 110 with N = 1000 and 80 with N = 10000. The tests hold the
+// movement to the brute-force measurement over every corner of the box of rounded matrices.
 
 namespace {
 
@@ -105,8 +112,7 @@ std::optional<Problem> CheckValues(const MultipleInputs& in) {
     return std::nullopt;
 }
 
-// beta and Rxx^-1 from the Cholesky factors, or the refusal for a matrix no sample can have or for
-// predictors too nearly collinear.
+// beta and Rxx^-1 from the Cholesky factors, or the refusal for a matrix no sample can have.
 std::variant<Problem, Solution> Solve(const MultipleInputs& in) {
     const auto m = static_cast<Eigen::Index>(in.variables.size()), k = m - 1;
     Matrix full(m, m);
@@ -123,15 +129,12 @@ std::variant<Problem, Solution> Solve(const MultipleInputs& in) {
     Solution s;
     s.beta.resize(static_cast<std::size_t>(k));
     s.inverse.assign(static_cast<std::size_t>(k), std::vector<double>(static_cast<std::size_t>(k)));
-    std::vector<std::size_t> collinear;
     for (Eigen::Index i = 0; i < k; ++i) {
         const auto u = static_cast<std::size_t>(i);
         s.beta[u] = static_cast<double>(beta(i));
         for (Eigen::Index j = 0; j < k; ++j)
             s.inverse[u][static_cast<std::size_t>(j)] = static_cast<double>(inverse(i, j));
-        if (s.inverse[u][u] > kMaxVarianceInflation) collinear.push_back(u);
     }
-    if (!collinear.empty()) return Of(Problem::Kind::Collinear, collinear);
     return s;
 }
 
@@ -157,6 +160,8 @@ std::variant<Problem, Solution> Check(const MultipleInputs& in) {
         return Of(Problem::Kind::NotPositiveDefinite);
     return solved;
 }
+
+std::optional<MultipleAnalysis::Caution> Caution(const MultipleInputs& in, const Solution& s);
 
 // The regression in double and the test of the discrepancy, for inputs that passed Check.
 MultipleAnalysis Analyse(const MultipleInputs& in, const Solution& s) {
@@ -199,7 +204,77 @@ MultipleAnalysis Analyse(const MultipleInputs& in, const Solution& s) {
         }
     }
     TestDiscrepancy(a, in.obtained, n, n - static_cast<std::int32_t>(k) - 1, double(spread));
+    result.caution = Caution(in, s);
     return result;
+}
+
+// The predictors above the collinearity limit and how far the rounding of every correlation by
+// kCorrelationRounding moves the predicted score: with z the individual's predictor z scores and
+// w = Rxx^-1 z, d predicted / d r_jy = sy w_j and d predicted / d r_ij = -sy (w_i beta_j + w_j beta_i) for
+// i < j. The larger of the first-order bound (the sum of their sizes times the rounding) and the exact
+// movement at the two corners of the box of rounded matrices that the signs of those slopes point to, where
+// the movement is largest to first order; infinite when a rounded matrix is no correlation matrix at all.
+std::optional<MultipleAnalysis::Caution> Caution(const MultipleInputs& in, const Solution& s) {
+    const std::size_t k = s.beta.size();
+    MultipleAnalysis::Caution caution;
+    for (std::size_t j = 0; j < k; ++j)
+        if (s.inverse[j][j] > kMaxVarianceInflation) caution.predictors.push_back(j);
+    if (caution.predictors.empty()) return std::nullopt;
+    const auto size = static_cast<Eigen::Index>(k);
+    Eigen::VectorXd z(size), beta(size);
+    Eigen::MatrixXd inverse(size, size), rxx(size, size);
+    Eigen::VectorXd rxy(size);
+    for (Eigen::Index i = 0; i < size; ++i) {
+        const auto u = static_cast<std::size_t>(i);
+        z(i) = (in.scores[u] - in.variables[u].mean) / in.variables[u].sd;
+        beta(i) = s.beta[u];
+        rxy(i) = in.correlations[u][k];
+        for (Eigen::Index j = 0; j < size; ++j) {
+            inverse(i, j) = s.inverse[u][static_cast<std::size_t>(j)];
+            rxx(i, j) = in.correlations[u][static_cast<std::size_t>(j)];
+        }
+    }
+    const Eigen::VectorXd w = inverse * z;
+    Eigen::MatrixXd slopeRxx = Eigen::MatrixXd::Zero(size, size);  // d predicted / d r_ij, i < j, over sy
+    double slopes = w.cwiseAbs().sum();
+    for (Eigen::Index i = 0; i < size; ++i)
+        for (Eigen::Index j = i + 1; j < size; ++j) {
+            slopeRxx(i, j) = -(w(i) * beta(j) + w(j) * beta(i));
+            slopes += std::fabs(slopeRxx(i, j));
+        }
+    double movement = slopes;
+    for (const double direction : {1.0, -1.0}) {
+        Eigen::MatrixXd movedRxx = rxx;
+        Eigen::VectorXd movedRxy = rxy;
+        for (Eigen::Index i = 0; i < size; ++i) {
+            movedRxy(i) += direction * kCorrelationRounding * (w(i) < 0 ? -1.0 : 1.0);
+            for (Eigen::Index j = i + 1; j < size; ++j)
+                movedRxx(i, j) = movedRxx(j, i) += direction * kCorrelationRounding * (slopeRxx(i, j) < 0 ? -1.0 : 1.0);
+        }
+        const Eigen::LLT<Eigen::MatrixXd> factors(movedRxx);
+        if (factors.info() != Eigen::Success) {
+            movement = std::numeric_limits<double>::infinity();
+            break;
+        }
+        movement = std::max(movement, std::fabs(z.dot(factors.solve(movedRxy) - beta)) / kCorrelationRounding);
+    }
+    caution.movement = kCorrelationRounding * in.variables[k].sd * movement;
+    return caution;
+}
+
+// The analysis, or the refusal where the rounding of the correlations moves the prediction too far.
+std::variant<Problem, MultipleAnalysis> Analysed(const MultipleInputs& in, const Solution& s) {
+    MultipleAnalysis analysis = Analyse(in, s);
+    if (analysis.caution) {
+        const double limit = kLargestRoundingMovement * analysis.individual.seNewCase;
+        if (!(analysis.caution->movement <= limit)) {
+            Problem problem = Of(Problem::Kind::Collinear, analysis.caution->predictors);
+            problem.movement = analysis.caution->movement;
+            problem.limit = limit;
+            return problem;
+        }
+    }
+    return analysis;
 }
 
 }  // namespace
@@ -207,6 +282,16 @@ MultipleAnalysis Analyse(const MultipleInputs& in, const Solution& s) {
 std::optional<MultipleProblem> CheckMultipleInputs(const MultipleInputs& inputs) {
     auto checked = Check(inputs);
     if (auto* problem = std::get_if<Problem>(&checked)) return *problem;
+    const Solution& s = std::get<Solution>(checked);
+    bool collinear = false;
+    for (std::size_t j = 0; j < s.beta.size(); ++j) collinear = collinear || s.inverse[j][j] > kMaxVarianceInflation;
+    if (!collinear) return std::nullopt;
+    try {
+        auto analysed = Analysed(inputs, s);
+        if (auto* problem = std::get_if<Problem>(&analysed)) return *problem;
+    } catch (const distrib::FloatingPointError&) {  // the analysis itself will say so
+        distrib::ClearFloatingPointFlags();
+    }
     return std::nullopt;
 }
 
@@ -214,13 +299,16 @@ MultipleAnalysis AnalyseMultiple(const MultipleInputs& inputs) {
     auto checked = Check(inputs);
     if (std::holds_alternative<Problem>(checked))
         throw std::invalid_argument("The inputs of the analysis with several predictors did not pass its checks.");
-    return Analyse(inputs, std::get<Solution>(checked));
+    auto analysed = Analysed(inputs, std::get<Solution>(checked));
+    if (std::holds_alternative<Problem>(analysed))
+        throw std::invalid_argument("The inputs of the analysis with several predictors did not pass its checks.");
+    return std::get<MultipleAnalysis>(std::move(analysed));
 }
 
 std::variant<MultipleProblem, MultipleAnalysis> CheckAndAnalyseMultiple(const MultipleInputs& inputs) {
     auto checked = Check(inputs);
     if (auto* problem = std::get_if<Problem>(&checked)) return *problem;
-    return Analyse(inputs, std::get<Solution>(checked));
+    return Analysed(inputs, std::get<Solution>(checked));
 }
 
 }  // namespace brindle

@@ -16,9 +16,14 @@ namespace brindle {
 // The equation takes at most this many predictors (the windows take fewer).
 inline constexpr int kMaxPredictors = 20;
 
-// A predictor is refused when its variance inflation factor (the diagonal of the inverse of the
-// predictors' correlation matrix) exceeds this; see multiple_regression.cpp for the measurement behind it.
+// Above this variance inflation factor (the diagonal of the inverse of the predictors' correlation matrix)
+// a predictor is nearly collinear with the others: the analysis cautions, giving how far the rounding of
+// correlations published to three decimals can move the individual's predicted score, and refuses when
+// that is more than kLargestRoundingMovement standard errors for the new case. multiple_regression.cpp
+// has the measurements behind both.
 inline constexpr double kMaxVarianceInflation = 10.0;
+inline constexpr double kLargestRoundingMovement = 0.5;
+inline constexpr double kCorrelationRounding = 0.0005;  // half the last place of three decimals
 
 // One variable of the control sample as published.
 struct SampleVariable {
@@ -42,6 +47,15 @@ struct MultipleAnalysis {
     std::vector<double> coefficients;       // b_j = beta_j sy / sx_j
     std::vector<double> varianceInflation;  // (Rxx^-1)_jj
     double rSquared = 0;                    // rxy . beta
+    // The predictors whose variance inflation exceeds kMaxVarianceInflation, and how far moving every
+    // correlation by kCorrelationRounding can move the predicted score (in its units); empty below the
+    // limit.
+    struct Caution {
+        std::vector<std::size_t> predictors;
+        double movement = 0;
+        bool operator==(const Caution&) const = default;
+    };
+    std::optional<Caution> caution;
     // The intercept, the standard error of estimate and everything about the individual, as in the
     // analysis with one predictor; its correlation and slope are left 0 (see coefficients).
     CaseAnalysis individual;
@@ -59,12 +73,15 @@ struct MultipleProblem {
         Correlation,          // the correlation of variables[0] and [1] is not within (-1, 1)
         Asymmetry,            // the matrix holds different values for the pair variables[0], [1]
         NotPositiveDefinite,  // no sample can have these correlations
-        Collinear,            // variables, the predictors whose variance inflation exceeds the limit
+        Collinear,            // variables, the predictors whose variance inflation exceeds the limit, where
+                              // the rounding of the correlations moves the prediction too far (movement, limit)
     };
     enum class Quantity { SampleSize, Mean, StandardDeviation, Correlation, Score };
     Kind kind = Kind::ShapeMismatch;
     Quantity quantity = Quantity::SampleSize;  // NotFinite's
     std::vector<std::size_t> variables;        // indices into MultipleInputs::variables
+    double movement = 0;                       // Collinear's: the predicted score's movement ...
+    double limit = 0;                          // ... and kLargestRoundingMovement standard errors for the new case
     bool operator==(const MultipleProblem&) const = default;
 };
 

@@ -143,6 +143,7 @@ TEST(Json, OnePredictorThroughASummaryFileGivesTheBivariateNumbers) {
                                     "z",
                                     "z_lower",
                                     "z_upper",
+                                    "caution",
                                     "brindle_version"};
         expectedKeys.sort();  // QJsonObject keeps its keys sorted
         EXPECT_EQ(Keys(multiple), expectedKeys) << lines[0];

@@ -134,7 +134,7 @@ void ExpectMatches(const std::map<std::string, std::string>& row, const Referenc
 
 const std::string kColumns =
     "age,education,memory,limits,r_squared,intercept,b_age,b_education,se_estimate,predicted,discrepancy,"
-    "se_new_case,t_statistic,df,p_one_tailed,p_two_tailed,percent_beyond,lower_percent,upper_percent,z,z_lower,z_upper,error";
+    "se_new_case,t_statistic,df,p_one_tailed,p_two_tailed,percent_beyond,lower_percent,upper_percent,z,z_lower,z_upper,caution,error";
 
 TEST(Summary, OneCaseMatchesLeastSquaresOnTheRawRowsInEveryFormat) {
     const TempFile summary("brindle-cli-summary.csv", SummaryOfRows(true));
@@ -200,8 +200,8 @@ TEST(Summary, UsageErrorsAndRefusals) {
     const TempFile noN("brindle-cli-summary-none.csv", SummaryOfRows(false));
     const TempFile malformed("brindle-cli-summary-bad.csv", "variable,mean,sd,a,b\na,1,2,1,0.5\nb,3,4,0.5,x\n");
     const TempFile collinear("brindle-cli-summary-collinear.csv",
-                             "variable,mean,sd,a,b,c,n\na,1,1,1,0.999,0.3,40\nb,1,1,0.999,1,0.3,40\n"
-                             "c,1,1,0.3,0.3,1,40\n");
+                             "variable,mean,sd,a,b,c,n\na,1,1,1,0.999,0.3,10000\nb,1,1,0.999,1,0.3,10000\n"
+                             "c,1,1,0.3,0.3,1,10000\n");
     const TempFile asymmetric("brindle-cli-summary-asymmetric.csv",
                               "variable,mean,sd,a,b,n\na,1,1,1,0.3,40\nb,1,1,0.4,1,40\n");
     const TempFile overflowing("brindle-cli-summary-overflowing.csv",
@@ -237,7 +237,7 @@ TEST(Summary, UsageErrorsAndRefusals) {
         {{"--summary", good.path, "--batch", "-", "--scores", scores}, 2, "drop --scores"},
         {{"--summary", good.path, "--batch", "-", "--chart", "c.png"}, 2, "drop --chart"},
         {{"--summary", good.path, "--scores", scores, "--n", "3"}, 1, "The sample size (N = 3) must be"},
-        {{"--summary", collinear.path, "--scores", "a=1,b=1,c=1"}, 1, "variance inflation"},
+        {{"--summary", collinear.path, "--scores", "a=3,b=-1,c=1"}, 1, "variance inflation"},
         {{"--summary", asymmetric.path, "--scores", "a=1,b=1"}, 1, "row a, column b holds 0.3 but row b, column a holds 0.4"},
         {{"--summary", overflowing.path, "--scores", "a=1,b=1"},
          1,

@@ -237,31 +237,34 @@ TEST(MultipleRegression, RefusesWhatCannotBeAnalysedNamingTheField) {
          refusal::NotPositiveDefinite(),
          {"cannot all hold in one sample"},
          Field::Correlations()},
-        {"two of three predictors collinear",
+        {"two of three predictors so collinear that rounding moves the prediction too far",
          with(
              [](auto& in) {
-                 in.correlations[0][2] = in.correlations[2][0] = 0.96;
+                 in.correlations[0][2] = in.correlations[2][0] = 0.999;
                  in.correlations[1][2] = in.correlations[2][1] = 0.0;
                  in.correlations[0][1] = in.correlations[1][0] = 0.0;
+                 in.scores = {69, 12, 30};
+                 in.n = 10000;
              },
              3),
-         refusal::Collinear({"age", "speed"}),
-         {"predictors age and speed are"},
+         "",  // the movement's figures are held to a brute-force measurement below
+         {"predictors age and speed are", "more than half its standard error for a new case"},
          Field::Correlations()},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const std::optional<MultipleProblem> problem = CheckMultipleInputs(c.inputs);
         ASSERT_TRUE(problem);
-        EXPECT_EQ(MultipleRefusal(*problem, c.inputs).text, c.expected);
+        const std::string expected = c.expected.empty() ? MultipleRefusal(*problem, c.inputs).text : c.expected;
+        EXPECT_EQ(MultipleRefusal(*problem, c.inputs).text, expected);
         RecordingMessenger messenger;
         const auto result = RunMultipleCompute(c.inputs, messenger);
         EXPECT_EQ(result.outcome, ComputeOutcome::InputRefused);
         ASSERT_TRUE(result.refusal);
-        EXPECT_EQ(result.refusal->text, c.expected);
+        EXPECT_EQ(result.refusal->text, expected);
         EXPECT_EQ(result.refusal->field, c.field);
-        EXPECT_EQ(messenger.Boxes(), (std::vector<testing::RecordedMessage>{{"warning", c.expected}}));
-        for (const auto& text : c.mentions) EXPECT_NE(c.expected.find(text), std::string::npos) << text;
+        EXPECT_EQ(messenger.Boxes(), (std::vector<testing::RecordedMessage>{{"warning", expected}}));
+        for (const auto& text : c.mentions) EXPECT_NE(expected.find(text), std::string::npos) << text;
         EXPECT_THROW(AnalyseMultiple(c.inputs), std::invalid_argument);
     }
     EXPECT_EQ(CheckMultipleInputs(Valid(3)), std::nullopt);
@@ -305,6 +308,87 @@ TEST(MultipleRegression, RoundingMovesThePredictionLittleBelowTheCollinearityLim
     }
     EXPECT_LT(worst, 0.1);
     EXPECT_GT(worst, 0.05);  // the limit is not needlessly strict
+}
+
+// Above a VIF of 10 the analysis computes with a caution, and refuses only where the rounding of the
+// correlations to three decimals could move the predicted score by more than half its standard error for
+// the new case. The movement it states is held to the brute-force measurement: every correlation moved by
+// +-0.0005 in every combination of signs, the largest movement of the predicted score taken. Three
+// predictors with equal correlations among them and 0.7 with Y, an individual with z scores (2, -2, 1).
+TEST(MultipleRegression, NearlyCollinearPredictorsComputeWithACautionUnlessTheRoundingMovesThePredictionTooFar) {
+    const auto equalCorrelation = [](double vif) {  // VIF = (1 + rho) / ((1 - rho)(1 + 2 rho)) for three
+        double lo = 0, hi = 0.999;
+        for (int i = 0; i < 100; ++i) {
+            const double rho = (lo + hi) / 2;
+            ((1 + rho) / ((1 - rho) * (1 + 2 * rho)) < vif ? lo : hi) = rho;
+        }
+        return lo;
+    };
+    const auto inputs = [](double rho, double n) {
+        MultipleInputs in = Valid(3);
+        in.n = n;
+        for (auto& v : in.variables) v.mean = 0, v.sd = 1;
+        for (int i = 0; i < 3; ++i)
+            for (int j = 0; j < 3; ++j) in.correlations[i][j] = i == j ? 1.0 : rho;
+        for (int j = 0; j < 3; ++j) in.correlations[j][3] = in.correlations[3][j] = 0.7;
+        in.scores = {2, -2, 1};
+        in.obtained = 0;
+        return in;
+    };
+    const auto predicted = [](const MultipleInputs& in) {  // by the normal equations, solved afresh
+        const int k = 3;
+        Eigen::Matrix3d r;
+        Eigen::Vector3d rxy, z;
+        for (int i = 0; i < k; ++i) {
+            for (int j = 0; j < k; ++j) r(i, j) = in.correlations[i][j];
+            rxy(i) = in.correlations[i][k];
+            z(i) = in.scores[i];
+        }
+        return static_cast<double>(z.dot(r.ldlt().solve(rxy)));
+    };
+    const auto bruteForce = [&](const MultipleInputs& in) {
+        const double base = predicted(in);
+        double worst = 0;
+        const int cells[6][2] = {{0, 1}, {0, 2}, {1, 2}, {0, 3}, {1, 3}, {2, 3}};
+        for (int signs = 0; signs < 64; ++signs) {
+            MultipleInputs moved = in;
+            for (int c = 0; c < 6; ++c) {
+                const auto [i, j] = cells[c];
+                moved.correlations[i][j] = moved.correlations[j][i] += (signs >> c & 1) ? 0.0005 : -0.0005;
+            }
+            worst = std::max(worst, std::fabs(predicted(moved) - base));
+        }
+        return worst;
+    };
+    struct Row {
+        double vif, n;
+        bool refused;
+    };
+    for (const Row& row : {Row{10.3, 40, false}, Row{60, 1000, false}, Row{400, 40, false}, Row{150, 1000, true}}) {
+        SCOPED_TRACE(std::to_string(row.vif) + ", N " + std::to_string(row.n));
+        const MultipleInputs in = inputs(equalCorrelation(row.vif), row.n);
+        const double measured = bruteForce(in);
+        auto analysed = CheckAndAnalyseMultiple(in);
+        if (row.refused) {
+            const auto* problem = std::get_if<MultipleProblem>(&analysed);
+            ASSERT_TRUE(problem);
+            EXPECT_EQ(problem->kind, MultipleProblem::Kind::Collinear);
+            EXPECT_EQ(problem->variables, (std::vector<std::size_t>{0, 1, 2}));
+            EXPECT_GT(measured, problem->limit);
+            EXPECT_NEAR(problem->movement, measured, 0.01 * measured);
+            continue;
+        }
+        const auto* analysis = std::get_if<MultipleAnalysis>(&analysed);
+        ASSERT_TRUE(analysis);
+        ASSERT_TRUE(analysis->caution);
+        EXPECT_EQ(analysis->caution->predictors, (std::vector<std::size_t>{0, 1, 2}));
+        EXPECT_NEAR(analysis->varianceInflation[0], row.vif, 1e-6 * row.vif);
+        EXPECT_NEAR(analysis->caution->movement, measured, 0.01 * measured);
+        EXPECT_LT(measured, 0.5 * analysis->individual.seNewCase);
+        EXPECT_EQ(CautionText({"a", "b", "c", "y"}, *analysis).rfind("a (VIF ", 0), 0u);
+    }
+    MultipleInputs below = inputs(equalCorrelation(9.5), 40);
+    EXPECT_FALSE(std::get<MultipleAnalysis>(CheckAndAnalyseMultiple(below)).caution);
 }
 
 }  // namespace
