@@ -170,6 +170,15 @@ public:
     virtual void Compute(RowJob& job) const = 0;
 
 protected:
+    // When the statistics' source is given, a column of the file's own named source would meet it.
+    std::string SourceClash(const std::vector<std::string>& carriedNames) const {
+        if (!settings_.source) return {};
+        for (const std::string& name : carriedNames)
+            if (Lower(Trimmed(name)) == "source")
+                return "the file has a column 'source' of its own; rename it, or drop --source";
+        return {};
+    }
+
     // Fills a row of the table (a ResultRow or a MultipleResultRow) with fill, and writes it: memory
     // running out while it is computed refuses this row, and the rest go on.
     template <class Row, class Layout, class Fill>
@@ -217,6 +226,8 @@ public:
         header_.inputs.resize(kInputCount);
         layout_.carriedNames = header_.carriedNames;
         layout_.dialect = dialect;
+        layout_.source = settings_.source;
+        if (const std::string clash = SourceClash(header_.carriedNames); !clash.empty()) return clash;
         layout_.variant = settings_.equation ? settings_.equation->variant : t ? Variant::TValue : Variant::Correlation;
         layout_.hasId = header_.id.has_value();
         const int firstRequired = settings_.equation ? kSummaryInputCount + 1 : 1;
@@ -302,6 +313,8 @@ public:
         if (!problem.empty()) return problem;
         layout_.carriedNames = header_.carriedNames;
         layout_.dialect = dialect;
+        layout_.source = settings_.source;
+        if (const std::string clash = SourceClash(header_.carriedNames); !clash.empty()) return clash;
         layout_.hasId = header_.id.has_value();
         for (std::size_t j = 0; j < variables.size(); ++j)
             if (!header_.inputs[j]) return "column '" + variables[j] + "' is missing from the header row";

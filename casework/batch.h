@@ -33,6 +33,8 @@ struct BatchSettings {
     // The analysis with several predictors: the equation of a summary file (its scores unused), and every
     // row an individual with a score in each variable's column.
     std::optional<MultipleInputs> multipleEquation;
+    // Where the control sample's statistics were published: a `source` column in every output row.
+    std::optional<std::string> source;
     // Called after each row is written, with the number of rows written so far (for a progress display).
     std::function<void(std::size_t)> rowWritten;
 };

@@ -119,6 +119,7 @@ std::vector<std::string> MultipleReportBlock(const MultipleReportContext& contex
     lines.emplace_back(" INPUTS:");
     const auto inputLines = InputLines(context, inputs);
     lines.insert(lines.end(), inputLines.begin(), inputLines.end());
+    for (const std::string& line : SourceLines(context.source)) lines.push_back(line);
     lines.insert(lines.end(), {"", ""});
     const auto sample = SampleLines(inputs);
     lines.insert(lines.end(), sample.begin(), sample.end());

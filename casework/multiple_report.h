@@ -19,6 +19,7 @@ struct MultipleReportContext {
     // The inputs as the front end took them, (caption, text as typed), reported by InputReportLine; when
     // empty, the sample size and the individual's scores are reported as the shortest texts of the numbers.
     std::vector<std::pair<std::string, std::string>> inputs;
+    std::string source;  // where the control sample's statistics were published; empty when not given
 };
 
 // The program's caption (the report's third line) and its about text.

@@ -48,6 +48,12 @@ std::string LimitLine(const CaseAnalysis& analysis, LimitChoice limits) {
     return {};
 }
 
+std::vector<std::string> SourceLines(const std::string& source) {
+    const std::string text = Trimmed(source);
+    if (text.empty()) return {};
+    return {" Source of the control sample's statistics: " + text};
+}
+
 std::string EffectSizeLine(const CaseAnalysis& analysis) {
     const std::string effect = ReportFormat(" Effect size (z) for the discrepancy = %1.4f", analysis.effectSize);
     if (analysis.effectLower && analysis.effectUpper)
@@ -114,6 +120,7 @@ std::vector<std::string> ReportBlock(const ReportContext& context, const CaseAna
         ReportHeading(context.programTitle, context.commentsCaption, context.notes, resultsHaveLines);
     lines.emplace_back(" INPUTS:");
     for (int k = 0; k < kInputCount; ++k) lines.push_back(InputReportLine(context.captions[k], context.texts[k]));
+    for (const std::string& line : SourceLines(context.source)) lines.push_back(line);
     lines.insert(lines.end(), {"", "", " OUTPUTS:"});
     if (context.variant == Variant::TValue)
         lines.push_back(ReportFormat(" Estimated correlation between X and Y =  %3.4f ", a.correlation));

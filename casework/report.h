@@ -20,6 +20,7 @@ struct ReportContext {
     std::string commentsCaption = kCommentsCaption;
     std::vector<std::string> notes;  // lines of the notes field
     LimitChoice limits = LimitChoice::TwoSided;
+    std::string source;  // where the control sample's statistics were published; empty when not given
 };
 
 // The block's lines, opening with the separator when the results already hold a line.
@@ -27,6 +28,9 @@ std::vector<std::string> ReportBlock(const ReportContext& context, const CaseAna
 
 // " <caption before its last colon>= <text>".
 std::string InputReportLine(const std::string& caption, const std::string& text);
+
+// " Source of the control sample's statistics: ...", the line after the inputs; none for an empty source.
+std::vector<std::string> SourceLines(const std::string& source);
 
 // The confidence-limit line for the chosen limits.
 std::string LimitLine(const CaseAnalysis& analysis, LimitChoice limits);

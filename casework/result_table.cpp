@@ -73,7 +73,7 @@ struct Cell {
 std::vector<Cell> LeadingCells(const std::vector<std::string>& carriedNames, const std::vector<std::string>& carried,
                                bool hasId, const std::string& id, const std::vector<std::string>& inputNames,
                                const std::vector<std::string>& inputs, const std::vector<std::optional<double>>& values,
-                               const std::string& limits) {
+                               const std::string& limits, const std::optional<std::string>& source) {
     std::vector<Cell> cells;
     for (std::size_t i = 0; i < carriedNames.size(); ++i)
         cells.push_back({Cell::Kind::Text, carriedNames[i], i < carried.size() ? carried[i] : "", {}, {}});
@@ -85,6 +85,7 @@ std::vector<Cell> LeadingCells(const std::vector<std::string>& carriedNames, con
                          i < values.size() ? values[i] : std::nullopt,
                          {}});
     cells.push_back({Cell::Kind::Text, "limits", limits, {}, {}});
+    if (source) cells.push_back({Cell::Kind::Text, "source", *source, {}, {}});
     return cells;
 }
 
@@ -174,14 +175,15 @@ std::vector<Cell> Cells(const TableLayout& layout, const ResultRow& row) {
     std::vector<Cell> cells =
         LeadingCells(layout.carriedNames, row.carried, layout.hasId, row.id, InputNames(layout.variant),
                      std::vector<std::string>(row.texts.begin(), row.texts.end()),
-                     std::vector<std::optional<double>>(row.values.begin(), row.values.end()), row.limits);
+                     std::vector<std::optional<double>>(row.values.begin(), row.values.end()), row.limits,
+                     layout.source);
     AppendResults(cells, ResultFields(row.analysis ? &*row.analysis : nullptr));
     return cells;
 }
 
 std::vector<Cell> Cells(const MultipleTableLayout& layout, const MultipleResultRow& row) {
     std::vector<Cell> cells = LeadingCells(layout.carriedNames, row.carried, layout.hasId, row.id, layout.variableNames,
-                                           row.scores, row.scoreValues, row.limits);
+                                           row.scores, row.scoreValues, row.limits, layout.source);
     AppendResults(cells, MultipleResultFields(layout.variableNames, row.analysis ? &*row.analysis : nullptr));
     cells.push_back({Cell::Kind::Note, "caution", row.analysis ? CautionText(layout.variableNames, *row.analysis) : "",
                      {}, {}});

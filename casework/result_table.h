@@ -45,6 +45,7 @@ struct TableLayout {
     bool hasId = false;
     Variant variant = Variant::Correlation;
     CsvDialect dialect = kCommaDialect;  // the CSV's, as the input was written
+    std::optional<std::string> source;   // a `source` column after `limits`, when the statistics' source is given
 };
 
 struct ResultRow {
@@ -74,6 +75,7 @@ struct MultipleTableLayout {
     bool hasId = false;
     std::vector<std::string> variableNames;  // the predictors in order, then the criterion
     CsvDialect dialect = kCommaDialect;
+    std::optional<std::string> source;
 };
 
 struct MultipleResultRow {

@@ -37,6 +37,7 @@ void WriteTableRow(OutputFormat format, const Layout& layout, const Row& row, st
 int WriteSingleRow(const Options& options, const ComputeResult& result, const std::string& reason, std::ostream& out) {
     TableLayout layout;
     layout.variant = options.variant;
+    layout.source = options.source;
     ResultRow row;
     row.texts = options.texts;
     row.values = result.values;
@@ -58,6 +59,7 @@ void WriteReport(const Options& options, const ComputeInputs& inputs, const Case
     context.texts = inputs.texts;
     context.notes = options.notes;
     context.limits = options.limits;
+    context.source = options.source.value_or("");
     for (const auto& line : ReportBlock(context, analysis, false)) out << line << '\n';
     out.flush();
 }
@@ -86,9 +88,11 @@ int ReadSummaryOption(const std::string& file, SummaryStatistics& summary, std::
 
 // The equation of --summary: the criterion last, the predictors in the file's order, n from --n or the
 // file. kExitSuccess, or kExitUsage with the reason written to err.
-int LoadEquation(const Options& options, MultipleInputs& inputs, std::ostream& err) {
+int LoadEquation(const Options& options, MultipleInputs& inputs, std::optional<std::string>& source,
+                 std::ostream& err) {
     SummaryStatistics summary;
     if (const int status = ReadSummaryOption(options.summaryFile, summary, err); status != kExitSuccess) return status;
+    source = options.source ? options.source : summary.source;
     try {
         inputs = InputsFromSummary(summary, options.criterion);
     } catch (const std::invalid_argument& error) {
@@ -142,9 +146,11 @@ std::string MatchScores(const Options& options, MultipleInputs& inputs, std::vec
 }
 
 // The case with several predictors as one row of the batch's table.
-void WriteMultipleRow(const Options& options, const MultipleInputs& inputs, const std::vector<std::string>& texts,
-                      const MultipleComputeResult& result, const std::string& reason, std::ostream& out) {
+void WriteMultipleRow(const Options& options, const MultipleInputs& inputs, const std::optional<std::string>& source,
+                      const std::vector<std::string>& texts, const MultipleComputeResult& result,
+                      const std::string& reason, std::ostream& out) {
     MultipleTableLayout layout;
+    layout.source = source;
     for (const auto& variable : inputs.variables) layout.variableNames.push_back(variable.name);
     MultipleResultRow row;
     row.scores = texts;
@@ -172,7 +178,8 @@ int WriteChart(const Options& options, const CaseChartModel& model, std::ostream
 // One individual against the equation of a summary file: the report, or one row of the table.
 int RunMultipleCase(const Options& options, std::ostream& out, std::ostream& err) {
     MultipleInputs inputs;
-    if (const int status = LoadEquation(options, inputs, err); status != kExitSuccess) return status;
+    std::optional<std::string> source;
+    if (const int status = LoadEquation(options, inputs, source, err); status != kExitSuccess) return status;
     std::vector<std::string> texts;
     if (const std::string problem = MatchScores(options, inputs, texts); !problem.empty()) {
         err << UsageError(problem);
@@ -188,10 +195,11 @@ int RunMultipleCase(const Options& options, std::ostream& out, std::ostream& err
         context.notes = options.notes;
         const std::string sampleSizeText = DecimalNumber(options.texts[5]) ? options.texts[5] : NumberText(inputs.n);
         context.inputs = MultipleReportInputs(sampleSizeText, inputs.variables, texts);
+        context.source = source.value_or("");
         for (const auto& line : MultipleReportBlock(context, inputs, result.analysis, false)) out << line << '\n';
         out.flush();
     } else {
-        WriteMultipleRow(options, inputs, texts, result, messenger.LastMessage(), out);
+        WriteMultipleRow(options, inputs, source, texts, result, messenger.LastMessage(), out);
         if (!computed) return kExitRefused;
     }
     if (!options.chartFile.empty())
@@ -242,9 +250,11 @@ int RunCli(const std::vector<std::string>& args, std::istream& in, std::ostream&
             settings.defaultLimits = options.limits;
             settings.format = options.format;
             settings.jobs = options.jobs != 0 ? options.jobs : DefaultJobs();
+            settings.source = options.source;
             if (options.Multiple()) {
                 MultipleInputs equation;
-                if (const int status = LoadEquation(options, equation, err); status != kExitSuccess) return status;
+                if (const int status = LoadEquation(options, equation, settings.source, err); status != kExitSuccess)
+                    return status;
                 settings.multipleEquation = std::move(equation);
             }
             if (options.batchEquation) {

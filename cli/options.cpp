@@ -9,7 +9,7 @@ namespace brindle::cli {
 
 namespace {
 
-enum class Kind { Input, Limits, Notes, Batch, Format, Jobs, Chart, Summary, Scores, Criterion };
+enum class Kind { Input, Limits, Notes, Source, Batch, Format, Jobs, Chart, Summary, Scores, Criterion };
 
 struct OptionSpec {
     const char* name;
@@ -30,6 +30,7 @@ constexpr OptionSpec kOptions[] = {
     {"--y", Kind::Input, 8},
     {"--limits", Kind::Limits, 0},
     {"--notes", Kind::Notes, 0},
+    {"--source", Kind::Source, 0},
     {"--batch", Kind::Batch, 0},
     {"--format", Kind::Format, 0},
     {"--jobs", Kind::Jobs, 0},
@@ -113,6 +114,8 @@ std::string Help() {
            "  --x, --y            the individual's X score and obtained Y score\n"
            "  --limits            two-sided (default), lower or upper\n"
            "  --notes             one line of notes for the report; repeat for more lines\n"
+           "  --source TEXT       where the sample's statistics were published (citation, table, sample):\n"
+           "                      a line of the report, and a source column in CSV and JSON\n"
            "  --format            text (default): the report; csv: a header and one row of results;\n"
            "                      json: one object with the CSV's columns\n"
            "  --chart FILE        also draw the case's chart into FILE: PNG, SVG or PDF by its extension\n"
@@ -140,7 +143,8 @@ std::string Help() {
            "                      the predictors, in the file's order\n"
            "  --summary FILE with --batch FILE\n"
            "                      every row is an individual, with a column named after each variable\n"
-           "  --limits, --notes, --format and --jobs as above\n"
+           "  --limits, --notes, --source, --format and --jobs as above (--source in place of the\n"
+           "                      file's source column)\n"
            "\n"
            "Exit status: 0 done, 1 an input or the analysis was refused (message on standard error),\n"
            "2 bad command line or unreadable batch file, 3 the chart could not be written (the report was).\n";
@@ -209,6 +213,10 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
             case Kind::Notes:
                 options.notes.push_back(*value);
                 if (firstCaseOption.empty()) firstCaseOption = name;
+                break;
+            case Kind::Source:
+                if (Trimmed(*value).empty()) return fail("--source needs the text of the statistics' source");
+                options.source = Trimmed(*value);
                 break;
             case Kind::Batch:
                 batch = true;

@@ -25,6 +25,7 @@ struct Options {
     std::array<std::string, kInputCount> texts;  // single case, exactly as given
     LimitChoice limits = LimitChoice::TwoSided;
     std::vector<std::string> notes;
+    std::optional<std::string> source;         // where the sample's statistics were published
     std::string batchFile;                     // "-" for standard input
     bool batchEquation = false;                // the batch's rows are individuals for the equation in texts 1 to 6
     OutputFormat format = OutputFormat::Text;  // a batch writes Csv in place of Text

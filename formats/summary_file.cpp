@@ -21,7 +21,7 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 bool IsReserved(const std::string& name) {
     const std::string lower = Lower(name);
-    return lower == "variable" || lower == "mean" || lower == "sd" || lower == "n";
+    return lower == "variable" || lower == "mean" || lower == "sd" || lower == "n" || lower == "source";
 }
 
 // The field as the messages quote it: at most 40 bytes, in quotes.
@@ -117,6 +117,12 @@ private:
                 nColumn_ = c;
                 continue;
             }
+            if (Lower(f[c]) == "source") {
+                if (sourceColumn_)
+                    Refuse(header.line, c + 1, "expected one column source at most, found a second one.");
+                sourceColumn_ = c;
+                continue;
+            }
             if (const std::string problem = VariableNameProblem(f[c]); !problem.empty())
                 Refuse(header.line, c + 1, "expected a variable's name: " + problem);
             for (std::size_t d = labels_ + 3; d < c; ++d)
@@ -166,6 +172,14 @@ private:
                            NumberText(n) + ".");
             summary.n = n;
         }
+        if (sourceColumn_) {
+            const std::string source = Trimmed(f[*sourceColumn_]);
+            if (summary.source && !source.empty() && source != *summary.source)
+                Refuse(record.line, *sourceColumn_ + 1,
+                       "expected the same source in every row (or in the first row alone), found " + Quoted(source) +
+                           ".");
+            if (!summary.source && !source.empty()) summary.source = source;
+        }
         std::vector<Cell> row;
         for (std::size_t j = 0; j < names_.size(); ++j) {
             const std::size_t c = columns_[j];
@@ -211,6 +225,7 @@ private:
     std::vector<std::string> names_;
     std::vector<std::size_t> columns_;  // the column (from 0) of each variable
     std::optional<std::size_t> nColumn_;
+    std::optional<std::size_t> sourceColumn_;
     std::vector<int> rowLines_;
 };
 
@@ -276,6 +291,7 @@ std::string SummaryText(const SummaryStatistics& s) {
         text += "," + name;
     }
     if (s.n) text += ",n";
+    if (s.source) text += ",source";
     text += "\n";
     for (std::size_t i = 0; i < m; ++i) {
         const auto& v = s.variables[i];
@@ -284,6 +300,7 @@ std::string SummaryText(const SummaryStatistics& s) {
         text += v.name + "," + number(v.mean) + "," + number(v.sd);
         for (const double r : s.correlations[i]) text += "," + number(r);
         if (s.n) text += "," + number(*s.n);
+        if (s.source) text += "," + CsvField(*s.source);
         text += "\n";
     }
     return text;

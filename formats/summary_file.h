@@ -8,7 +8,9 @@
 //   memory,31.0,6.2,-0.22,0.40,1,40
 //
 // Names are letters, digits, '_' and '.', start with a letter, are unique, and are none of `variable`,
-// `mean`, `sd` and `n`. The optional column `n` (the same in every row) gives the sample size. The
+// `mean`, `sd`, `n` and `source`. The optional column `n` (the same in every row) gives the sample size,
+// the optional column `source` (text, the same in every row or given in the first row alone) where the
+// statistics were published, so that the file stays a plain table for R and pandas. The
 // matrix may be whole or one triangle with the other one's cells empty; a diagonal cell is 1 or empty.
 // An unnamed first column (its header field empty, as R's write.csv writes the row names) is passed
 // over, and any field may be quoted, so that R's
@@ -29,6 +31,7 @@ struct SummaryStatistics {
     std::vector<SampleVariable> variables;          // in the rows' order
     std::vector<std::vector<double>> correlations;  // whole: a triangle given alone is mirrored, the diagonal 1
     std::optional<double> n;
+    std::optional<std::string> source;  // where the statistics were published, when the file says
     bool operator==(const SummaryStatistics&) const = default;
 };
 
@@ -48,7 +51,7 @@ SummaryReading ReadSummaryFile(const std::string& path);
 // Why name cannot name a variable, or an empty string when it can.
 std::string VariableNameProblem(const std::string& name);
 
-// The file's content: the whole matrix, the n column when n is known, every number as NumberText writes it
+// The file's content: the whole matrix, the n column when n is known, the source column when given, every number as NumberText writes it
 // (a plain decimal wherever one holds it), which reads back as the same double. Throws std::invalid_argument when the
 // statistics could not be read back (a name refused by VariableNameProblem or used twice, a matrix of the wrong shape,
 // a number that is not finite).

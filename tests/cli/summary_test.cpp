@@ -3,6 +3,8 @@
 // means, SDs and correlations the test itself writes to the summary file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <Eigen/Dense>
 #include <boost/math/distributions/students_t.hpp>
 #include <cmath>
@@ -325,6 +327,53 @@ TEST(Summary, BatchHeaderAndEquationErrorsEndTheRun) {
         EXPECT_EQ(run.out, "");
         EXPECT_NE(run.err.find(row.fragment), std::string::npos) << run.err;
     }
+}
+
+// Where the statistics came from, through every output: the report's line after the inputs, a source
+// column after limits in CSV and JSON, the batch's every row; from --source, or from the summary file's own
+// source column, which --source replaces.
+TEST(Summary, TheSourceOfTheStatisticsGoesIntoEveryOutput) {
+    const std::string cited = "Smith & Jones (2001), Table 3; UK adults, 60-79";
+    const TempFile withSource("brindle-cli-summary-source.csv",
+                              "variable,mean,sd,X,Y,n,source\nX,100,15,1,0.8,40,\"" + cited +
+                                  "\"\nY,105,15,0.8,1,40,\n");
+    const std::vector<std::string> one = {"--mean-x", "100", "--sd-x", "15", "--mean-y", "105", "--sd-y", "15",
+                                          "--r",      "0.8", "--n",    "40", "--x",      "120", "--y",    "100"};
+    const auto with = [](std::vector<std::string> args, std::initializer_list<std::string> more) {
+        args.insert(args.end(), more);
+        return args;
+    };
+    const std::string line = " Source of the control sample's statistics: " + cited;
+    for (const auto& args :
+         {with(one, {"--source", cited}), std::vector<std::string>{"--summary", withSource.path, "--scores", "X=120,Y=100"}}) {
+        const CliRun run = RunWith(args);
+        EXPECT_EQ(run.status, 0) << run.err;
+        const auto lines = Lines(run.out);
+        const auto at = std::find(lines.begin(), lines.end(), line);
+        ASSERT_NE(at, lines.end()) << run.out;
+        EXPECT_TRUE(at[-1].starts_with(" Individual's OBTAINED score on")) << "right after the inputs: " << at[-1];
+
+        const auto table = Table(RunWith(with(args, {"--format", "csv"})).out);
+        ASSERT_EQ(table.size(), 1u);
+        EXPECT_EQ(table[0].at("source"), cited);
+        EXPECT_NE(RunWith(with(args, {"--format", "json"})).out.find("\"limits\":\"two-sided\",\"source\":\"" + cited + "\""),
+                  std::string::npos);
+    }
+    const auto replaced = Table(RunWith({"--summary", withSource.path, "--scores", "X=120,Y=100", "--source", "mine",
+                                         "--format", "csv"})
+                                    .out);
+    ASSERT_EQ(replaced.size(), 1u);
+    EXPECT_EQ(replaced[0].at("source"), "mine");
+
+    const std::vector<std::string> equation(one.begin(), one.begin() + 12);  // the statistics without x and y
+    const auto batch =
+        Table(RunWith(with(equation, {"--batch", "-", "--source", cited}), "x,y\n120,100\n110,90\n").out);
+    ASSERT_EQ(batch.size(), 2u);
+    for (const auto& row : batch) EXPECT_EQ(row.at("source"), cited);
+    const CliRun clash = RunWith({"--batch", "-", "--source", cited}, "source,mean_x,sd_x,mean_y,sd_y,r,n,x,y\n");
+    EXPECT_EQ(clash.status, 2);
+    EXPECT_NE(clash.err.find("the file has a column 'source' of its own"), std::string::npos) << clash.err;
+    EXPECT_EQ(Table(RunWith(with(one, {"--format", "csv"})).out).at(0).count("source"), 0u) << "none when not given";
 }
 
 }  // namespace

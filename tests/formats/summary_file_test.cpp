@@ -16,6 +16,7 @@ const SummaryStatistics kExpected = {
     {{"age", 45.25, 12.1}, {"education", 12.4, 2.9}, {"memory", 31, 6.2}},
     {{1, 0.31, -0.22}, {0.31, 1, 0.4}, {-0.22, 0.4, 1}},
     std::nullopt,
+    std::nullopt,
 };
 
 SummaryStatistics WithN(double n) {
@@ -57,6 +58,15 @@ TEST(SummaryFile, ReadsEveryFormOfTheMatrix) {
          "variable;mean;sd;age;education;memory\r\n"
          "age;45,25;12,1;1;0,31;-0,22\r\neducation;12,4;2,9;0,31;1;0,4\r\nmemory;31;6,2;-0,22;0,4;1\r\n",
          kExpected},
+        {"a source column, given in the first row alone",
+         "variable,mean,sd,age,education,memory,source\n"
+         "age,45.25,12.1,1,0.31,-0.22,\"Smith (2001), Table 2\"\neducation,12.4,2.9,0.31,1,0.4,\n"
+         "memory,31,6.2,-0.22,0.4,1,\n",
+         [] {
+             SummaryStatistics s = kExpected;
+             s.source = "Smith (2001), Table 2";
+             return s;
+         }()},
         {"an N column, as a spreadsheet may capitalise it",
          "variable,mean,sd,age,education,memory,N\n"
          "age,45.25,12.1,1,0.31,-0.22,40\neducation,12.4,2.9,0.31,1,0.4,40\nmemory,31,6.2,-0.22,0.4,1,40\n",
@@ -102,6 +112,8 @@ TEST(SummaryFile, RefusesMalformedFilesWithLineAndColumn) {
         {"variable,mean,sd,age,memory,age\n",
          "Line 1, column 6: expected a new name, found age, the name of column 4 too."},
         {"variable,mean,sd,n,age,memory,n\n", "Line 1, column 7: expected one column n at most, found a second one."},
+        {"variable,mean,sd,age,memory,source\nage,45,12,1,0.3,A\nmemory,30,6,0.3,1,B\n",
+         "Line 3, column 6: expected the same source in every row (or in the first row alone), found \"B\"."},
         {header + "age,45,12,1,0.3\n", "Line 3: expected the row of the variable memory, but the file ends."},
         {header + "memory,30,6,0.3,1\nage,45,12,1,0.3\n",
          "Line 2, column 1: expected the row of the variable age (the rows follow the order of the header's "
@@ -141,10 +153,13 @@ TEST(SummaryFile, WriterRoundTripsEveryDouble) {
         {{"x1", 0.1 + 0.2, 1e-300}, {"x.2", -123456.789, 3.0 / 7}, {"Y_score", 1e17, 2.5}},
         {{1, 1.0 / 3, -0.2}, {1.0 / 3, 1, 0.7071067811865476}, {-0.2, 0.7071067811865476, 1}},
         40,
+        "Smith & Jones (2001), Table 3; \"UK adults\", 60-79",
     };
     const std::string text = SummaryText(s);
-    EXPECT_EQ(text.substr(0, text.find('\n')), "variable,mean,sd,x1,x.2,Y_score,n");
-    EXPECT_NE(text.find("\nx1,0.30000000000000004,1e-300,1,0.3333333333333333,-0.2,40\n"), std::string::npos);
+    EXPECT_EQ(text.substr(0, text.find('\n')), "variable,mean,sd,x1,x.2,Y_score,n,source");
+    EXPECT_NE(text.find("\nx1,0.30000000000000004,1e-300,1,0.3333333333333333,-0.2,40,"
+                        "\"Smith & Jones (2001), Table 3; \"\"UK adults\"\", 60-79\"\n"),
+              std::string::npos);
 
     const std::string folder = ::testing::TempDir() + "brindle-summary-" + std::to_string(::getpid());
     std::filesystem::create_directories(folder);
