@@ -48,6 +48,12 @@ std::string LimitLine(const CaseAnalysis& analysis, LimitChoice limits) {
     return {};
 }
 
+std::string OneLineSource(const std::string& text) {
+    std::string line;
+    for (const char c : text) line += c == '\r' || c == '\n' || c == '\t' ? ' ' : c;
+    return Trimmed(line);
+}
+
 std::vector<std::string> SourceLines(const std::string& source) {
     const std::string text = Trimmed(source);
     if (text.empty()) return {};

@@ -12,6 +12,8 @@
 #include <sstream>
 
 #include "formats/decimal_text.h"
+#include "formats/file_writer.h"
+#include "formats/text.h"
 
 namespace brindle {
 
@@ -139,6 +141,32 @@ RestoredStatistics ReadSavedStatistics(const std::string& path, int count) {
     return restored;
 }
 
-void DeleteSavedStatistics(const std::string& path) { std::remove(path.c_str()); }
+void DeleteSavedStatistics(const std::string& path) {
+    std::remove(path.c_str());
+    std::remove(SavedSourcePath(path).c_str());
+}
+
+std::string SavedSourcePath(const std::string& statisticsPath) {
+    std::filesystem::path path(statisticsPath);
+    return path.replace_extension(".source.txt").string();
+}
+
+void WriteSavedSource(const std::string& statisticsPath, const std::string& source) {
+    std::string line;
+    for (const char c : source) line += c == '\r' || c == '\n' ? ' ' : c;
+    line = Trimmed(line);
+    if (line.empty()) {
+        std::remove(SavedSourcePath(statisticsPath).c_str());
+        return;
+    }
+    ReplaceFile(SavedSourcePath(statisticsPath), line + "\n");
+}
+
+std::string ReadSavedSource(const std::string& statisticsPath) {
+    std::ifstream file(SavedSourcePath(statisticsPath), std::ios::binary);
+    std::string line;
+    if (file) std::getline(file, line);
+    return Trimmed(line);
+}
 
 }  // namespace brindle

@@ -41,7 +41,14 @@ struct RestoredStatistics {
 // stops reading with "Invalid numeric input".
 RestoredStatistics ReadSavedStatistics(const std::string& path, int count);
 
-// Deletes the file if it exists; a failure is not reported.
+// Deletes the file and the source kept beside it if they exist; a failure is not reported.
 void DeleteSavedStatistics(const std::string& path);
+
+// Where the statistics were published, kept beside their file (brindle.txt: brindle.source.txt, one line
+// of UTF-8) so that the file itself stays as it always was. Writing an empty source removes the file;
+// reading an absent one gives an empty source. Throws FileError.
+std::string SavedSourcePath(const std::string& statisticsPath);
+void WriteSavedSource(const std::string& statisticsPath, const std::string& source);
+std::string ReadSavedSource(const std::string& statisticsPath);
 
 }  // namespace brindle

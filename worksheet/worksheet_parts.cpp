@@ -71,6 +71,22 @@ NotesRow CreateNotesRow(QWidget* window) {
     return row;
 }
 
+SourceField CreateSourceField(QWidget* parent, const QRect& labelPlace, const QRect& editPlace) {
+    SourceField field;
+    field.label = new QLabel(QStringLiteral("Source of the statistics:"), parent);
+    field.label->setObjectName(QStringLiteral("sourceLabel"));
+    field.label->setGeometry(labelPlace);
+    field.edit = new QPlainTextEdit(parent);
+    field.edit->setObjectName(QStringLiteral("sourceEdit"));
+    field.edit->setGeometry(editPlace);
+    field.edit->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    field.edit->setTabChangesFocus(true);
+    field.edit->setPlaceholderText(QStringLiteral("Authors (year), table; the sample"));
+    field.edit->setAccessibleName(QStringLiteral("Source of the statistics"));
+    field.label->setBuddy(field.edit);
+    return field;
+}
+
 LimitsChoice CreateLimitsChoice(QWidget* parent) {
     LimitsChoice limits;
     limits.group = new QGroupBox(QStringLiteral("Required 95% limits..."), parent);

@@ -37,4 +37,12 @@ struct LimitsChoice {
 };
 LimitsChoice CreateLimitsChoice(QWidget* parent);
 
+// "Source of the statistics:" and its field, where the user cites where the control sample's statistics
+// were published; the text wraps, and Tab leaves it.
+struct SourceField {
+    QLabel* label = nullptr;
+    QPlainTextEdit* edit = nullptr;
+};
+SourceField CreateSourceField(QWidget* parent, const QRect& labelPlace, const QRect& editPlace);
+
 }  // namespace brindle

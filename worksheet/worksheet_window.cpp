@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 
@@ -63,6 +64,7 @@ void WorksheetWindow::InitializeContents() {
 }
 
 void WorksheetWindow::LoadPreviousData() {
+    sourceEdit_->setPlainText(FromStd(ReadSavedSource(settings_.dataFilePath)));
     const RestoredStatistics restored = ReadSavedStatistics(settings_.dataFilePath, kSavedInputCount);
     for (std::size_t i = 0; i < restored.texts.size() && i < inputEdits_.size(); ++i)
         inputEdits_[i]->setText(FromStd(restored.texts[i]));
@@ -75,7 +77,10 @@ void WorksheetWindow::LoadPreviousData() {
 
 void WorksheetWindow::SaveCurrentData(const std::array<std::string, kInputCount>& texts) {
     WriteSavedStatistics(settings_.dataFilePath, texts);
+    WriteSavedSource(settings_.dataFilePath, SourceText());
 }
+
+std::string WorksheetWindow::SourceText() const { return OneLineSource(sourceEdit_->toPlainText().toStdString()); }
 
 void WorksheetWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
@@ -161,6 +166,7 @@ void WorksheetWindow::ShowResults(const ComputeInputs& inputs, const BivariateCa
     context.commentsCaption = notesLabel_->text().toStdString();
     for (const QString& line : notesEdit_->ShownLines()) context.notes.push_back(line.toStdString());
     context.limits = inputs.limits;
+    context.source = SourceText();
     results_->AppendLines(ReportBlock(context, analysis, results_->HasLines()));
     results_->SetLastChart(BuildCaseChart(
         ChartCase{numbers, inputs.limits, analysis, context.notes.empty() ? std::string() : context.notes.front()}));
@@ -169,6 +175,7 @@ void WorksheetWindow::ShowResults(const ComputeInputs& inputs, const BivariateCa
 void WorksheetWindow::OnClearDataClicked() {
     for (QLineEdit* edit : inputEdits_) edit->clear();
     notesEdit_->clear();
+    sourceEdit_->clear();
     DeleteSavedStatistics(settings_.dataFilePath);
     FocusInput(1);
 }

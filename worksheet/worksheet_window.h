@@ -70,6 +70,7 @@ private:
     std::array<std::string, kInputCount> InputTexts() const;
     std::array<std::string, kInputCount> LabelCaptions() const;
     int InputIndexOf(const QObject* object) const;  // 1 to 8, or 0
+    std::string SourceText() const;                 // the source field on one line
 
     WorksheetSettings settings_;
     const VariantProfile& profile_;
@@ -85,6 +86,8 @@ private:
     std::array<QLineEdit*, kInputCount> inputEdits_{};
     QGroupBox* limitsGroup_ = nullptr;
     QButtonGroup* limitChoice_ = nullptr;
+    QLabel* sourceLabel_ = nullptr;
+    QPlainTextEdit* sourceEdit_ = nullptr;  // where the statistics were published
     QFrame* buttonsFrame_ = nullptr;
     QPushButton* computeButton_ = nullptr;
     QPushButton* clearDataButton_ = nullptr;

@@ -40,6 +40,9 @@ void WorksheetWindow::CreateControls() {
     inputsFrame_ = Frame(this, "inputsFrame", {12, 143, 768, 346}, QFrame::Raised);
     CreateInputRows();
     CreateLimitsGroup();
+    const SourceField source = CreateSourceField(inputsFrame_, {8, 186, 216, 16}, {8, 206, 216, 124});
+    sourceLabel_ = source.label;
+    sourceEdit_ = source.edit;
 
     const NotesRow notes = CreateNotesRow(this);
     notesFrame_ = notes.frame;
@@ -88,6 +91,7 @@ void WorksheetWindow::SetTabOrder() {
     };
     for (int k = 2; k <= kInputCount; ++k) chain(inputEdits_[k - 1]);
     for (QAbstractButton* item : limitChoice_->buttons()) chain(item);
+    chain(sourceEdit_);
     chain(notesEdit_);
     chain(computeButton_);
     chain(clearDataButton_);

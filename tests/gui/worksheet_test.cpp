@@ -128,12 +128,12 @@ private slots:
         Program program(folder_.path());
         QVERIFY(program.activated);
         QStringList visited;
-        for (int i = 0; i < 14; ++i) {
+        for (int i = 0; i < 15; ++i) {
             QTest::keyClick(static_cast<QWidget*>(nullptr), Qt::Key_Tab);
             visited << QApplication::focusWidget()->objectName();
         }
         QCOMPARE(visited, (QStringList{"inputEdit2", "inputEdit3", "inputEdit4", "inputEdit5", "inputEdit6",
-                                       "inputEdit7", "inputEdit8", "limitsButton0", "notesEdit", "computeButton",
+                                       "inputEdit7", "inputEdit8", "limitsButton0", "sourceEdit", "notesEdit", "computeButton",
                                        "clearDataButton", "exitButton", "inputEdit1", "inputEdit2"}));
     }
 
@@ -294,6 +294,32 @@ private slots:
         QCOMPARE(program.worksheet.focusWidget(), program.Input(1));
         QVERIFY(program.desktop.messenger.messages.empty());
         QCOMPARE(program.TextEdit("resultsEdit")->toPlainText().isEmpty(), false);
+    }
+
+    // Where the statistics were published: a line of the report after the inputs, kept in a file of its own
+    // beside the statistics (whose file stays the eight texts it always was), back at the next start, and
+    // gone with Clear Data.
+    void sourceIsReportedKeptBesideTheStatisticsAndCleared() {
+        const QString source = QStringLiteral("Smith & Jones (2001), Table 3;\nUK adults, 60-79");
+        const QString oneLine = QStringLiteral("Smith & Jones (2001), Table 3; UK adults, 60-79");
+        const QString sourceFile = folder_.filePath(QStringLiteral("brindle.source.txt"));
+        {
+            Program program(folder_.path());
+            program.TypeInputs(kWorkedExample);
+            program.TextEdit("sourceEdit")->setPlainText(source);
+            program.Click("computeButton");
+            const QStringList lines = program.ResultLines();
+            const qsizetype at = lines.indexOf(" Source of the control sample's statistics: " + oneLine);
+            QVERIFY2(at > 0, qPrintable(lines.join(u'\n')));
+            QCOMPARE(lines[at - 1], QStringLiteral(" Individual's OBTAINED score on Y = 100"));
+            QCOMPARE(FileBytes(program.dataFile), QByteArray("100 15 105 15 0.8 40 120 100 "));
+            QCOMPARE(FileBytes(sourceFile), (oneLine + u'\n').toUtf8());
+        }
+        Program restarted(folder_.path());
+        QCOMPARE(restarted.TextEdit("sourceEdit")->toPlainText(), oneLine);
+        restarted.Click("clearDataButton");
+        QVERIFY(restarted.TextEdit("sourceEdit")->toPlainText().isEmpty());
+        QVERIFY(!QFile::exists(sourceFile));
     }
 
     // The key filter refuses a blank, but a paste with the mouse can bring one inside a number.
