@@ -267,6 +267,7 @@ WorksheetSummaryReading WorksheetFromSummary(const SummaryReading& reading) {
         summary.cells[i][kSdColumn] = plain(variable.sd, i, "the standard deviation of " + variable.name);
     }
     if (statistics.n) summary.sampleSize = plain(*statistics.n, 0, "the sample size n");
+    summary.source = statistics.source.value_or("");
     for (std::size_t i = 0; i < variables.size(); ++i)
         for (std::size_t j = i + 1; j < variables.size(); ++j)
             summary.correlations.Set(variables[i].name, variables[j].name, statistics.correlations[i][j]);

@@ -98,6 +98,7 @@ struct WorksheetSummary {
     GridCells cells;
     std::string sampleSize;
     CorrelationTable correlations;
+    std::string source;  // where the statistics were published, when the file says
 };
 
 struct WorksheetSummaryReading {

@@ -4,6 +4,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
 
@@ -78,6 +79,7 @@ void MultipleWorksheetWindow::FillFromSummary(const WorksheetSummary& summary) {
         for (int column = 0; column < kGridColumns; ++column)
             SetCellText(row, column, FromStd(summary.cells[row][column]));
     sampleSizeEdit_->setText(FromStd(summary.sampleSize));
+    sourceEdit_->setPlainText(FromStd(summary.source));
     correlations_ = summary.correlations;
 }
 

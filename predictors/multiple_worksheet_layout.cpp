@@ -59,6 +59,9 @@ void MultipleWorksheetWindow::CreateControls() {
 
     inputsFrame_ = Frame(this, "inputsFrame", {12, kInputsTop, 768, kInputsHeight}, QFrame::Raised);
     CreateLimitsGroup();
+    const SourceField source = CreateSourceField(inputsFrame_, {8, 186, 176, 16}, {8, 206, 176, 118});
+    sourceLabel_ = source.label;
+    sourceEdit_ = source.edit;
     CreateGrid();
 
     const NotesRow notes = CreateNotesRow(this);

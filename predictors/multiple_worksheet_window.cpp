@@ -17,6 +17,7 @@
 
 #include "casework/input_checks.h"
 #include "casework/multiple_report.h"
+#include "casework/report.h"
 #include "casework/saved_statistics.h"
 #include "casework/variant_profile.h"
 #include "formats/file_writer.h"
@@ -100,12 +101,20 @@ void MultipleWorksheetWindow::LoadPreviousData() {
 
 void MultipleWorksheetWindow::SaveCurrentData(const MultipleInputs& inputs) {
     try {
-        WriteSummaryFile(dataFilePath_, SummaryOf(inputs, inputs.n));
+        WriteSummaryFile(dataFilePath_, SummaryWithSource(inputs, inputs.n));
     } catch (const FileError& error) {
         desktop_.Messages().Error(error.what());
     } catch (const std::invalid_argument& error) {
         desktop_.Messages().Error(error.what());
     }
+}
+
+SummaryStatistics MultipleWorksheetWindow::SummaryWithSource(const MultipleInputs& inputs,
+                                                             std::optional<double> n) const {
+    SummaryStatistics summary = SummaryOf(inputs, n);
+    if (const std::string source = OneLineSource(sourceEdit_->toPlainText().toStdString()); !source.empty())
+        summary.source = source;
+    return summary;
 }
 
 void MultipleWorksheetWindow::showEvent(QShowEvent* event) {
@@ -154,6 +163,7 @@ void MultipleWorksheetWindow::ShowResults(const WorksheetReading& reading, const
     for (const QString& line : notesEdit_->ShownLines()) notes.push_back(line.toStdString());
     MultipleReportContext context = WorksheetReportContext(Worksheet(), reading, notes);
     context.commentsCaption = notesLabel_->text().toStdString();
+    context.source = OneLineSource(sourceEdit_->toPlainText().toStdString());
     results_->AppendLines(MultipleReportBlock(context, reading.inputs, analysis, results_->HasLines()));
     results_->SetLastChart(
         BuildCaseChart(MultipleChartCase{reading.inputs, analysis, notes.empty() ? std::string() : notes.front()}));
@@ -164,6 +174,7 @@ void MultipleWorksheetWindow::OnClearDataClicked() {
         for (int column = 0; column < kGridColumns; ++column) SetCellText(row, column, QString());
     sampleSizeEdit_->clear();
     notesEdit_->clear();
+    sourceEdit_->clear();
     correlations_.Clear();
     DeleteSavedStatistics(dataFilePath_);
     FocusCell(0, kNameColumn);
@@ -230,7 +241,7 @@ void MultipleWorksheetWindow::OnSaveSummaryClicked() {
     if (!chosen) return;
     summaryName_ = *chosen;
     try {
-        WriteSummaryFile(FileName(*chosen), SummaryOf(reading.inputs, reading.n));
+        WriteSummaryFile(FileName(*chosen), SummaryWithSource(reading.inputs, reading.n));
     } catch (const FileError& error) {
         desktop_.Messages().Error(error.what());
     } catch (const std::invalid_argument& error) {

@@ -85,6 +85,7 @@ private:
     void OnSaveSummaryClicked();
 
     void LoadPreviousData();
+    SummaryStatistics SummaryWithSource(const MultipleInputs& inputs, std::optional<double> n) const;
     void SaveCurrentData(const MultipleInputs& inputs);
     void ShowResults(const WorksheetReading& reading, const MultipleAnalysis& analysis);
 
@@ -102,6 +103,8 @@ private:
     QTableWidget* grid_ = nullptr;
     QLabel* sampleSizeLabel_ = nullptr;
     QLineEdit* sampleSizeEdit_ = nullptr;
+    QLabel* sourceLabel_ = nullptr;
+    QPlainTextEdit* sourceEdit_ = nullptr;  // where the statistics were published
     QPushButton* correlationsButton_ = nullptr;
     QPushButton* helpButton_ = nullptr;
     QPushButton* saveSummaryButton_ = nullptr;

@@ -401,6 +401,12 @@ private slots:
         for (const auto& [mean, typed] : means)
             QTest::newRow(mean) << file(mean, "12.1", "40") << QStringList{typed, "10", "20"};
         QTest::newRow("SD 2e6") << file("45.2", "2e6", "40") << QStringList{"50", "10", "20"};
+        // Where the statistics came from: into the field, the report, and the statistics kept for a restart.
+        QTest::newRow("a source") << QByteArray(
+                                         "variable,mean,sd,age,education,memory,n,source\n"
+                                         "age,45.2,12.1,1,0.31,-0.22,40,\"Smith (2001), Table 2\"\n"
+                                         "education,12.4,2.9,0.31,1,0.40,40,\nmemory,31.0,6.2,-0.22,0.40,1,40,\n")
+                                  << QStringList{"50", "10", "20"};
     }
     void summaryValuesComputeAsTheFileGivesThem() {
         QFETCH(QByteArray, file);
@@ -433,6 +439,8 @@ private slots:
             else
                 firstReport = program.ResultLines();
         }
+        if (reading.statistics.source)
+            QVERIFY(firstReport.contains(" Source of the control sample's statistics: Smith (2001), Table 2"));
     }
 
     // A file that cannot be read, or holds a value no field holds, is refused whole: the worksheet keeps
