@@ -115,6 +115,16 @@ json ChartJson(const CaseChartModel& model) {
 
 std::vector<std::string> Notes(const json& request) { return request.value("notes", std::vector<std::string>{}); }
 
+// Where the statistics were published, as the worksheet's field gives it, on one line.
+std::string SourceFrom(const json& request) { return OneLineSource(request.value("source", std::string())); }
+
+// The summary of the worksheet's statistics with their source, when given.
+SummaryStatistics SummaryWithSource(const WorksheetReading& reading, const json& request) {
+    SummaryStatistics summary = SummaryOf(reading.inputs, reading.n);
+    if (const std::string source = SourceFrom(request); !source.empty()) summary.source = source;
+    return summary;
+}
+
 std::string FirstNote(const std::vector<std::string>& notes) { return notes.empty() ? std::string() : notes.front(); }
 
 // Where the page puts the focus after a refusal: an input, the sample size, a cell of the grid, or the
@@ -156,6 +166,7 @@ json ComputeBivariate(const json& request) {
     context.texts = inputs.texts;
     context.notes = Notes(request);
     context.limits = inputs.limits;
+    context.source = SourceFrom(request);
     response["report"] = ReportBlock(context, result.analysis, request.value("resultsHaveLines", false));
     response["chart"] = ChartJson(BuildCaseChart(ChartCase{result.numbers, inputs.limits, result.analysis, FirstNote(context.notes)}));
     return response;
@@ -205,8 +216,9 @@ json ComputeMultiple(const json& request) {
     if (result.outcome == ComputeOutcome::InputRefused) response["focus"] = FieldJson(result.refusal->field);
     if (result.outcome != ComputeOutcome::Success) return response;
 
-    response["save"] = SummaryText(SummaryOf(reading.inputs, reading.inputs.n));
-    const MultipleReportContext context = WorksheetReportContext(worksheet, reading, Notes(request));
+    response["save"] = SummaryText(SummaryWithSource(reading, request));
+    MultipleReportContext context = WorksheetReportContext(worksheet, reading, Notes(request));
+    context.source = SourceFrom(request);
     response["report"] =
         MultipleReportBlock(context, reading.inputs, result.analysis, request.value("resultsHaveLines", false));
     response["chart"] =
@@ -300,7 +312,8 @@ std::string ReadSummary(const std::string& text) {
     }
     return json({{"grid", grid},
                  {"sampleSize", summary.sampleSize},
-                 {"correlations", CorrelationsJson(summary.correlations)}})
+                 {"correlations", CorrelationsJson(summary.correlations)},
+                 {"source", summary.source}})
         .dump();
 }
 
@@ -311,7 +324,7 @@ std::string WriteSummary(const std::string& requestText) {
     const WorksheetReading reading = ReadMultipleWorksheet(WorksheetFrom(request), WorksheetUse::Summary, messenger);
     if (reading.refusal)
         return json({{"messages", messenger.messages}, {"focus", FieldJson(reading.refusal->field)}}).dump();
-    return json({{"text", SummaryText(SummaryOf(reading.inputs, reading.n))}}).dump();
+    return json({{"text", SummaryText(SummaryWithSource(reading, request))}}).dump();
 }
 
 // A batch file through brindle-cli's batch: the table (CSV or JSON Lines) and what it said on the way.
@@ -324,6 +337,8 @@ std::string Batch(const std::string& requestText, const std::string& csv, emscri
     settings.format = request.value("format", std::string("csv")) == "json" ? OutputFormat::Json : OutputFormat::Csv;
     settings.rowWritten = [&onRow](std::size_t rows) { onRow(static_cast<double>(rows)); };
     const std::string equation = request.value("equation", std::string("none"));
+    // The worksheet's source goes with the worksheet's equation; a file with statistics of its own has none.
+    if (const std::string source = SourceFrom(request); equation != "none" && !source.empty()) settings.source = source;
     if (equation == "bivariate") {
         Equation given;
         given.variant = VariantFrom(request);

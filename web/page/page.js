@@ -182,7 +182,9 @@ function noteLines() {
 }
 
 function request(extra = {}) {
-  const base = { analysis, limits: limitsChoice(), notes: noteLines(), resultsHaveLines: resultsLines.length > 0 };
+  const base = {
+    analysis, limits: limitsChoice(), notes: noteLines(), source: $('source').value, resultsHaveLines: resultsLines.length > 0,
+  };
   if (analysis === 'multiple')
     Object.assign(base, { grid: gridTexts(), sampleSize: $('sample-size').value, correlations });
   else base.texts = Array.from({ length: 8 }, (_, i) => bivariateInput(i + 1).value);
@@ -210,11 +212,14 @@ function fillGrid(summary) {
     for (let column = 0; column < GRID_COLUMNS.length; ++column)
       $(`cell-${row}-${column}`).value = (summary.grid[row] || [])[column] || '';
   $('sample-size').value = summary.sampleSize;
+  $('source').value = summary.source || '';
   correlations = summary.correlations;
 }
 
 async function restoreStatistics() {
   const saved = stored(analysis);
+  // With one predictor the source is kept beside the statistics; a summary file holds its own.
+  $('source').value = analysis === 'multiple' ? '' : stored(`${analysis}.source`) || '';
   if (analysis === 'multiple') {
     correlations = [];
     if (!saved) return;
@@ -266,8 +271,10 @@ async function compute() {
   } finally {
     setBusy('');
   }
-  if (response.save !== undefined)
+  if (response.save !== undefined) {
     store(analysis, typeof response.save === 'string' ? response.save : JSON.stringify(response.save));
+    if (analysis !== 'multiple') store(`${analysis}.source`, $('source').value.trim() || null);
+  }
   const success = response.outcome === 'success';
   if (success) {
     resultsLines = resultsLines.concat(response.report);
@@ -293,7 +300,9 @@ function clearData() {
     for (let k = 1; k <= 8; ++k) bivariateInput(k).value = '';
   }
   $('notes').value = '';
+  $('source').value = '';
   store(analysis, null);
+  if (analysis !== 'multiple') store(`${analysis}.source`, null);
   focusOn(analysis === 'multiple' ? $('cell-0-0') : bivariateInput(1));
 }
 

@@ -185,6 +185,21 @@ await check('Brindle: decimal commas compute as points do, and the report shows 
   await typeBivariate(WORKED);
 });
 
+await check('Brindle: the source of the statistics is reported as brindle-cli --source reports it, and kept', async () => {
+  const cited = 'Smith & Jones (2001), Table 3; UK adults, 60-79';
+  await typeBivariate(WORKED);
+  await typeInto('Source of the statistics:', cited);
+  const report = await compute();
+  const outputs = (text) => text.slice(text.indexOf(' INPUTS:')).trimEnd();
+  assert.equal(outputs(report), outputs(native([...nativeArgs(WORKED, false), '--source', cited])));
+  await open();
+  await chooseAnalysis('Brindle');
+  assert.equal(await (await byLabel('Source of the statistics:')).evaluate((t) => t.value), cited);
+  await typeInto('Source of the statistics:', '');
+  await typeBivariate(WORKED);
+  await compute();
+});
+
 await check('Brindle (paired t): the example reports as brindle-cli --t does', async () => {
   await chooseAnalysis('Brindle (paired t)');
   const texts = ['100', '15', '105', '15', '-2.5', '40', '120', '100'];
