@@ -157,6 +157,10 @@ DiscrepancyPanel BuildDiscrepancy(const CaseAnalysis& a, LimitChoice limits) {
     return panel;
 }
 
+std::string SourceFootnote(const std::string& source) {
+    return source.empty() ? std::string() : "Source of the control sample's statistics: " + source;
+}
+
 }  // namespace
 
 ZMark MarkPercent(double percent, double zLimit, Tail tail) {
@@ -182,6 +186,7 @@ ZMark MarkPercent(double percent, double zLimit, Tail tail) {
 CaseChartModel BuildCaseChart(const ChartCase& chartCase) {
     CaseChartModel model;
     model.title = chartCase.title;
+    model.footnote = SourceFootnote(chartCase.source);
     model.limits = chartCase.limits;
     model.regression = BuildRegression(chartCase);
     model.discrepancy = BuildDiscrepancy(chartCase.analysis, chartCase.limits);
@@ -191,6 +196,7 @@ CaseChartModel BuildCaseChart(const ChartCase& chartCase) {
 CaseChartModel BuildCaseChart(const MultipleChartCase& chartCase) {
     CaseChartModel model;
     model.title = chartCase.title;
+    model.footnote = SourceFootnote(chartCase.source);
     model.limits = chartCase.inputs.limits;
     model.regression = BuildPrediction(chartCase);
     model.discrepancy = BuildDiscrepancy(chartCase.analysis.individual, chartCase.inputs.limits);

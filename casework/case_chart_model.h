@@ -27,7 +27,8 @@ struct ChartCase {
     BivariateCase numbers;  // the sample and the individual, as Compute read them
     LimitChoice limits = LimitChoice::TwoSided;
     CaseAnalysis analysis;
-    std::string title;  // the first line of the user's notes, or empty
+    std::string title;   // the first line of the user's notes, or empty
+    std::string source;  // where the control sample's statistics were published, or empty
 };
 
 // The same for the analysis with several predictors.
@@ -35,6 +36,7 @@ struct MultipleChartCase {
     MultipleInputs inputs;
     MultipleAnalysis analysis;
     std::string title;
+    std::string source;
 };
 
 struct AxisRange {
@@ -100,6 +102,7 @@ struct DiscrepancyPanel {
 
 struct CaseChartModel {
     std::string title;
+    std::string footnote;  // "Source of the control sample's statistics: ...", or empty
     LimitChoice limits = LimitChoice::TwoSided;
     RegressionPanel regression;
     DiscrepancyPanel discrepancy;

@@ -253,11 +253,22 @@ void RenderCaseChart(const CaseChartModel& model, QPainter& painter, const QRect
         top = box.height() + 10;
     }
 
+    qreal bottom = size.height();
+    if (!model.footnote.empty()) {
+        QGraphicsSimpleTextItem* footnote = scene.addSimpleText(FromStd(model.footnote));
+        QFont font = footnote->font();
+        font.setPointSizeF(9);
+        footnote->setFont(font);
+        const QRectF box = footnote->boundingRect();
+        bottom -= box.height() + 8;
+        footnote->setPos(10, bottom + 2);
+    }
+
     QChart* regression = RegressionChart(model).release();
     QChart* discrepancy = DiscrepancyChart(model).release();
     scene.addItem(regression);
     scene.addItem(discrepancy);
-    const QRectF area(0, top, size.width(), size.height() - top);
+    const QRectF area(0, top, size.width(), bottom - top);
     if (area.width() >= area.height()) {
         regression->setGeometry(QRectF(area.topLeft(), QSizeF(area.width() / 2, area.height())));
         discrepancy->setGeometry(QRectF(area.center().x(), top, area.width() / 2, area.height()));

@@ -9,7 +9,7 @@
 
 namespace brindle {
 
-inline constexpr int kChartModuleVersion = 3;
+inline constexpr int kChartModuleVersion = 4;
 inline constexpr const char* kChartModuleEntry = "brindle_write_chart";
 
 struct ChartModuleRequest {

@@ -203,7 +203,7 @@ int RunMultipleCase(const Options& options, std::ostream& out, std::ostream& err
         if (!computed) return kExitRefused;
     }
     if (!options.chartFile.empty())
-        return WriteChart(options, BuildCaseChart(MultipleChartCase{inputs, result.analysis, ChartTitle(options)}),
+        return WriteChart(options, BuildCaseChart(MultipleChartCase{inputs, result.analysis, ChartTitle(options), source.value_or("")}),
                           err);
     return kExitSuccess;
 }
@@ -230,7 +230,7 @@ int RunSingleCase(const Options& options, std::ostream& out, std::ostream& err) 
 
     if (!options.chartFile.empty())
         return WriteChart(
-            options, BuildCaseChart(ChartCase{result.numbers, inputs.limits, result.analysis, ChartTitle(options)}),
+            options, BuildCaseChart(ChartCase{result.numbers, inputs.limits, result.analysis, ChartTitle(options), options.source.value_or("")}),
             err);
     return kExitSuccess;
 }

@@ -166,7 +166,8 @@ void MultipleWorksheetWindow::ShowResults(const WorksheetReading& reading, const
     context.source = OneLineSource(sourceEdit_->toPlainText().toStdString());
     results_->AppendLines(MultipleReportBlock(context, reading.inputs, analysis, results_->HasLines()));
     results_->SetLastChart(
-        BuildCaseChart(MultipleChartCase{reading.inputs, analysis, notes.empty() ? std::string() : notes.front()}));
+        BuildCaseChart(MultipleChartCase{reading.inputs, analysis, notes.empty() ? std::string() : notes.front(),
+                                         context.source}));
 }
 
 void MultipleWorksheetWindow::OnClearDataClicked() {

@@ -82,6 +82,7 @@ json ChartJson(const CaseChartModel& model) {
     const RegressionPanel& r = model.regression;
     const DiscrepancyPanel& d = model.discrepancy;
     return {{"title", model.title},
+            {"footnote", model.footnote},
             {"regression",
              {{"title", r.title},
               {"xTitle", r.xTitle},
@@ -168,7 +169,7 @@ json ComputeBivariate(const json& request) {
     context.limits = inputs.limits;
     context.source = SourceFrom(request);
     response["report"] = ReportBlock(context, result.analysis, request.value("resultsHaveLines", false));
-    response["chart"] = ChartJson(BuildCaseChart(ChartCase{result.numbers, inputs.limits, result.analysis, FirstNote(context.notes)}));
+    response["chart"] = ChartJson(BuildCaseChart(ChartCase{result.numbers, inputs.limits, result.analysis, FirstNote(context.notes), context.source}));
     return response;
 }
 
@@ -222,7 +223,7 @@ json ComputeMultiple(const json& request) {
     response["report"] =
         MultipleReportBlock(context, reading.inputs, result.analysis, request.value("resultsHaveLines", false));
     response["chart"] =
-        ChartJson(BuildCaseChart(MultipleChartCase{reading.inputs, result.analysis, FirstNote(context.notes)}));
+        ChartJson(BuildCaseChart(MultipleChartCase{reading.inputs, result.analysis, FirstNote(context.notes), context.source}));
     return response;
 }
 

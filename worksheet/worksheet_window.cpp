@@ -169,7 +169,8 @@ void WorksheetWindow::ShowResults(const ComputeInputs& inputs, const BivariateCa
     context.source = SourceText();
     results_->AppendLines(ReportBlock(context, analysis, results_->HasLines()));
     results_->SetLastChart(BuildCaseChart(
-        ChartCase{numbers, inputs.limits, analysis, context.notes.empty() ? std::string() : context.notes.front()}));
+        ChartCase{numbers, inputs.limits, analysis, context.notes.empty() ? std::string() : context.notes.front(),
+                  context.source}));
 }
 
 void WorksheetWindow::OnClearDataClicked() {

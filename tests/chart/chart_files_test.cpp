@@ -28,7 +28,11 @@ protected:
     }
 
     QTemporaryDir folder_;
-    const CaseChartModel model_ = BuildCaseChart(ComputedCase(kWorkedExample));
+    const CaseChartModel model_ = [] {
+        ComputedChartCase chartCase = ComputedCase(kWorkedExample);
+        chartCase.source = "Smith (2001), Table 2";
+        return BuildCaseChart(chartCase);
+    }();
 };
 
 TEST_F(ChartFiles, PngDecodesToTheAskedSize) {
@@ -64,6 +68,7 @@ TEST_F(ChartFiles, SvgParsesWithItsSizeAndTheLabels) {
     EXPECT_EQ(rootName, "svg");
     EXPECT_EQ(root.value("viewBox").toString(), "0 0 1200 600");
     EXPECT_TRUE(svg.contains("1.601049%")) << "the percentage beyond is written as text";
+    EXPECT_TRUE(svg.contains("Source of the control sample's statistics: Smith (2001), Table 2")) << "the footnote";
 }
 
 TEST_F(ChartFiles, PdfHoldsTheTitleAndThePrintedNumbers) {
@@ -76,7 +81,8 @@ TEST_F(ChartFiles, PdfHoldsTheTitleAndThePrintedNumbers) {
     ASSERT_EQ(pdftotext.exitCode(), 0);
     const QString text = QString::fromUtf8(pdftotext.readAllStandardOutput());
     for (const char* expected : {"Worked example", "The equation and the individual", "How unusual the discrepancy is",
-                                 "1.601049%", "0.1229292% to 5.9109986%"})
+                                 "1.601049%", "0.1229292% to 5.9109986%",
+                                 "Source of the control sample's statistics: Smith (2001), Table 2"})
         EXPECT_TRUE(text.contains(QLatin1String(expected))) << expected << " in\n" << text.toStdString();
 }
 

@@ -32,7 +32,7 @@ inline ComputedChartCase ComputedCase(std::array<std::string, kInputCount> texts
     const ComputeResult result = RunCompute(inputs, messenger, nullptr);
     EXPECT_EQ(result.outcome, ComputeOutcome::Success);
     ComputedChartCase computed;
-    static_cast<ChartCase&>(computed) = {result.numbers, limits, result.analysis, "Worked example"};
+    static_cast<ChartCase&>(computed) = {result.numbers, limits, result.analysis, "Worked example", ""};
     computed.inputs = inputs;
     return computed;
 }

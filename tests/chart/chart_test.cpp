@@ -283,7 +283,7 @@ MultipleChartCase TwoPredictorCase(LimitChoice limits = LimitChoice::TwoSided) {
     RecordingMessenger messenger;
     const MultipleComputeResult result = RunMultipleCompute(inputs, messenger);
     EXPECT_EQ(result.outcome, ComputeOutcome::Success);
-    return {inputs, result.analysis, "Two predictors"};
+    return {inputs, result.analysis, "Two predictors", "Smith (2001), Table 2"};
 }
 
 TEST(PredictionPanel, ObtainedAgainstPredictedWithBoostsPredictionInterval) {
@@ -347,7 +347,7 @@ TEST(PredictionPanel, OnePredictorGivesTheBivariateDiscrepancyPanel) {
         const MultipleComputeResult result = RunMultipleCompute(inputs, messenger);
         ASSERT_EQ(result.outcome, ComputeOutcome::Success);
         const DiscrepancyPanel a = BuildCaseChart(bivariate).discrepancy;
-        const DiscrepancyPanel b = BuildCaseChart(MultipleChartCase{inputs, result.analysis, ""}).discrepancy;
+        const DiscrepancyPanel b = BuildCaseChart(MultipleChartCase{inputs, result.analysis, "", ""}).discrepancy;
         EXPECT_EQ(a.individual.z, b.individual.z);
         EXPECT_EQ(a.interval.left, b.interval.left);
         EXPECT_EQ(a.interval.right, b.interval.right);

@@ -150,13 +150,22 @@ const Chart = (() => {
     }
     container.appendChild(regressionPanel(model.regression));
     container.appendChild(discrepancyPanel(model.discrepancy));
+    if (model.footnote) {
+      const footnote = document.createElement('p');
+      footnote.id = 'chart-footnote';
+      footnote.textContent = model.footnote;
+      container.appendChild(footnote);
+    }
   }
 
   // One SVG file holding both panels side by side, and the title.
   function fileText(model) {
     const top = model.title ? 30 : 0;
-    const svg = element('svg', { xmlns: SVG, width: 2 * WIDTH, height: HEIGHT + top, viewBox: `0 0 ${2 * WIDTH} ${HEIGHT + top}` });
-    element('rect', { width: 2 * WIDTH, height: HEIGHT + top, fill: '#fff' }, svg);
+    const foot = model.footnote ? 24 : 0;
+    const height = HEIGHT + top + foot;
+    const svg = element('svg', { xmlns: SVG, width: 2 * WIDTH, height, viewBox: `0 0 ${2 * WIDTH} ${height}` });
+    element('rect', { width: 2 * WIDTH, height, fill: '#fff' }, svg);
+    if (model.footnote) element('text', { x: 10, y: height - 8, 'font-size': 12, 'font-family': 'Liberation Sans, Arial, sans-serif' }, svg, model.footnote);
     if (model.title) element('text', { x: WIDTH, y: 22, 'text-anchor': 'middle', 'font-weight': 'bold', 'font-size': 17, 'font-family': 'Liberation Sans, Arial, sans-serif' }, svg, model.title);
     [regressionPanel(model.regression), discrepancyPanel(model.discrepancy)].forEach((panelSvg, i) => {
       panelSvg.setAttribute('x', i * WIDTH);
@@ -165,7 +174,7 @@ const Chart = (() => {
       panelSvg.setAttribute('height', HEIGHT);
       svg.appendChild(panelSvg);
     });
-    return { text: new XMLSerializer().serializeToString(svg), width: 2 * WIDTH, height: HEIGHT + top };
+    return { text: new XMLSerializer().serializeToString(svg), width: 2 * WIDTH, height };
   }
 
   return { draw, fileText };
