@@ -270,17 +270,38 @@ TEST(MultipleRegression, RefusesWhatCannotBeAnalysedNamingTheField) {
     EXPECT_EQ(CheckMultipleInputs(Valid(3)), std::nullopt);
 }
 
-// The measurement behind kMaxVarianceInflation, at the limit: three predictors with equal correlations
-// among them (VIF 9.5, so that the moved ones stay below the limit) and 0.7 with Y; every correlation moved by +-0.0005 in every combination moves the
-// predicted score of an individual with z scores in {-2, ..., 2} by less than 0.1 standard error.
-TEST(MultipleRegression, RoundingMovesThePredictionLittleBelowTheCollinearityLimit) {
-    const double vif = 9.5;
-    // The equal correlation rho with VIF (1 + rho) / ((1 - rho)(1 + 2 rho)) for three predictors.
+// The equal correlation rho among three predictors that gives each the variance inflation factor vif,
+// (1 + rho) / ((1 - rho)(1 + 2 rho)), by bisection.
+double EqualCorrelationForVif(double vif) {
     double lo = 0, hi = 0.999;
     for (int i = 0; i < 100; ++i) {
         const double rho = (lo + hi) / 2;
         ((1 + rho) / ((1 - rho) * (1 + 2 * rho)) < vif ? lo : hi) = rho;
     }
+    return lo;
+}
+
+// The 64 matrices of three predictors and a criterion with every correlation moved by +-0.0005.
+std::vector<MultipleInputs> RoundedCorners(const MultipleInputs& in) {
+    std::vector<MultipleInputs> corners;
+    const int cells[6][2] = {{0, 1}, {0, 2}, {1, 2}, {0, 3}, {1, 3}, {2, 3}};
+    for (int signs = 0; signs < 64; ++signs) {
+        MultipleInputs moved = in;
+        for (int c = 0; c < 6; ++c) {
+            const auto [i, j] = cells[c];
+            moved.correlations[i][j] = moved.correlations[j][i] += (signs >> c & 1) ? 0.0005 : -0.0005;
+        }
+        corners.push_back(std::move(moved));
+    }
+    return corners;
+}
+
+// The measurement behind kMaxVarianceInflation, at the limit: three predictors with equal correlations
+// among them (VIF 9.5, so that the moved ones stay below the limit) and 0.7 with Y; every correlation moved by +-0.0005 in every combination moves the
+// predicted score of an individual with z scores in {-2, ..., 2} by less than 0.1 standard error.
+TEST(MultipleRegression, RoundingMovesThePredictionLittleBelowTheCollinearityLimit) {
+    const double vif = 9.5;
+    const double lo = EqualCorrelationForVif(vif);
     MultipleInputs in = Valid(3);
     in.n = 1000;
     for (auto& v : in.variables) v.mean = 0, v.sd = 1;
@@ -291,13 +312,7 @@ TEST(MultipleRegression, RoundingMovesThePredictionLittleBelowTheCollinearityLim
     EXPECT_NEAR(base.varianceInflation[0], vif, 1e-9);
 
     double worst = 0;
-    const int cells[6][2] = {{0, 1}, {0, 2}, {1, 2}, {0, 3}, {1, 3}, {2, 3}};
-    for (int signs = 0; signs < 64; ++signs) {
-        MultipleInputs moved = in;
-        for (int c = 0; c < 6; ++c) {
-            const auto [i, j] = cells[c];
-            moved.correlations[i][j] = moved.correlations[j][i] += (signs >> c & 1) ? 0.0005 : -0.0005;
-        }
+    for (const MultipleInputs& moved : RoundedCorners(in)) {
         const MultipleAnalysis m = AnalyseMultiple(moved);
         for (int z = 0; z < 125; ++z) {
             const double zs[3] = {z % 5 - 2.0, z / 5 % 5 - 2.0, z / 25 - 2.0};
@@ -316,14 +331,6 @@ TEST(MultipleRegression, RoundingMovesThePredictionLittleBelowTheCollinearityLim
 // +-0.0005 in every combination of signs, the largest movement of the predicted score taken. Three
 // predictors with equal correlations among them and 0.7 with Y, an individual with z scores (2, -2, 1).
 TEST(MultipleRegression, NearlyCollinearPredictorsComputeWithACautionUnlessTheRoundingMovesThePredictionTooFar) {
-    const auto equalCorrelation = [](double vif) {  // VIF = (1 + rho) / ((1 - rho)(1 + 2 rho)) for three
-        double lo = 0, hi = 0.999;
-        for (int i = 0; i < 100; ++i) {
-            const double rho = (lo + hi) / 2;
-            ((1 + rho) / ((1 - rho) * (1 + 2 * rho)) < vif ? lo : hi) = rho;
-        }
-        return lo;
-    };
     const auto inputs = [](double rho, double n) {
         MultipleInputs in = Valid(3);
         in.n = n;
@@ -349,13 +356,7 @@ TEST(MultipleRegression, NearlyCollinearPredictorsComputeWithACautionUnlessTheRo
     const auto bruteForce = [&](const MultipleInputs& in) {
         const double base = predicted(in);
         double worst = 0;
-        const int cells[6][2] = {{0, 1}, {0, 2}, {1, 2}, {0, 3}, {1, 3}, {2, 3}};
-        for (int signs = 0; signs < 64; ++signs) {
-            MultipleInputs moved = in;
-            for (int c = 0; c < 6; ++c) {
-                const auto [i, j] = cells[c];
-                moved.correlations[i][j] = moved.correlations[j][i] += (signs >> c & 1) ? 0.0005 : -0.0005;
-            }
+        for (const MultipleInputs& moved : RoundedCorners(in)) {
             worst = std::max(worst, std::fabs(predicted(moved) - base));
         }
         return worst;
@@ -366,7 +367,7 @@ TEST(MultipleRegression, NearlyCollinearPredictorsComputeWithACautionUnlessTheRo
     };
     for (const Row& row : {Row{10.3, 40, false}, Row{60, 1000, false}, Row{400, 40, false}, Row{150, 1000, true}}) {
         SCOPED_TRACE(std::to_string(row.vif) + ", N " + std::to_string(row.n));
-        const MultipleInputs in = inputs(equalCorrelation(row.vif), row.n);
+        const MultipleInputs in = inputs(EqualCorrelationForVif(row.vif), row.n);
         const double measured = bruteForce(in);
         auto analysed = CheckAndAnalyseMultiple(in);
         if (row.refused) {
@@ -387,7 +388,7 @@ TEST(MultipleRegression, NearlyCollinearPredictorsComputeWithACautionUnlessTheRo
         EXPECT_LT(measured, 0.5 * analysis->individual.seNewCase);
         EXPECT_EQ(CautionText({"a", "b", "c", "y"}, *analysis).rfind("a (VIF ", 0), 0u);
     }
-    MultipleInputs below = inputs(equalCorrelation(9.5), 40);
+    MultipleInputs below = inputs(EqualCorrelationForVif(9.5), 40);
     EXPECT_FALSE(std::get<MultipleAnalysis>(CheckAndAnalyseMultiple(below)).caution);
 }
 
