@@ -9,6 +9,7 @@
 #include <string>
 
 #include "distrib/extended.h"
+#include "tests/support/validation_record.h"
 
 namespace distrib_test {
 
@@ -32,6 +33,7 @@ inline std::string Format(Extended value) {
 
 inline ::testing::AssertionResult Agrees(const std::string& row, Extended expected, Extended computed,
                                          Tolerance tolerance) {
+    brindle::testing::CountValidationCase();
     const Extended error = fabs(computed - expected);
     const Extended allowed = tolerance.For(expected);
     if (error <= allowed) return ::testing::AssertionSuccess();

@@ -126,6 +126,7 @@ std::string Point(const std::string& parameters, Extended p, Extended x) {
 }
 
 TEST(BoostCrossCheck, Normal) {
+    brindle::testing::RecordValidation("Boost.Math normal distribution: F, density and quantile over a grid of parameters and arguments", "smaller tail 1e-10 relative (absolute floor 1e-19)");
     Disagreement cdf("normal DistributionFunction"), pdf("normal Density"), quantile("normal Quantile");
     struct Parameters {
         Extended mean, variance;
@@ -158,6 +159,7 @@ TEST(BoostCrossCheck, Normal) {
 }
 
 TEST(BoostCrossCheck, StudentT) {
+    brindle::testing::RecordValidation("Boost.Math Student's t: F, density and quantile, df from 1 to 1000", "smaller tail 1e-9 relative");
     Disagreement cdf("t DistributionFunction"), pdf("t Density"), quantile("t Quantile");
     const Extended kRelative = 1e-9_x, kAbsolute = 1e-18_x;
     for (const Extended& nu : kDegreesOfFreedom) {
@@ -189,6 +191,7 @@ TEST(BoostCrossCheck, StudentT) {
 // exact t density): it matches Boost's normal tightly and Boost's t within the approximation's error,
 // phi(x) (x^3 + x) / (4 nu) to first order, at most 0.158 / nu (near x = 1.55).
 TEST(BoostCrossCheck, StudentTAboveOneThousandDegreesOfFreedom) {
+    brindle::testing::RecordValidation("Boost.Math Student's t above 1000 degrees of freedom", "smaller tail 1e-9 relative");
     Disagreement normalCdf("t above 1000 df, DistributionFunction vs the normal"),
         tCdf("t above 1000 df, DistributionFunction vs the t"), pdf("t above 1000 df, Density");
     const boost::math::normal_distribution<Extended> normal;
@@ -259,6 +262,7 @@ void ForEachNoncentralTGridPoint(const Visit& visit) {
 }
 
 TEST(BoostCrossCheck, NonCentralT) {
+    brindle::testing::RecordValidation("Boost.Math noncentral t: F, density and quantile over df and noncentrality", "2e-10 absolute (density 3e-10) or 1e-9 relative");
     Disagreement cdf("noncentral t DistributionFunction"), pdf("noncentral t Density"),
         quantile("noncentral t Quantile"), extremeQuantile("noncentral t Quantile, answers with x^2 / nu above 1e12"),
         extremeCdf("noncentral t DistributionFunction, arguments with x^2 / nu above 1e12"),
@@ -312,6 +316,7 @@ TEST(BoostCrossCheck, NonCentralT) {
 // absolute. Far in the tails Boost's values carry absolute errors up to about 1e-13: it gives 3.9e-20 at
 // nu 0.5, delta -20 on the far side of 0, where the density is below phi(20) = 5.5e-88.
 TEST(BoostCrossCheck, NonCentralTDensityBoundHolds) {
+    brindle::testing::RecordValidation("Boost.Math noncentral t density, against the bound the search relies on", "the bound is never below the density");
     int bounded = 0, points = 0;
     ForEachNoncentralTGridPoint([&](const GridPoint& point) {
         for (const Extended& x : {point.x, -point.x}) {

@@ -50,6 +50,7 @@ std::shared_ptr<D> Make(Args... args) {
 }
 
 TEST(NormalReference, MatchesThePublishedStandardNormalTable) {
+    brindle::testing::RecordValidation("the published standard normal table", "per row, as the table rounds");
     const auto standard = Make<distrib::NormalDistribution>(0, 1);
     const auto shifted = Make<distrib::NormalDistribution>(3, 4);  // mean 3, variance 4
     const Tolerance bulk{1e-15_x, 1e-10_x};
@@ -78,6 +79,7 @@ TEST(NormalReference, MatchesThePublishedStandardNormalTable) {
 }
 
 TEST(GammaReference, MatchesClosedForms) {
+    brindle::testing::RecordValidation("closed forms of the gamma distribution (exponential, chi-square with one df)", "per row");
     const auto exponential = Make<distrib::GammaDistribution>(1, 3);
     const auto shape2 = Make<distrib::GammaDistribution>(2, 0.5_x);
     const auto shape3 = Make<distrib::GammaDistribution>(3, 2);
@@ -113,6 +115,7 @@ TEST(GammaReference, UsesTheWilsonHilfertyApproximationAboveShape500) {
 }
 
 TEST(TReference, MatchesClosedFormsAndPublishedCriticalValues) {
+    brindle::testing::RecordValidation("closed forms (Cauchy, t with 2 df) and published critical values of Student's t", "per row");
     const auto F = [](Extended nu, Extended x) {
         return [nu, x] { return distrib::TDistribution(nu).DistributionFunction(x); };
     };
@@ -150,6 +153,7 @@ TEST(TReference, MatchesClosedFormsAndPublishedCriticalValues) {
 }
 
 TEST(NonCentralTReference, MatchesPublishedValues) {
+    brindle::testing::RecordValidation("published reference values of the noncentral t distribution function and quantiles", "per row");
     const auto F = [](Extended nu, Extended delta, Extended x) {
         return [=] { return distrib::NoncentralTDistribution(nu, delta).DistributionFunction(x); };
     };
@@ -178,6 +182,7 @@ TEST(NonCentralTReference, MatchesPublishedValues) {
 }
 
 TEST(NonCentralTReference, HasTheClosedFormMoments) {
+    brindle::testing::RecordValidation("the closed-form mean and variance of the noncentral t", "per row");
     // Mean = delta sqrt(nu / 2) Gamma((nu - 1) / 2) / Gamma(nu / 2); Variance = (1 + delta^2) nu / (nu - 2) -
     // Mean^2.
     const distrib::NoncentralTDistribution nu4(4.0_x, 1.0_x), nu3(3.0_x, 1.0_x), nu10(10.0_x, -2.5_x);
@@ -254,6 +259,7 @@ Extended DensityAtTwoDegreesByQuadrature(Extended x, Extended delta) {
 }
 
 TEST(NonCentralTReference, DensityFarFromTheCentreMatchesQuadrature) {
+    brindle::testing::RecordValidation("numerical quadrature of the noncentral t density", "per row");
     struct Case {
         Extended delta, x;
     };
@@ -361,6 +367,7 @@ TEST(OtherQuantiles, InvertTheirDistributionFunctions) {
 // For very many degrees of freedom the noncentral t approaches the normal distribution N(delta, 1); the
 // difference is of the order (x^2 + delta^2) / nu.
 TEST(NonCentralTIdentities, ApproachesTheNormalForVeryManyDegreesOfFreedom) {
+    brindle::testing::RecordValidation("the normal limit for very many degrees of freedom", "per row");
     const distrib::NormalDistribution standard(0.0_x, 1.0_x);
     for (const Extended& delta : {-2.0_x, 1.0_x, 3.0_x})
         for (const Extended& z : {-2.0_x, 0.0_x, 1.5_x}) {

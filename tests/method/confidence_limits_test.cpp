@@ -17,6 +17,7 @@
 #include "distrib/noncentral_t_distribution.h"
 #include "method/bivariate_regression.h"
 #include "tests/support/recording_messenger.h"
+#include "tests/support/validation_record.h"
 #include "method/extended.h"
 
 namespace brindle {
@@ -78,6 +79,8 @@ TEST(FindNoncentrality, AnExtremeStatisticEndsWithTheRangeError) {
 }
 
 TEST(ComputeLimits, EachChoiceComputesOnlyItsLimits) {
+    testing::RecordValidation("bisection on Boost.Math's noncentral t quantile, then the exact normal function",
+                              "4e-6 percent (the search stops within 1e-6 in delta)");
     struct Case {
         LimitChoice choice;
         double lowerP, upperP;  // 0 where the limit is not asked for
@@ -89,6 +92,7 @@ TEST(ComputeLimits, EachChoiceComputesOnlyItsLimits) {
         {LimitChoice::OneSidedUpper, 0.0, 0.05, 0.0, 4.675},
     };
     for (const auto& c : cases) {
+        testing::CountValidationCase();
         RecordingMessenger messenger;
         CaseAnalysis analysis = WorkedExample();
         ComputeLimits(analysis, c.choice, messenger);
@@ -120,6 +124,8 @@ TEST(ComputeLimits, FarFromTheLineTheLimitsAreExactInOrderAndFalling) {
     constexpr double kLeverage = 1.0 / 400 + 400.0 / (225.0 * 399);
     constexpr double kSwitch = 1.25e-9;
     const double rounding = 0.39894228 * std::sqrt(2 * M_PI);
+    testing::RecordValidation("Boost.Math's normal function of the search's delta (far from the line)",
+                              "1e-12 relative; digits kept just above the switch to the exact tail");
     double previousLower = 100, previousUpper = 100;
     for (const double T : {-75.8, -100.0, -160.0, -238.2, -317.0}) {
         SCOPED_TRACE(T);
@@ -142,6 +148,7 @@ TEST(ComputeLimits, FarFromTheLineTheLimitsAreExactInOrderAndFalling) {
             return std::string(text);
         };
         for (const auto& [limit, p] : {std::pair(lower, 0.975_x), std::pair(upper, 0.025_x)}) {
+            testing::CountValidationCase();
             if (expected(p) < 100 * kSwitch)
                 EXPECT_NEAR(limit, expected(p), 1e-12 * expected(p));
             else
@@ -163,6 +170,8 @@ TEST(ComputeLimits, FarFromTheLineTheLimitsAreExactInOrderAndFalling) {
 // function there is the quantile's probability), and the percentage's limit is 100 Phi(-s L) (Boost.Math's
 // normal). The worked example's statistics below, above and on the line, with each choice of limits.
 TEST(ComputeLimits, TheEffectSizeLimitsAreThePercentageLimitsOnTheZScale) {
+    testing::RecordValidation("Boost.Math's noncentral t and normal at each limit of the effect size",
+                              "F within 2e-6 of p; percentage within 1.5e-7");
     struct Row {
         double y;
         LimitChoice choice;
@@ -173,6 +182,7 @@ TEST(ComputeLimits, TheEffectSizeLimitsAreThePercentageLimitsOnTheZScale) {
                            Row{140, LimitChoice::OneSidedLower, 2.0839}, Row{140, LimitChoice::OneSidedUpper, 2.0839},
                            Row{121, LimitChoice::TwoSided, 0.0}}) {
         SCOPED_TRACE(std::to_string(row.y) + " " + std::to_string(static_cast<int>(row.choice)));
+        testing::CountValidationCase();
         const BivariateCase c{100, 15, 105, 15, 40, 120, row.y};
         distrib::ClearFloatingPointFlags();  // as Compute does before an analysis
         CaseAnalysis a = AnalyseBivariate(c, 0.8);

@@ -17,12 +17,14 @@
 #include "reference/find_noncentrality_by_quantiles.h"
 #include "reference/search_outcome.h"
 #include "tests/support/recording_messenger.h"
+#include "tests/support/validation_record.h"
 #include "method/extended.h"
 
 namespace brindle {
 namespace {
 
 void ExpectSameOutcome(Extended df, Extended T, Extended p) {
+    testing::CountValidationCase();
     EXPECT_EQ(reference::SearchOutcome(FindNoncentrality, df, T, p),
               reference::SearchOutcome(reference::FindNoncentralityByQuantiles, df, T, p))
         << "df " << static_cast<double>(df) << ", T " << static_cast<double>(T) << ", p " << static_cast<double>(p);
@@ -76,6 +78,8 @@ ComputeInputs RandomInputs(std::mt19937_64& random, int i) {
 TEST(FindNoncentralityEquality, ComputesOfBothVariantsAndAllThreeLimitChoices) {
     const char* requested = std::getenv("BRINDLE_EQUALITY_CASES");
     const int cases = requested != nullptr ? std::atoi(requested) : 600;
+    testing::RecordValidation("the literal search, every step through the quantile (reference/), on random Computes",
+                              "the same double, error and flags");
     std::mt19937_64 random(20261216);
     int searches = 0;
     for (int i = 0; i < cases; ++i) {
@@ -98,6 +102,8 @@ TEST(FindNoncentralityEquality, StatisticsAtTheQuantileOfAVisitedDelta) {
     const Extended visited[] = {0.0_x, 0.5_x,   -0.375_x, 0x1.ffffep-1_x, -0x1p-20_x, -0x1p-5_x,
                                    1.0_x, -1.0_x,  2.0_x,    -2.0_x,         -8.0_x,     3.5_x,
                                    -5.25_x, -11.3987951278686523438_x};
+    testing::RecordValidation("the literal search, at statistics on and one bit beside a visited quantile",
+                              "the same double, error and flags");
     int searches = 0;
     // Above 1000 degrees of freedom the distribution answers delta = 0 with the normal in place of the t.
     // At two billion the incomplete beta values' roundings leave F(Q) as much as 5e-10 from p.
@@ -119,6 +125,8 @@ TEST(FindNoncentralityEquality, StatisticsAtTheQuantileOfAVisitedDelta) {
 // first halvings lie far out in a tail, where the search takes them unevaluated from the quantiles at
 // neighbouring midpoints and a bound on the density.
 TEST(FindNoncentralityEquality, StatisticsFarFromTheLine) {
+    testing::RecordValidation("the literal search, thousands of standard errors from the line",
+                              "the same double, error and flags");
     ExpectSameOutcome(2.0_x, -2529.8221281347032_x, 0.975_x);
     ExpectSameOutcome(3.0_x, -1500.0_x, 0.975_x);
 }
@@ -133,6 +141,7 @@ TEST(FindNoncentralityEquality, ErrorsAndArgumentsOutsideCompute) {
         {38.0_x, -2.0_x, 1.5_x},  {38.0_x, -2.0_x, -0.5_x},  {38.0_x, -2.0_x, 1.0_x},
         {38.0_x, -2.0_x, 0.0_x},  {38.0_x, NAN, 0.975_x},   {38.0_x, -70000.0_x, 0.975_x},
     };
+    testing::RecordValidation("the literal search, on arguments it refuses", "the same error and message");
     for (const auto& row : rows) ExpectSameOutcome(row.df, row.T, row.p);
 }
 

@@ -15,6 +15,7 @@
 #include "casework/multiple_worksheet.h"
 #include "casework/input_checks.h"
 #include "tests/support/recording_messenger.h"
+#include "tests/support/validation_record.h"
 
 namespace brindle {
 namespace {
@@ -97,6 +98,8 @@ constexpr double kRaw[kRows][kK + 1] = {
 };
 
 TEST(MultipleRegression, AgreesWithLeastSquaresOnRawRows) {
+    testing::RecordValidation("least squares on the raw rows (Eigen's Householder QR) and the new case's leverage from R",
+                              "1e-10 relative");
     // The summary statistics of the rows.
     MultipleInputs in;
     in.n = kRows;
@@ -137,6 +140,7 @@ TEST(MultipleRegression, AgreesWithLeastSquaresOnRawRows) {
     const Eigen::MatrixXd R = qr.matrixQR().topRows(kK + 1).triangularView<Eigen::Upper>();
     const Eigen::VectorXd u = R.transpose().triangularView<Eigen::Lower>().solve(x0);  // h = |R^-T x0|^2
     const auto near = [](double actual, double expected) {
+        testing::CountValidationCase();
         EXPECT_NEAR(actual, expected, 1e-10 * fabs(expected));
     };
 
@@ -331,6 +335,9 @@ TEST(MultipleRegression, RoundingMovesThePredictionLittleBelowTheCollinearityLim
 // +-0.0005 in every combination of signs, the largest movement of the predicted score taken. Three
 // predictors with equal correlations among them and 0.7 with Y, an individual with z scores (2, -2, 1).
 TEST(MultipleRegression, NearlyCollinearPredictorsComputeWithACautionUnlessTheRoundingMovesThePredictionTooFar) {
+    testing::RecordValidation("the largest movement over all 64 matrices with each correlation rounded by +-0.0005, "
+                              "solved afresh (Eigen LDLT)",
+                              "1% of that movement");
     const auto inputs = [](double rho, double n) {
         MultipleInputs in = Valid(3);
         in.n = n;
@@ -369,6 +376,7 @@ TEST(MultipleRegression, NearlyCollinearPredictorsComputeWithACautionUnlessTheRo
         SCOPED_TRACE(std::to_string(row.vif) + ", N " + std::to_string(row.n));
         const MultipleInputs in = inputs(EqualCorrelationForVif(row.vif), row.n);
         const double measured = bruteForce(in);
+        testing::CountValidationCase();
         auto analysed = CheckAndAnalyseMultiple(in);
         if (row.refused) {
             const auto* problem = std::get_if<MultipleProblem>(&analysed);

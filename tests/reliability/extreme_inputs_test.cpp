@@ -14,6 +14,7 @@
 #include "method/confidence_limits.h"
 #include "casework/report.h"
 #include "distrib/argument_error.h"
+#include "tests/support/validation_record.h"
 #include "tests/support/recording_messenger.h"
 
 namespace brindle {
@@ -251,6 +252,8 @@ TEST(ExtremeInputs, LargestSampleLimitsAreThoseOfTheNormal) {
 
 // Two degrees of freedom: the limits against an inversion of Boost.Math's noncentral t quantile.
 TEST(ExtremeInputs, SmallestSampleLimitsAgreeWithAnIndependentInversion) {
+    brindle::testing::RecordValidation("bisection on Boost.Math's noncentral t quantile at N = 4, then the exact normal",
+                                       "2e-5 percent");
     const CaseAnalysis a = Compute(Variant::Correlation, TextsOf("the smallest sample")).analysis;
     ASSERT_EQ(a.df, 2);
     const auto noncentrality = [&](double p) {
@@ -266,7 +269,9 @@ TEST(ExtremeInputs, SmallestSampleLimitsAgreeWithAnIndependentInversion) {
         return 50.0 * std::erfc(-std::sqrt(a.leverage) * delta / std::sqrt(2.0));
     };
     // The search stops within 1e-6 of the root; NormalCdf adds up to about 1e-5 on the percentage scale.
+    brindle::testing::CountValidationCase();
     EXPECT_NEAR(*a.lowerPercent, percent(noncentrality(0.975)), 2e-5);
+    brindle::testing::CountValidationCase();
     EXPECT_NEAR(*a.upperPercent, percent(noncentrality(0.025)), 2e-5);
 }
 
