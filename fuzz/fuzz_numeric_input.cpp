@@ -17,20 +17,27 @@ using brindle::fuzzing::Require;
 const std::string kCaption = "Mean for predictor variable (X) in sample used to build the equation:";
 
 // The reader's grammar: blanks anywhere, '-' only first, at most one '.', digits.
-bool ReaderAccepts(const std::string& text) {
-    bool point = false;
+// Why the reader refuses a text that is not empty, by its grammar (digits and blanks, a leading '-', one
+// decimal mark, a point or a comma), the first fault in the text deciding; empty when it accepts it.
+std::string RefusalReason(const std::string& text) {
+    char mark = '\0';
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
         if (c == ' ' || (c >= '0' && c <= '9')) continue;
         if (c == '-' && i == 0) continue;
-        if (c == '.' && !point) {
-            point = true;
-            continue;
+        if (c == '.' || c == ',') {
+            if (mark != '\0' && mark != c) return "Use one decimal mark, a point or a comma, and no thousands separator.";
+            if (mark == '\0') {
+                mark = c;
+                continue;
+            }
         }
-        return false;
+        return "Enter numeric data only.";
     }
-    return !text.empty();
+    return {};
 }
+
+bool ReaderAccepts(const std::string& text) { return !text.empty() && RefusalReason(text).empty(); }
 
 // The same number read by the C library (correctly rounded), its decimals past the 308th passed over as
 // the reader passes them over.
@@ -41,8 +48,8 @@ double LibraryValue(const std::string& text) {
     for (const char c : text) {
         if (c == ' ') continue;
         if (fraction && places++ >= 308) continue;
-        if (c == '.') fraction = true;
-        compact += c;
+        if (c == '.' || c == ',') fraction = true;
+        compact += c == ',' ? '.' : c;
     }
     if (compact.find_first_of("0123456789") == std::string::npos) return 0.0;
     return std::strtod(compact.c_str(), nullptr);
@@ -69,7 +76,7 @@ void CheckReader(const std::string& text) {
         Require(boxes.size() == 1 && boxes[0].kind == "warning", "a refusal is one warning", text);
         const std::string expected =
             text.empty() ? "INPUT ERROR\r\r(  " + kCaption + "  )\r\rData has not been entered in this field."
-                         : "INPUT ERROR\r(  " + kCaption + "  " + text + "  )\r\rEnter numeric data only.";
+                         : "INPUT ERROR\r(  " + kCaption + "  " + text + "  )\r\r" + RefusalReason(text);
         Require(boxes[0].text == expected, "the refusal quotes the caption and the text", boxes[0].text);
         return;
     }

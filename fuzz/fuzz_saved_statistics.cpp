@@ -1,7 +1,7 @@
 // The saved-statistics reader on any file content (a file edited by hand, cut short, or written by
 // something else): the inputs it can fill, then at most "Invalid numeric input"; never a crash. Then the
 // writer: eight texts written come back as eight tokens, each text without its blanks (which reading a
-// number skips) and a text of blanks alone as 0.
+// number skips), a decimal comma written as the point, and a text of blanks alone as 0.
 #include <unistd.h>
 
 #include <array>
@@ -90,7 +90,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const auto& text : texts) {
         std::string token;
         for (const char c : text)
-            if (static_cast<unsigned char>(c) > ' ') token += c;
+            if (static_cast<unsigned char>(c) > ' ') token += c == ',' ? '.' : c;  // a decimal comma as the point
         expected += (token.empty() ? "0" : token) + " ";
     }
     Require(ReadBack() == expected, "the file holds the eight texts as eight tokens, each followed by a blank",
