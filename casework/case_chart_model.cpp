@@ -1,4 +1,5 @@
 #include "casework/case_chart_model.h"
+#include "casework/report.h"
 
 #include <algorithm>
 #include <cmath>
@@ -158,7 +159,7 @@ DiscrepancyPanel BuildDiscrepancy(const CaseAnalysis& a, LimitChoice limits) {
 }
 
 std::string SourceFootnote(const std::string& source) {
-    return source.empty() ? std::string() : "Source of the control sample's statistics: " + source;
+    return source.empty() ? std::string() : kSourceCaption + source;
 }
 
 }  // namespace

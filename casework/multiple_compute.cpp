@@ -1,11 +1,11 @@
 #include "casework/multiple_compute.h"
 
-#include <cstdio>
 #include <exception>
 #include <utility>
 #include <variant>
 
 #include "casework/multiple_worksheet.h"
+#include "casework/report.h"
 #include "distrib/floating_point.h"
 #include "formats/decimal_text.h"
 #include "method/confidence_limits.h"
@@ -15,11 +15,7 @@ namespace brindle {
 namespace {
 
 // A number as the report prints it, to `decimals` places.
-std::string ReportNumber(double value, int decimals = 4) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%.*f", decimals, value);
-    return text;
-}
+std::string ReportNumber(double value, int decimals = 4) { return ReportFormat("%.*f", decimals, value); }
 
 std::string JoinNames(const std::vector<std::string>& names) {
     std::string text;

@@ -57,7 +57,7 @@ std::string OneLineSource(const std::string& text) {
 std::vector<std::string> SourceLines(const std::string& source) {
     const std::string text = Trimmed(source);
     if (text.empty()) return {};
-    return {" Source of the control sample's statistics: " + text};
+    return {std::string(" ") + kSourceCaption + text};
 }
 
 std::string EffectSizeLine(const CaseAnalysis& analysis) {

@@ -32,6 +32,8 @@ std::string InputReportLine(const std::string& caption, const std::string& text)
 // A source as typed in a field of several lines, on one line: line breaks and tabs as blanks, trimmed.
 std::string OneLineSource(const std::string& text);
 
+inline constexpr const char* kSourceCaption = "Source of the control sample's statistics: ";
+
 // " Source of the control sample's statistics: ...", the line after the inputs; none for an empty source.
 std::vector<std::string> SourceLines(const std::string& source);
 

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "casework/report.h"
 #include "formats/decimal_text.h"
 #include "formats/file_writer.h"
 #include "formats/text.h"
@@ -152,9 +153,7 @@ std::string SavedSourcePath(const std::string& statisticsPath) {
 }
 
 void WriteSavedSource(const std::string& statisticsPath, const std::string& source) {
-    std::string line;
-    for (const char c : source) line += c == '\r' || c == '\n' ? ' ' : c;
-    line = Trimmed(line);
+    const std::string line = OneLineSource(source);
     if (line.empty()) {
         std::remove(SavedSourcePath(statisticsPath).c_str());
         return;
