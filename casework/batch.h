@@ -3,44 +3,13 @@
 // are computed on several threads; at most a fixed window of rows is held at once, however long the input.
 #pragma once
 
-#include <array>
-#include <functional>
 #include <istream>
-#include <optional>
 #include <ostream>
 #include <string>
 
-#include "casework/compute.h"
-#include "casework/result_table.h"
-#include "casework/multiple_compute.h"
+#include "casework/case_table.h"
 
 namespace brindle {
-
-inline constexpr int kSummaryInputCount = 6;  // inputs 1 to 6 build the equation; 7 and 8 are the individual
-
-// The summary statistics of one regression equation given on the command line: every row of the batch
-// is an individual assessed against it, and needs only x and y.
-struct Equation {
-    Variant variant = Variant::Correlation;
-    std::array<std::string, kSummaryInputCount> texts;  // mean_x, sd_x, mean_y, sd_y, r or t, n
-};
-
-struct BatchSettings {
-    LimitChoice defaultLimits = LimitChoice::TwoSided;
-    OutputFormat format = OutputFormat::Csv;
-    unsigned jobs = 1;  // threads computing rows; one job computes them on the calling thread
-    std::optional<Equation> equation;
-    // The analysis with several predictors: the equation of a summary file (its scores unused), and every
-    // row an individual with a score in each variable's column.
-    std::optional<MultipleInputs> multipleEquation;
-    // Where the control sample's statistics were published: a `source` column in every output row.
-    std::optional<std::string> source;
-    // Called after each row is written, with the number of rows written so far (for a progress display).
-    std::function<void(std::size_t)> rowWritten;
-};
-
-// Why a score given for the variable name cannot be read: "the score for memory ('abc') is not a number".
-std::string ScoreProblem(const std::string& name, const std::string& text);
 
 // The number of threads a batch uses when none is asked for: one per core.
 unsigned DefaultJobs();

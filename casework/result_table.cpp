@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <nlohmann/json.hpp>
 
 #include "casework/cell_text.h"
+#include "casework/result_cells.h"
 #include "casework/input_checks.h"
 #include "casework/multiple_compute.h"
 #include "casework/variant_profile.h"
@@ -58,16 +58,6 @@ void AppendColumns(std::vector<ResultField>& fields, const ResultColumn (&column
     for (const ResultColumn& column : columns)
         fields.push_back({column.name, analysis ? column.value(*analysis) : std::nullopt, column.whole});
 }
-
-// One column of a row of results, as both formats write it.
-struct Cell {
-    enum class Kind { Text, Input, Result, Count, Note };  // Note: a text, null in JSON when empty
-    Kind kind = Kind::Text;
-    std::string name;
-    std::string text;             // Text and Input: as given
-    std::optional<double> value;  // Input: as read, empty when not a number; Result: empty when not computed
-    std::optional<int> count;     // Count (the degrees of freedom): empty when not computed
-};
 
 // The columns before the results, which every table shares: the carried ones, the id, the inputs, the limits.
 std::vector<Cell> LeadingCells(const std::vector<std::string>& carriedNames, const std::vector<std::string>& carried,
@@ -127,49 +117,14 @@ std::string CsvRowOf(const std::vector<Cell>& cells, const std::string& error, c
     return line + CsvField(error);
 }
 
-std::string JsonRowOf(const std::vector<Cell>& cells, bool refused, const std::string& error) {
-    nlohmann::ordered_json object;
-    for (const Cell& cell : cells) {
-        switch (cell.kind) {
-            case Cell::Kind::Text: object[cell.name] = cell.text; break;
-            case Cell::Kind::Note:
-                if (cell.text.empty())
-                    object[cell.name] = nullptr;
-                else
-                    object[cell.name] = cell.text;
-                break;
-            case Cell::Kind::Input:
-                if (cell.value)
-                    object[cell.name] = *cell.value;
-                else
-                    object[cell.name] = cell.text;
-                break;
-            case Cell::Kind::Result:
-                if (cell.value && std::isfinite(*cell.value))
-                    object[cell.name] = *cell.value;
-                else
-                    object[cell.name] = nullptr;
-                break;
-            case Cell::Kind::Count:
-                if (cell.count)
-                    object[cell.name] = *cell.count;
-                else
-                    object[cell.name] = nullptr;
-                break;
-        }
-    }
-    object["brindle_version"] = BrindleVersion();
-    if (refused) object["error"] = error;
-    // Replacement characters for bytes that are not UTF-8, rather than an exception over a field's bytes.
-    return object.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
-}
-
 std::vector<std::string> InputNames(Variant variant) {
     std::vector<std::string> names;
     for (int k = 1; k <= kInputCount; ++k) names.push_back(kInputColumns[k - 1]);
     if (variant == Variant::TValue) names[4] = "t";
     return names;
 }
+
+}  // namespace
 
 std::vector<Cell> Cells(const TableLayout& layout, const ResultRow& row) {
     std::vector<Cell> cells =
@@ -190,7 +145,6 @@ std::vector<Cell> Cells(const MultipleTableLayout& layout, const MultipleResultR
     return cells;
 }
 
-}  // namespace
 
 std::string InputColumnName(Variant variant, int k) {
     if (k == 5 && variant == Variant::TValue) return "t";
@@ -258,10 +212,6 @@ std::string CsvRow(const TableLayout& layout, const ResultRow& row) {
     return CsvRowOf(Cells(layout, row), row.error, layout.dialect);
 }
 
-std::string JsonRow(const TableLayout& layout, const ResultRow& row) {
-    return JsonRowOf(Cells(layout, row), !row.analysis, row.error);
-}
-
 std::string MultipleColumnProblem(const std::vector<std::string>& variableNames) {
     std::vector<std::string> taken = {"id", "limits"};
     for (const std::string& name : MultipleResultColumnNames(variableNames)) taken.push_back(Lower(name));
@@ -278,10 +228,6 @@ std::string CsvHeader(const MultipleTableLayout& layout) {
 
 std::string CsvRow(const MultipleTableLayout& layout, const MultipleResultRow& row) {
     return CsvRowOf(Cells(layout, row), row.error, layout.dialect);
-}
-
-std::string JsonRow(const MultipleTableLayout& layout, const MultipleResultRow& row) {
-    return JsonRowOf(Cells(layout, row), !row.analysis, row.error);
 }
 
 }  // namespace brindle
