@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The layers' includes point down only: the method uses the distribution library; the file formats use the
-# method; the casework (what every front end does with a case) uses both; brindle-cli and the browser page
-# use the casework and never each other's folders or Qt's. Fails naming each include that points the
+# method; the casework (what every front end does with a case) uses both; brindle-cli, the browser page and
+# the R package use the casework and never each other's folders or Qt's. Fails naming each include that points the
 # wrong way.
 # Usage: layers_test.sh SOURCE_DIR
 set -euo pipefail
@@ -23,5 +23,6 @@ check method 'method/|distrib/'
 check formats 'formats/|method/|distrib/'
 check casework 'casework/|formats/|method/|distrib/'
 check web 'casework/|formats/|method/|distrib/'
+check r/src 'cpp11|casework/|formats/|method/|distrib/'
 check cli 'cli/|casework/|formats/|method/|distrib/|chart/chart_module_loader\.h|chart/chart_format\.h'
 exit $status
