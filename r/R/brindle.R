@@ -134,3 +134,6 @@ brindle_m <- function(summary, scores, n = NULL, criterion = NULL, limits = "two
   parts <- c(parts, table$results, list(caution = table$caution, error = table$error))
   result_frame(parts, nrow(scores), list(summary = list2DF(table$summary), variables = names(table$scores)))
 }
+
+# Each number as the shortest decimal that reads back as it, as brindle-cli writes numbers.
+shortest_decimals <- function(values) .Call(`_brindle_shortest_decimals`, as.double(values))

@@ -490,6 +490,18 @@ SEXP _brindle_write_summary(SEXP names, SEXP columns, SEXP path) {
     END_CPP11
 }
 
+// Each number as the shortest decimal that reads back as it (std::to_chars), NA for NA: how brindle-cli
+// writes it, so that its output can be compared with R's numbers text for text, bit for bit.
+SEXP _brindle_shortest_decimals(SEXP values) {
+    BEGIN_CPP11
+    const cpp11::doubles numbers(values);
+    cpp11::writable::strings texts(numbers.size());
+    for (R_xlen_t i = 0; i < numbers.size(); ++i)
+        SET_STRING_ELT(texts, i, ISNA(numbers[i]) ? NA_STRING : Utf8String(brindle::ShortestDecimal(numbers[i])));
+    return texts;
+    END_CPP11
+}
+
 SEXP _brindle_version() {
     BEGIN_CPP11
     return cpp11::as_sexp(brindle::BrindleVersion());
@@ -503,6 +515,7 @@ static const R_CallMethodDef kCallEntries[] = {
     {"_brindle_multiple_report", (DL_FUNC)&_brindle_multiple_report, 5},
     {"_brindle_read_summary", (DL_FUNC)&_brindle_read_summary, 1},
     {"_brindle_write_summary", (DL_FUNC)&_brindle_write_summary, 3},
+    {"_brindle_shortest_decimals", (DL_FUNC)&_brindle_shortest_decimals, 1},
     {"_brindle_version", (DL_FUNC)&_brindle_version, 0},
     {nullptr, nullptr, 0}};
 

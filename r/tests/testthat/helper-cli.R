@@ -14,6 +14,8 @@ run_cli <- function(arguments) {
 }
 
 # Every result column of ours against brindle-cli's text of it: the same double, NA for an empty field.
+# Numbers are compared as brindle-cli's shortest texts, which name one double each; R's own reading of a
+# decimal can be a bit off (as.double("1.590774940764348") is 1.5907749407643479).
 expect_same_as_cli <- function(ours, cli, columns) {
   expect_equal(nrow(ours), nrow(cli))
   for (column in columns) {
@@ -22,8 +24,8 @@ expect_same_as_cli <- function(ours, cli, columns) {
       expected <- ifelse(nzchar(theirs), theirs, NA_character_)
       expect_identical(ours[[column]], expected, label = column)
     } else {
-      expected <- ifelse(nzchar(theirs), theirs, NA)
-      expect_identical(as.double(ours[[column]]), as.double(expected), label = column)
+      expected <- ifelse(nzchar(theirs), theirs, NA_character_)
+      expect_identical(brindle:::shortest_decimals(ours[[column]]), expected, label = column)
     }
   }
 }
