@@ -31,9 +31,9 @@ correlation matrix, a sample too small) is an error; an individual that cannot b
 its row.
 }
 \examples{
-controls <- data.frame(age = c(61, 70, 55, 68, 49, 73, 58, 64),
-                       education = c(12, 10, 16, 11, 17, 9, 14, 12),
-                       memory = c(31, 25, 37, 28, 38, 22, 33, 30))
+controls <- data.frame(age = c(61, 70, 55, 68, 49, 73, 58, 64, 52, 66),
+                       education = c(12, 14, 16, 10, 17, 11, 13, 12, 15, 9),
+                       memory = c(31, 29, 37, 24, 40, 25, 33, 28, 38, 23))
 summary <- summary_table(controls)
 brindle_m(summary, data.frame(age = c(75, 52), education = c(10, 18), memory = c(18, 35)))
 }
