@@ -121,6 +121,17 @@ std::vector<std::string> IndividualReportLines(const CaseAnalysis& a, LimitChoic
     return lines;
 }
 
+ReportContext ReportContextFor(const ComputeInputs& inputs, const std::string& source) {
+    ReportContext context;
+    context.variant = inputs.variant;
+    context.programTitle = ProfileFor(inputs.variant).programTitle;
+    context.captions = inputs.captions;
+    context.texts = inputs.texts;
+    context.limits = inputs.limits;
+    context.source = source;
+    return context;
+}
+
 std::vector<std::string> ReportBlock(const ReportContext& context, const CaseAnalysis& a, bool resultsHaveLines) {
     std::vector<std::string> lines =
         ReportHeading(context.programTitle, context.commentsCaption, context.notes, resultsHaveLines);

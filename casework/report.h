@@ -23,6 +23,10 @@ struct ReportContext {
     std::string source;  // where the control sample's statistics were published; empty when not given
 };
 
+// The context of a report on these inputs: their program's title, the captions, the texts as typed and the
+// limits; no notes and no source.
+ReportContext ReportContextFor(const ComputeInputs& inputs, const std::string& source = {});
+
 // The block's lines, opening with the separator when the results already hold a line.
 std::vector<std::string> ReportBlock(const ReportContext& context, const CaseAnalysis& analysis, bool resultsHaveLines);
 

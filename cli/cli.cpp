@@ -52,14 +52,8 @@ int WriteSingleRow(const Options& options, const ComputeResult& result, const st
 }
 
 void WriteReport(const Options& options, const ComputeInputs& inputs, const CaseAnalysis& analysis, std::ostream& out) {
-    ReportContext context;
-    context.variant = options.variant;
-    context.programTitle = ProfileFor(options.variant).programTitle;
-    context.captions = inputs.captions;
-    context.texts = inputs.texts;
+    ReportContext context = ReportContextFor(inputs, options.source.value_or(""));
     context.notes = options.notes;
-    context.limits = options.limits;
-    context.source = options.source.value_or("");
     for (const auto& line : ReportBlock(context, analysis, false)) out << line << '\n';
     out.flush();
 }

@@ -42,12 +42,7 @@ void CheckSuccess(const brindle::ComputeInputs& inputs, const brindle::ComputeRe
     Require(IsFiniteAnalysis(a), "a success holds finite numbers", what);
     brindle::fuzzing::CheckSuccessfulCase(a, inputs.limits, messenger, what);
 
-    brindle::ReportContext context;
-    context.variant = inputs.variant;
-    context.programTitle = brindle::ProfileFor(inputs.variant).programTitle;
-    context.captions = inputs.captions;
-    context.texts = inputs.texts;
-    context.limits = inputs.limits;
+    const brindle::ReportContext context = brindle::ReportContextFor(inputs);
     bool outputs = false;
     for (const auto& line : brindle::ReportBlock(context, a, true)) {
         outputs = outputs || line == " OUTPUTS:";

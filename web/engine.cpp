@@ -160,14 +160,8 @@ json ComputeBivariate(const json& request) {
         if (result.refusal) response["focus"] = FieldJson(result.refusal->field);
         return response;
     }
-    ReportContext context;
-    context.variant = inputs.variant;
-    context.programTitle = ProfileFor(inputs.variant).programTitle;
-    context.captions = inputs.captions;
-    context.texts = inputs.texts;
+    ReportContext context = ReportContextFor(inputs, SourceFrom(request));
     context.notes = Notes(request);
-    context.limits = inputs.limits;
-    context.source = SourceFrom(request);
     response["report"] = ReportBlock(context, result.analysis, request.value("resultsHaveLines", false));
     response["chart"] = ChartJson(BuildCaseChart(ChartCase{result.numbers, inputs.limits, result.analysis, FirstNote(context.notes), context.source}));
     return response;

@@ -396,13 +396,7 @@ cpp11::writable::list BivariateReport(const cpp11::doubles& values, bool tValue,
     LastMessage messenger;
     const brindle::ComputeResult result = brindle::RunCompute(inputs, messenger, nullptr);
     if (result.outcome != brindle::ComputeOutcome::Success) return Problem(messenger.last);
-    brindle::ReportContext context;
-    context.variant = inputs.variant;
-    context.programTitle = brindle::ProfileFor(inputs.variant).programTitle;
-    context.captions = inputs.captions;
-    context.texts = inputs.texts;
-    context.limits = inputs.limits;
-    context.source = OptionalText(source).value_or("");
+    const brindle::ReportContext context = brindle::ReportContextFor(inputs, OptionalText(source).value_or(""));
     return cpp11::writable::list({"lines"_nm = Lines(brindle::ReportBlock(context, result.analysis, false))});
 }
 
