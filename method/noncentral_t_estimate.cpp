@@ -12,20 +12,17 @@ namespace brindle {
 
 namespace {
 
-constexpr double kLn2 = 0.693147180559945309417, kPi = 3.14159265358979323846;
+constexpr double kPi = 3.14159265358979323846;
+const Extended kLn2 = 0.693147180559945309417232121458176568_x;
 constexpr double kSeriesTolerance = 1e-15;    // outstanding weight times next beta value
 constexpr double kFractionTolerance = 1e-16;  // relative change of the continued fraction
 constexpr int kFractionPassCap = 100000;      // far beyond the sqrt(max(a, b)) passes it takes within bounds
-
-// The library's ln Gamma (error about 2e-10) rather than an exact one: the estimate is to find the root of
-// the library's F, and that error is systematic, not noise.
-double LnGamma(double x) { return distrib::LnGammaInDouble(x); }
 
 // Q(1/2, lambda) as the library forms it: Legendre's fraction for lambda >= 3/2, 1 - P by the series below,
 // each times exp(-lambda) lambda^(1/2) / Gamma(1/2) through its ln Gamma; so Q = c erfc(sqrt(lambda)) or
 // 1 - c erf(sqrt(lambda)), c = Gamma(1/2) / exp(its ln Gamma).
 double UpperGammaHalf(double lambda) {
-    static const double c = exp(0.5 * log(kPi) - LnGamma(0.5));
+    static const double c = exp(0.5 * log(kPi) - distrib::LnGammaInDouble(0.5));
     const double root = sqrt(lambda);
     return lambda < 1.5 ? 1.0 - c * erf(root) : c * erfc(root);
 }
@@ -54,12 +51,18 @@ double BetaFraction(double x, double a, double b) {
 }
 
 // I_y(a, b), the regularized incomplete beta function, given y and 1 - y each formed without cancellation.
-double IncompleteBeta(double y, double oneMinusY, double a, double b) {
-    if (y <= 0.0) return 0.0;
-    if (oneMinusY <= 0.0) return 1.0;
-    const double front = exp(LnGamma(a + b) - LnGamma(a) - LnGamma(b) + a * log(y) + b * log(oneMinusY));
-    if (y < (a + 1.0) / (a + b + 2.0)) return front * BetaFraction(y, a, b) / a;
-    return 1.0 - front * BetaFraction(oneMinusY, b, a) / b;
+// The exponent of its front factor, a difference of numbers of size a ln(a) when a is large, is formed in
+// extended precision with the library's ln Gamma (error about 2e-10, systematic rather than noise, and so
+// shared with the library's F); the continued fraction in double.
+double IncompleteBeta(Extended y, Extended oneMinusY, Extended a, Extended b) {
+    if (y <= 0.0_x) return 0.0;
+    if (oneMinusY <= 0.0_x) return 1.0;
+    const double front = static_cast<double>(
+        exp(distrib::LnGamma(a + b) - distrib::LnGamma(a) - distrib::LnGamma(b) + a * log(y) + b * log(oneMinusY)));
+    const double yd = static_cast<double>(y), oneMinusYd = static_cast<double>(oneMinusY);
+    const double ad = static_cast<double>(a), bd = static_cast<double>(b);
+    if (yd < (ad + 1.0) / (ad + bd + 2.0)) return front * BetaFraction(yd, ad, bd) / ad;
+    return 1.0 - front * BetaFraction(oneMinusYd, bd, ad) / bd;
 }
 
 // The library's sweeps in double, without floating-point checks. The test passes within about
@@ -87,27 +90,33 @@ double NoncentralTEstimate::DistributionFunction(double x, double df, double del
     // F(x; df, delta) = 1 - F(-x; df, -delta)
     const bool reflected = delta < 0.0;
     const double t = reflected ? -x : x, d = fabs(delta);
-    const double sigma = t < 0.0 ? -1.0 : 1.0, x2 = t * t;
-    const double y = x2 / (df + x2), oneMinusY = df / (df + x2), b = df / 2.0;
-    const int kLow = std::max(0, static_cast<int>(floor(lambda - 8.0 * sqrt(lambda))));
-    const int k = std::max(kLow, static_cast<int>(nearbyint(lambda)));
+    const double sigma = t < 0.0 ? -1.0 : 1.0;
+    // The starting values as the library forms them, in extended precision: their exponents, of size
+    // lambda ln(lambda) and k ln(1/y), would lose to double rounding what the series cannot spare.
+    const Extended dX = d, lambdaX = dX * dX / 2.0_x, tX = t, dfX = df, bX = dfX / 2.0_x;
+    const Extended yX = tX * tX / (dfX + tX * tX), oneMinusYX = dfX / (dfX + tX * tX);
+    const int kLow = std::max(0, static_cast<int>(floor(lambdaX - 8.0_x * sqrt(lambdaX))));
+    const int k = std::max(kLow, static_cast<int>(nearbyint(lambdaX)));
+    const Extended kX = k;
+    const double y = static_cast<double>(yX), b = df / 2.0;
 
     double p0 = 0.5, q0 = 0.0;  // the weights at k; at delta = 0 all the weight is on j = 0
     if (lambda > 0.0) {
-        const double kLnLambda = k * log(lambda);
-        p0 = 0.5 * exp(kLnLambda - lambda - LnGamma(k + 1.0));
-        q0 = d / 2.0 * exp(kLnLambda - lambda - 0.5 * kLn2 - LnGamma(k + 1.5));
+        const Extended kLnLambda = kX * log(lambdaX);
+        p0 = static_cast<double>(0.5_x * exp(kLnLambda - lambdaX - distrib::LnGamma(kX + 1.0_x)));
+        q0 = static_cast<double>(dX / 2.0_x *
+                                 exp(kLnLambda - lambdaX - 0.5_x * kLn2 - distrib::LnGamma(kX + 1.5_x)));
     }
     if (!(terms_.valid && terms_.y == y && terms_.b == b && terms_.k == k)) {
         terms_ = ArgumentTerms{true, y, b, k};
-        terms_.xodd0 = IncompleteBeta(y, oneMinusY, k + 0.5, b);
-        terms_.xeven0 = IncompleteBeta(y, oneMinusY, k + 1.0, b);
-        if (y > 0.0 && oneMinusY > 0.0) {  // I_y(a, b) - I_y(a + 1, b) at a = k + 1/2 and k + 1
-            const double lnY = log(y), lnOneMinusY = log(oneMinusY), lnGammaB = LnGamma(b);
-            terms_.godd0 =
-                exp(LnGamma(k + 0.5 + b) - LnGamma(k + 1.5) - lnGammaB + (k + 0.5) * lnY + b * lnOneMinusY);
-            terms_.geven0 =
-                exp(LnGamma(k + 1.0 + b) - LnGamma(k + 2.0) - lnGammaB + (k + 1.0) * lnY + b * lnOneMinusY);
+        terms_.xodd0 = IncompleteBeta(yX, oneMinusYX, kX + 0.5_x, bX);
+        terms_.xeven0 = IncompleteBeta(yX, oneMinusYX, kX + 1.0_x, bX);
+        if (yX > 0.0_x && oneMinusYX > 0.0_x) {  // I_y(a, b) - I_y(a + 1, b) at a = k + 1/2 and k + 1
+            const Extended lnY = log(yX), lnOneMinusY = log(oneMinusYX), lnGammaB = distrib::LnGamma(bX);
+            terms_.godd0 = static_cast<double>(exp(distrib::LnGamma(kX + 0.5_x + bX) - distrib::LnGamma(kX + 1.5_x) -
+                                                   lnGammaB + (kX + 0.5_x) * lnY + bX * lnOneMinusY));
+            terms_.geven0 = static_cast<double>(exp(distrib::LnGamma(kX + 1.0_x + bX) - distrib::LnGamma(kX + 2.0_x) -
+                                                    lnGammaB + (kX + 1.0_x) * lnY + bX * lnOneMinusY));
         }
     }
     const double xodd0 = terms_.xodd0, xeven0 = terms_.xeven0, godd0 = terms_.godd0, geven0 = terms_.geven0;
