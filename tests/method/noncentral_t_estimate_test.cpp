@@ -21,8 +21,11 @@ TEST(NoncentralTEstimate, FollowsBoostAndTheLibrarysDistributionFunction) {
     // argument, about z standard deviations from the bulk of the first one's distribution, so that
     // consecutive rows share the starting index (6 and 6.0001) or step it (lambda crosses 26.5 between
     // 7.27 and 7.29), and the values kept from the row before must be told apart.
-    const std::vector<std::vector<double>> groups = {{-199.0},    {-30.0}, {-7.29, -7.28, -7.27},           {-1.0, 1.0},
-                                                     {0.0, 1e-3}, {0.5},   {6.0, 6.0001, 7.27, 7.28, 7.29}, {44.0}};
+    // The largest noncentralities are those of very large discrepancies, where the starting values' exponents
+    // (of size lambda ln(lambda)) must be formed in extended precision.
+    const std::vector<std::vector<double>> groups = {{-1999.0},   {-450.0, -449.99}, {-199.0}, {-30.0}, {-7.29, -7.28, -7.27},
+                                                     {-1.0, 1.0}, {0.0, 1e-3},       {0.5},    {6.0, 6.0001, 7.27, 7.28, 7.29},
+                                                     {44.0},      {1000.0}};
     NoncentralTEstimate estimate;
     int followed = 0;
     for (const double df : {1.0, 2.0, 5.5, 38.0, 309.0, 9999.0}) {
@@ -45,7 +48,7 @@ TEST(NoncentralTEstimate, FollowsBoostAndTheLibrarysDistributionFunction) {
             }
         }
     }
-    EXPECT_GT(followed, 250);
+    EXPECT_GT(followed, 350);
 }
 
 TEST(NoncentralTEstimate, IsNaNBeyondItsBounds) {
