@@ -18,6 +18,7 @@ summary_table <- function(data) {
                       sd = vapply(complete, sd, 0), row.names = NULL)
   table <- cbind(table, as.data.frame(correlations, row.names = NULL, optional = TRUE))
   table$n <- nrow(complete)
+  rownames(table) <- NULL
   table
 }
 
