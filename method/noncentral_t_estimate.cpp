@@ -13,7 +13,7 @@ namespace brindle {
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
-const Extended kLn2 = 0.693147180559945309417232121458176568_x;
+constexpr double kLn2 = 0.693147180559945309417;
 constexpr double kSeriesTolerance = 1e-15;    // outstanding weight times next beta value
 constexpr double kFractionTolerance = 1e-16;  // relative change of the continued fraction
 constexpr int kFractionPassCap = 100000;      // far beyond the sqrt(max(a, b)) passes it takes within bounds
@@ -50,15 +50,19 @@ double BetaFraction(double x, double a, double b) {
     return h;
 }
 
-// I_y(a, b), the regularized incomplete beta function, given y and 1 - y each formed without cancellation.
-// The exponent of its front factor, a difference of numbers of size a ln(a) when a is large, is formed in
-// extended precision with the library's ln Gamma (error about 2e-10, systematic rather than noise, and so
-// shared with the library's F); the continued fraction in double.
-double IncompleteBeta(Extended y, Extended oneMinusY, Extended a, Extended b) {
-    if (y <= 0.0_x) return 0.0;
-    if (oneMinusY <= 0.0_x) return 1.0;
-    const double front = static_cast<double>(
-        exp(distrib::LnGamma(a + b) - distrib::LnGamma(a) - distrib::LnGamma(b) + a * log(y) + b * log(oneMinusY)));
+// ln Gamma as the library forms it (error about 2e-10, systematic rather than noise, and so shared with
+// the library's F), in the precision of the starting values' exponents.
+double LnGammaOf(double x) { return distrib::LnGammaInDouble(x); }
+Extended LnGammaOf(Extended x) { return distrib::LnGamma(x); }
+
+// I_y(a, b), the regularized incomplete beta function, given y and 1 - y each formed without cancellation:
+// the exponent of its front factor in Wide, the continued fraction in double.
+template <typename Wide>
+double IncompleteBeta(Wide y, Wide oneMinusY, Wide a, Wide b) {
+    if (y <= Wide(0)) return 0.0;
+    if (oneMinusY <= Wide(0)) return 1.0;
+    const double front =
+        static_cast<double>(exp(LnGammaOf(a + b) - LnGammaOf(a) - LnGammaOf(b) + a * log(y) + b * log(oneMinusY)));
     const double yd = static_cast<double>(y), oneMinusYd = static_cast<double>(oneMinusY);
     const double ad = static_cast<double>(a), bd = static_cast<double>(b);
     if (yd < (ad + 1.0) / (ad + bd + 2.0)) return front * BetaFraction(yd, ad, bd) / ad;
@@ -90,33 +94,41 @@ double NoncentralTEstimate::DistributionFunction(double x, double df, double del
     // F(x; df, delta) = 1 - F(-x; df, -delta)
     const bool reflected = delta < 0.0;
     const double t = reflected ? -x : x, d = fabs(delta);
-    const double sigma = t < 0.0 ? -1.0 : 1.0;
-    // The starting values as the library forms them, in extended precision: their exponents, of size
-    // lambda ln(lambda) and k ln(1/y), would lose to double rounding what the series cannot spare.
-    const Extended dX = d, lambdaX = dX * dX / 2.0_x, tX = t, dfX = df, bX = dfX / 2.0_x;
-    const Extended yX = tX * tX / (dfX + tX * tX), oneMinusYX = dfX / (dfX + tX * tX);
-    const int kLow = std::max(0, static_cast<int>(floor(lambdaX - 8.0_x * sqrt(lambdaX))));
-    const int k = std::max(kLow, static_cast<int>(nearbyint(lambdaX)));
-    const Extended kX = k;
-    const double y = static_cast<double>(yX), b = df / 2.0;
+    const double sum = lambda <= kDoubleStartLambda ? Sum<double>(t, df, d) : Sum<Extended>(t, df, d);
+    return reflected ? 1.0 - sum : sum;
+}
+
+// The series at the reflected argument t and noncentrality d >= 0, its starting values' exponents formed
+// in Wide: double while they are small, extended precision beyond kDoubleStartLambda, where exponents of
+// size lambda ln(lambda) and k ln(1/y) would lose to double rounding what the series cannot spare. The
+// sweeps are in double either way.
+template <typename Wide>
+double NoncentralTEstimate::Sum(double t, double df, double d) {
+    const double lambda = d * d / 2.0, sigma = t < 0.0 ? -1.0 : 1.0;
+    const Wide dW = d, lambdaW = dW * dW / Wide(2), tW = t, dfW = df, bW = dfW / Wide(2);
+    const Wide yW = tW * tW / (dfW + tW * tW), oneMinusYW = dfW / (dfW + tW * tW);
+    const int kLow = std::max(0, static_cast<int>(floor(lambdaW - Wide(8) * sqrt(lambdaW))));
+    const int k = std::max(kLow, static_cast<int>(nearbyint(lambdaW)));
+    const Wide kW = k;
+    const double y = static_cast<double>(yW), b = df / 2.0;
 
     double p0 = 0.5, q0 = 0.0;  // the weights at k; at delta = 0 all the weight is on j = 0
     if (lambda > 0.0) {
-        const Extended kLnLambda = kX * log(lambdaX);
-        p0 = static_cast<double>(0.5_x * exp(kLnLambda - lambdaX - distrib::LnGamma(kX + 1.0_x)));
-        q0 = static_cast<double>(dX / 2.0_x *
-                                 exp(kLnLambda - lambdaX - 0.5_x * kLn2 - distrib::LnGamma(kX + 1.5_x)));
+        const Wide kLnLambda = kW * log(lambdaW);
+        p0 = static_cast<double>(Wide(0.5) * exp(kLnLambda - lambdaW - LnGammaOf(kW + Wide(1))));
+        q0 = static_cast<double>(dW / Wide(2) *
+                                 exp(kLnLambda - lambdaW - Wide(0.5) * Wide(kLn2) - LnGammaOf(kW + Wide(1.5))));
     }
     if (!(terms_.valid && terms_.y == y && terms_.b == b && terms_.k == k)) {
         terms_ = ArgumentTerms{true, y, b, k};
-        terms_.xodd0 = IncompleteBeta(yX, oneMinusYX, kX + 0.5_x, bX);
-        terms_.xeven0 = IncompleteBeta(yX, oneMinusYX, kX + 1.0_x, bX);
-        if (yX > 0.0_x && oneMinusYX > 0.0_x) {  // I_y(a, b) - I_y(a + 1, b) at a = k + 1/2 and k + 1
-            const Extended lnY = log(yX), lnOneMinusY = log(oneMinusYX), lnGammaB = distrib::LnGamma(bX);
-            terms_.godd0 = static_cast<double>(exp(distrib::LnGamma(kX + 0.5_x + bX) - distrib::LnGamma(kX + 1.5_x) -
-                                                   lnGammaB + (kX + 0.5_x) * lnY + bX * lnOneMinusY));
-            terms_.geven0 = static_cast<double>(exp(distrib::LnGamma(kX + 1.0_x + bX) - distrib::LnGamma(kX + 2.0_x) -
-                                                    lnGammaB + (kX + 1.0_x) * lnY + bX * lnOneMinusY));
+        terms_.xodd0 = IncompleteBeta(yW, oneMinusYW, kW + Wide(0.5), bW);
+        terms_.xeven0 = IncompleteBeta(yW, oneMinusYW, kW + Wide(1), bW);
+        if (yW > Wide(0) && oneMinusYW > Wide(0)) {  // I_y(a, b) - I_y(a + 1, b) at a = k + 1/2 and k + 1
+            const Wide lnY = log(yW), lnOneMinusY = log(oneMinusYW), lnGammaB = LnGammaOf(bW);
+            terms_.godd0 = static_cast<double>(exp(LnGammaOf(kW + Wide(0.5) + bW) - LnGammaOf(kW + Wide(1.5)) -
+                                                   lnGammaB + (kW + Wide(0.5)) * lnY + bW * lnOneMinusY));
+            terms_.geven0 = static_cast<double>(exp(LnGammaOf(kW + Wide(1) + bW) - LnGammaOf(kW + Wide(2)) - lnGammaB +
+                                                    (kW + Wide(1)) * lnY + bW * lnOneMinusY));
         }
     }
     const double xodd0 = terms_.xodd0, xeven0 = terms_.xeven0, godd0 = terms_.godd0, geven0 = terms_.geven0;
@@ -124,9 +136,8 @@ double NoncentralTEstimate::DistributionFunction(double x, double df, double del
     const distrib::series::SweepStart<double> start{y,      b,     sigma, static_cast<double>(k), k, kLow, xodd0,
                                                     xeven0, godd0, geven0};
     distrib::series::PoissonWeights<double> weights(p0, q0, lambda);
-    const double sum = distrib::series::SumSweeps(start, result, weights, distrib::series::BetaTerms<double>(start),
-                                                  EstimateChecks(k + 16.0 * sqrt(lambda) + 1000.0));
-    return reflected ? 1.0 - sum : sum;
+    return distrib::series::SumSweeps(start, result, weights, distrib::series::BetaTerms<double>(start),
+                                      EstimateChecks(k + 16.0 * sqrt(lambda) + 1000.0));
 }
 
 }  // namespace brindle

@@ -10,6 +10,8 @@ namespace brindle {
 // of its sweeps in double, which grow with sqrt(lambda), loses that.
 inline constexpr double kEstimateMaxLambda = 2.0e6;  // delta^2 / 2, |delta| up to 2000
 inline constexpr double kEstimateMaxDf = 10000.0;
+// Up to this lambda the starting values' exponents are formed in double, beyond it in extended precision.
+inline constexpr double kDoubleStartLambda = 20000.0;
 
 // F(x; df, delta) by the series the library sums (Lenth's AS 243: the halved Poisson(delta^2/2) weights
 // from the largest down to eight standard deviations below and up until the outstanding weight is
@@ -21,6 +23,9 @@ public:
     double DistributionFunction(double x, double df, double delta);
 
 private:
+    template <typename Wide>
+    double Sum(double t, double df, double d);
+
     struct ArgumentTerms {
         bool valid = false;
         double y = 0.0, b = 0.0;
