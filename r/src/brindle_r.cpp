@@ -179,6 +179,38 @@ void AddWarnings(cpp11::writable::strings& all, R_xlen_t firstRow, const std::ve
             all.push_back("row " + std::to_string(firstRow + static_cast<R_xlen_t>(i) + 1) + ": " + warning);
 }
 
+// Every row of the data frame through table, a block at a time, each result handed to store(row, result)
+// on the calling thread; the rows' warnings are added to warnings, and an interrupt from the user is
+// looked for between blocks.
+template <class Table, class Store>
+void ComputeTable(const Table& table, const cpp11::list& columns, int jobs, cpp11::writable::strings& warnings,
+                  Store store) {
+    const R_xlen_t rows = RowCount(columns);
+    const std::vector<bool> read = ColumnsRead(table.Columns(), columns.size());
+    for (R_xlen_t begin = 0; begin < rows; begin += kBlockRows) {
+        const R_xlen_t end = std::min(rows, begin + kBlockRows);
+        std::vector<std::vector<std::string>> blockWarnings;
+        const auto computed =
+            ComputeRows(table, Records(columns, read, begin, end), static_cast<unsigned>(jobs), blockWarnings);
+        for (R_xlen_t row = begin; row < end; ++row) store(row, computed[static_cast<std::size_t>(row - begin)]);
+        AddWarnings(warnings, begin, blockWarnings);
+        cpp11::check_user_interrupt();
+    }
+}
+
+// Columns named in order, as one R list.
+cpp11::writable::list NamedList(const std::vector<cpp11::writable::doubles>& columns,
+                                const std::vector<std::string>& names) {
+    cpp11::writable::list list;
+    cpp11::writable::strings listNames;
+    for (std::size_t j = 0; j < columns.size(); ++j) {
+        list.push_back(columns[j]);
+        listNames.push_back(names[j]);
+    }
+    list.names() = listNames;
+    return list;
+}
+
 // A missing value or the value read.
 double Number(const std::optional<double>& value) { return value ? *value : NA_REAL; }
 
@@ -270,32 +302,21 @@ cpp11::writable::list BivariateTable(const cpp11::strings& names, const cpp11::l
         return Problem(problem);
 
     const R_xlen_t rows = RowCount(columns);
-    const std::vector<bool> read = ColumnsRead(table.Columns(), columns.size());
     std::vector<cpp11::writable::doubles> inputs;
-    for (int k = 0; k < brindle::kInputCount; ++k) inputs.emplace_back(rows);
-    cpp11::writable::strings limits(rows), error(rows), warnings;
-    ResultColumns results(brindle::ResultFields(nullptr), rows);
-    for (R_xlen_t begin = 0; begin < rows; begin += kBlockRows) {
-        const R_xlen_t end = std::min(rows, begin + kBlockRows);
-        std::vector<std::vector<std::string>> blockWarnings;
-        const auto computed = ComputeRows(table, Records(columns, read, begin, end), static_cast<unsigned>(jobs), blockWarnings);
-        for (R_xlen_t row = begin; row < end; ++row) {
-            const brindle::ResultRow& result = computed[static_cast<std::size_t>(row - begin)];
-            for (int k = 0; k < brindle::kInputCount; ++k) REAL(inputs[k])[row] = Number(result.values[k]);
-            SET_STRING_ELT(limits, row, Utf8String(result.limits));
-            SET_STRING_ELT(error, row, result.analysis ? NA_STRING : Utf8String(result.error));
-            results.Set(row, brindle::ResultFields(result.analysis ? &*result.analysis : nullptr));
-        }
-        AddWarnings(warnings, begin, blockWarnings);
-        cpp11::check_user_interrupt();
-    }
-    cpp11::writable::list inputList;
-    cpp11::writable::strings inputNames;
+    std::vector<std::string> inputNames;
     for (int k = 1; k <= brindle::kInputCount; ++k) {
-        inputList.push_back(inputs[k - 1]);
+        inputs.emplace_back(rows);
         inputNames.push_back(brindle::InputColumnName(table.Layout().variant, k));
     }
-    inputList.names() = inputNames;
+    cpp11::writable::strings limits(rows), error(rows), warnings;
+    ResultColumns results(brindle::ResultFields(nullptr), rows);
+    ComputeTable(table, columns, jobs, warnings, [&](R_xlen_t row, const brindle::ResultRow& result) {
+        for (int k = 0; k < brindle::kInputCount; ++k) REAL(inputs[k])[row] = Number(result.values[k]);
+        SET_STRING_ELT(limits, row, Utf8String(result.limits));
+        SET_STRING_ELT(error, row, result.analysis ? NA_STRING : Utf8String(result.error));
+        results.Set(row, brindle::ResultFields(result.analysis ? &*result.analysis : nullptr));
+    });
+    const cpp11::writable::list inputList = NamedList(inputs, inputNames);
     const auto& columnsOf = table.Columns();
     return cpp11::writable::list({"carried"_nm = OneBased(columnsOf.carried),
                                   "id"_nm = columnsOf.id ? static_cast<int>(*columnsOf.id + 1) : 0,
@@ -324,36 +345,21 @@ cpp11::writable::list MultipleTable(const cpp11::strings& summaryNames, const cp
         return Problem(problem);
 
     const R_xlen_t rows = RowCount(columns);
-    const std::vector<bool> read = ColumnsRead(table.Columns(), columns.size());
     std::vector<cpp11::writable::doubles> scores;
     for (std::size_t j = 0; j < variableNames.size(); ++j) scores.emplace_back(rows);
     cpp11::writable::strings limits(rows), caution(rows), error(rows), warnings;
     ResultColumns results(brindle::MultipleResultFields(variableNames, nullptr), rows);
-    for (R_xlen_t begin = 0; begin < rows; begin += kBlockRows) {
-        const R_xlen_t end = std::min(rows, begin + kBlockRows);
-        std::vector<std::vector<std::string>> blockWarnings;
-        const auto computed = ComputeRows(table, Records(columns, read, begin, end), static_cast<unsigned>(jobs), blockWarnings);
-        for (R_xlen_t row = begin; row < end; ++row) {
-            const brindle::MultipleResultRow& result = computed[static_cast<std::size_t>(row - begin)];
-            for (std::size_t j = 0; j < scores.size(); ++j)
-                REAL(scores[j])[row] = j < result.scoreValues.size() ? Number(result.scoreValues[j]) : NA_REAL;
-            SET_STRING_ELT(limits, row, Utf8String(result.limits));
-            const std::string cautionText =
-                result.analysis ? brindle::CautionText(variableNames, *result.analysis) : std::string();
-            SET_STRING_ELT(caution, row, cautionText.empty() ? NA_STRING : Utf8String(cautionText));
-            SET_STRING_ELT(error, row, result.analysis ? NA_STRING : Utf8String(result.error));
-            results.Set(row, brindle::MultipleResultFields(variableNames, result.analysis ? &*result.analysis : nullptr));
-        }
-        AddWarnings(warnings, begin, blockWarnings);
-        cpp11::check_user_interrupt();
-    }
-    cpp11::writable::list scoreList;
-    cpp11::writable::strings scoreNames;
-    for (std::size_t j = 0; j < scores.size(); ++j) {
-        scoreList.push_back(scores[j]);
-        scoreNames.push_back(variableNames[j]);
-    }
-    scoreList.names() = scoreNames;
+    ComputeTable(table, columns, jobs, warnings, [&](R_xlen_t row, const brindle::MultipleResultRow& result) {
+        for (std::size_t j = 0; j < scores.size(); ++j)
+            REAL(scores[j])[row] = j < result.scoreValues.size() ? Number(result.scoreValues[j]) : NA_REAL;
+        SET_STRING_ELT(limits, row, Utf8String(result.limits));
+        const std::string cautionText =
+            result.analysis ? brindle::CautionText(variableNames, *result.analysis) : std::string();
+        SET_STRING_ELT(caution, row, cautionText.empty() ? NA_STRING : Utf8String(cautionText));
+        SET_STRING_ELT(error, row, result.analysis ? NA_STRING : Utf8String(result.error));
+        results.Set(row, brindle::MultipleResultFields(variableNames, result.analysis ? &*result.analysis : nullptr));
+    });
+    const cpp11::writable::list scoreList = NamedList(scores, variableNames);
     const auto& columnsOf = table.Columns();
     brindle::SummaryStatistics summary = brindle::SummaryOf(equation.inputs, equation.inputs.n);
     summary.source = settings.source;
