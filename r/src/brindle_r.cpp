@@ -331,7 +331,8 @@ cpp11::writable::list MultipleTable(const cpp11::strings& summaryNames, const cp
     if (!equation.problem.empty()) return Problem(equation.problem);
     brindle::BatchSettings settings;
     settings.defaultLimits = Limits(defaultLimits).value_or(brindle::LimitChoice::TwoSided);
-    settings.source = OptionalText(source) ? OptionalText(source) : equation.source;
+    settings.source = OptionalText(source);
+    if (!settings.source) settings.source = equation.source;
     settings.naming = brindle::RecordNaming::TableRow;
     equation.inputs.limits = settings.defaultLimits;
     settings.multipleEquation = equation.inputs;
