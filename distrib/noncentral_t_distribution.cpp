@@ -314,6 +314,31 @@ Extended NoncentralTDistribution::DistributionFunction(Extended X) const {
     if (last.valid && last.df == df_ && last.delta == delta_ && last.sigma == sign && last.y == y0)
         return scope.Checked(last.value);
 
+    const SeriesStartValues series = StartOfSeries(X);
+    const SweepStart& sweepStart = series.sweep;
+    PoissonWeights recurrence(series.p0, series.q0, series.lambda);
+    Extended result = series.first;
+    SeriesWeightRecord& record = *weights_;
+    const bool sameDelta = record.d == series.d;
+    if (sameDelta && !record.recorded && record.Reserve(static_cast<std::size_t>(sweepStart.kStart - sweepStart.kLow))) {
+        series::SumSweeps(sweepStart, 0.0_x, recurrence, WeightRecorder(record), RecordingChecks());
+        record.recorded = true;
+    }
+    if (sameDelta && record.recorded) {
+        result = series::SumSweeps(sweepStart, result, RecordedWeights(record, recurrence), BetaTerms(sweepStart),
+                                   LibraryChecks());
+    } else {
+        if (!sameDelta) record.Forget(series.d);
+        result = series::SumSweeps(sweepStart, result, recurrence, BetaTerms(sweepStart), LibraryChecks());
+    }
+    const Extended value = scope.Checked(series.reflected ? 1.0_x - result : result);
+    last = {true, df_, delta_, sign, y0, value};
+    return value;
+}
+
+// The starting values of the distribution function's series at X: the caller has checked that delta is not
+// nearly 0 and that X lies in the support.
+SeriesStartValues NoncentralTDistribution::StartOfSeries(Extended X) const {
     // The normal term first: its range check refuses a lambda too large for the 32-bit series index.
     const Extended lambda = delta_ * delta_ / 2.0_x;
     const Extended normalTerm = (1.0_x - IncompleteGammaP(lambda, 0.5_x)) / 2.0_x;
@@ -340,7 +365,7 @@ Extended NoncentralTDistribution::DistributionFunction(Extended X) const {
         terms.geven0 = betaTerm(LnGamma(k + 1.0_x + b) - LnGamma(k + 2.0_x) - lnGammaB, k + 1.0_x, b);
     }
     const Extended xodd0 = terms.xodd0, xeven0 = terms.xeven0, godd0 = terms.godd0, geven0 = terms.geven0;
-    Extended result = normalTerm + sigma * p0 * xodd0 + q0 * xeven0;
+    const Extended first = normalTerm + sigma * p0 * xodd0 + q0 * xeven0;
     CheckFloatingPoint();
     if (!known) {
         terms.y = y;
@@ -348,25 +373,16 @@ Extended NoncentralTDistribution::DistributionFunction(Extended X) const {
         terms.k = start.k;
         terms.valid = true;
     }
+    return {first, p0, q0, lambda, start.d,
+            SweepStart{y, b, sigma, k, start.k, start.kLow, xodd0, xeven0, godd0, geven0}, start.reflected};
+}
 
-    const SweepStart sweepStart{y, b, sigma, k, start.k, start.kLow, xodd0, xeven0, godd0, geven0};
-    PoissonWeights recurrence(p0, q0, lambda);
-    SeriesWeightRecord& record = *weights_;
-    const bool sameDelta = record.d == start.d;
-    if (sameDelta && !record.recorded && record.Reserve(static_cast<std::size_t>(start.k - start.kLow))) {
-        series::SumSweeps(sweepStart, 0.0_x, recurrence, WeightRecorder(record), RecordingChecks());
-        record.recorded = true;
-    }
-    if (sameDelta && record.recorded) {
-        result = series::SumSweeps(sweepStart, result, RecordedWeights(record, recurrence), BetaTerms(sweepStart),
-                                   LibraryChecks());
-    } else {
-        if (!sameDelta) record.Forget(start.d);
-        result = series::SumSweeps(sweepStart, result, recurrence, BetaTerms(sweepStart), LibraryChecks());
-    }
-    const Extended value = scope.Checked(start.reflected ? 1.0_x - result : result);
-    last = {true, df_, delta_, sign, y0, value};
-    return value;
+std::optional<SeriesStartValues> NoncentralTDistribution::SeriesAt(Extended X) const {
+    FloatingPointScope scope;
+    if (NearlyEqual(delta_, 0.0_x) || !InSupport(X)) return std::nullopt;
+    const SeriesStartValues series = StartOfSeries(X);
+    scope.Checked(series.first);
+    return series;
 }
 
 bool SeriesWeightRecord::Reserve(std::size_t steps) {

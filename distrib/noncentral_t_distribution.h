@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "distrib/distribution.h"
+#include "distrib/noncentral_t_series.h"
 #include "distrib/t_distribution.h"
 
 namespace distrib {
@@ -15,6 +16,16 @@ struct SeriesWeightRecord;
 
 // delta^2 / 2 beyond this is refused with kRangeErrorId: the series index is a 32-bit integer.
 inline const Extended kLargestNoncentralLambda = kLargestGammaArgument;
+
+// The distribution function's series at one argument, as far as its sweeps: the normal term and the term
+// at the starting index k already summed (`first`), the halved Poisson weights at k, and the incomplete
+// beta values and indices the sweeps start from. F(X) is `first` plus the sweeps' terms, complemented
+// when `reflected` (delta < 0).
+struct SeriesStartValues {
+    Extended first, p0, q0, lambda, d;
+    series::SweepStart<Extended> sweep;
+    bool reflected;
+};
 
 // The noncentral t distribution: the law of (Z + delta) / sqrt(V / nu), Z standard normal, V chi-square
 // with nu degrees of freedom independent of Z. Needs delta^2 / 2 <= 2147483647 (|delta| below ~65536).
@@ -44,6 +55,11 @@ public:
     // its bracket. It bounds the density itself, not its computed value.
     Extended DensityBound(Extended X) const;
 
+    // The series the distribution function sums at X, from the same values it starts from (the same
+    // bits); none where it sums none (delta nearly 0, where the central t answers, or X outside the
+    // support). Raises the errors the distribution function raises in forming them.
+    std::optional<SeriesStartValues> SeriesAt(Extended X) const;
+
     // The caller means to evaluate the distribution function at many arguments with the present delta
     // (a quantile, say): the next evaluation records the series' weights at once, not the second.
     void ExpectManyArguments() const;
@@ -51,6 +67,7 @@ public:
 private:
     struct SeriesStart;
     SeriesStart Prepare(Extended X) const;
+    SeriesStartValues StartOfSeries(Extended X) const;
 
     // The values at the starting index k that depend on the argument (through y) and nu but not on
     // delta: a search over delta at one argument, where k stays put, computes them once. Kept only when
