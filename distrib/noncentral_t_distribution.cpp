@@ -48,7 +48,6 @@ struct SeriesWeightRecord {
 
 namespace {
 const Extended kLn2 = 0.693147180559945309417232121458176568_x;
-const Extended kDistributionTolerance = 2.5e-12_x;  // outstanding weight times next beta value
 const Extended kDensityTolerance = 5e-12_x;         // size of the newest even density term
 const Extended kDensityRelativeTolerance = 1e-7_x;  // ... and against the largest even term of the sweep
 const Extended kRoundingFloor = 1e-11_x;            // what ArgumentRounding allows for beyond its terms
@@ -70,7 +69,7 @@ using SweepStart = series::SweepStart<Extended>;
 using BetaTerms = series::BetaTerms<Extended>;
 
 // The library's sweeps raise the floating-point errors they meet and stop when the outstanding weight times
-// the next odd beta value is below kDistributionTolerance.
+// the next odd beta value is below kSeriesStopTolerance.
 class LibraryChecks {
 public:
     void EndOfDownwardSweep() { CheckFloatingPoint(); }
@@ -79,7 +78,7 @@ public:
     }
     bool Continues(Extended) const { return true; }
     Extended RanOn() const { return 0.0_x; }  // never asked: the sweep always continues
-    bool Negligible(Extended remaining) const { return remaining < kDistributionTolerance; }
+    bool Negligible(Extended remaining) const { return remaining < kSeriesStopTolerance; }
 };
 
 // In place of the beta terms, the record-filling pass: each step's weights go into the record and add

@@ -27,6 +27,10 @@ struct SeriesStartValues {
     bool reflected;
 };
 
+// The distribution function's upward sweep stops after the first term at which the weight still
+// outstanding times the next odd beta value falls below this.
+inline const Extended kSeriesStopTolerance = 2.5e-12_x;
+
 // The noncentral t distribution: the law of (Z + delta) / sqrt(V / nu), Z standard normal, V chi-square
 // with nu degrees of freedom independent of Z. Needs delta^2 / 2 <= 2147483647 (|delta| below ~65536).
 // An object keeps parts of its last series between calls (mutable), so it must not be used from two

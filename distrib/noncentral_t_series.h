@@ -144,6 +144,9 @@ public:
         return term;
     }
     Real Remaining(const Weight<Real>& weight) const { return weight.outstanding * (xodd_ - godd_); }
+    // The odd beta value of the latest step and the increment to the next.
+    Real Odd() const { return xodd_; }
+    Real OddIncrement() const { return godd_; }
     template <typename Weights>
     void Finish(const Weights&) const {}
 

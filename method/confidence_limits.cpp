@@ -27,6 +27,7 @@
 #include "method/noncentrality_bisection.h"
 #include "method/noncentrality_root.h"
 #include "method/search_assumptions.h"
+#include "method/series_in_double.h"
 #include "distrib/noncentral_t_distribution.h"
 #include "distrib/numeric.h"
 #include "method/extended.h"
@@ -159,11 +160,13 @@ private:
     int SideFromDistributionFunction(Extended delta) {
         try {
             distribution_.SetParameters(df_, delta, 0.0_x);
+            const Extended margin = kDirectMargin * ArgumentNoise(df_, T_, delta);
+            if (const std::optional<BoundedValue> F = DistributionFunctionInDouble(distribution_, T_))
+                if (const int side = CertainSide(*F, p_, margin); side != 0) return side;
             // Should the quantile be needed after all, its evaluations read the weights back; a short series
             // costs less to sum again than to record for a quantile that mostly does not follow.
             if (fabs(delta) >= kRecordingDelta) distribution_.ExpectManyArguments();
             const Extended g = distribution_.DistributionFunction(T_) - p_;
-            const Extended margin = kDirectMargin * ArgumentNoise(df_, T_, delta);
             if (g > margin) return 1;
             if (g < -margin) return -1;
             // Closer, from the rounding of the series in x at this delta, which takes the density at T (none

@@ -13,6 +13,7 @@
 #include <exception>
 
 #include "method/noncentral_t_estimate.h"
+#include "method/series_in_double.h"
 #include "distrib/floating_point.h"
 #include "distrib/numeric.h"
 #include "method/extended.h"
@@ -63,6 +64,7 @@ private:
     std::optional<NoncentralityRoot> RunOnLibrary();
     std::optional<NoncentralityRoot> Guarded(const Point& below, const Point& above, Extended slope);
     Point Evaluate(Extended delta);
+    int LibrarySign(Extended delta);
     Extended Noise(Extended delta) const;
     bool Bracket(Point& below, Point& above);
     void Narrow(Point& below, Point& above);
@@ -95,6 +97,16 @@ RootSearch::Point RootSearch::Evaluate(Extended delta) {
     if (!isfinite(point.g)) throw NotFinite();
     points_[count_++] = point;
     return point;
+}
+
+// The sign of the library's g at delta: from the series summed in double where its bound settles it, else
+// from the library's F.
+int RootSearch::LibrarySign(Extended delta) {
+    distribution_.SetParameters(df_, delta, 0.0_x);
+    if (const std::optional<BoundedValue> F = DistributionFunctionInDouble(distribution_, T_))
+        if (const int side = CertainSide(*F, p_, 0.0_x); side != 0) return side;
+    const Point point = Evaluate(delta);
+    return (point.g > 0.0_x) - (point.g < 0.0_x);
 }
 
 Extended RootSearch::Noise(Extended delta) const {
@@ -249,11 +261,10 @@ std::optional<NoncentralityRoot> RootSearch::RunOnEstimate() {
     if (!slope || !(*slope > 0.0_x)) return std::nullopt;
     estimating_ = false;
     const Extended offset = kCertificationOffset * noise / *slope;
-    const Point low = Evaluate(estimate - offset);
-    if (!(low.g > 0.0_x)) return std::nullopt;
-    const Point high = Evaluate(estimate + offset);
-    if (!(high.g < 0.0_x)) return std::nullopt;
-    return Guarded(low, high, *slope);
+    const Extended low = estimate - offset, high = estimate + offset;
+    if (LibrarySign(low) <= 0) return std::nullopt;
+    if (LibrarySign(high) >= 0) return std::nullopt;
+    return Guarded({low, 0.0_x}, {high, 0.0_x}, *slope);
 }
 
 std::optional<NoncentralityRoot> RootSearch::RunOnLibrary() {
