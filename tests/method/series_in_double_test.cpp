@@ -1,0 +1,70 @@
+// The library's series summed again in double: its bound must hold against the library's F wherever it
+// gives one (this is what lets a sign that clears the bound stand for the library's), and be small enough
+// to settle the signs the search asks about, a noise unit or more from p.
+#include "method/series_in_double.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "distrib/noncentral_t_distribution.h"
+#include "method/extended.h"
+#include "method/noncentrality_root.h"
+
+namespace brindle {
+namespace {
+
+TEST(SeriesInDouble, ItsBoundHoldsAgainstTheLibrarysDistributionFunction) {
+    // From the bulk to 3 SDs out in both tails, from small noncentralities to those of individuals tens of
+    // thousands of standard errors from the line (series of 300,000 terms), and at every df the analyses
+    // meet; both signs of the argument (the odd terms' sign) and of delta (the complement).
+    double worst = 0.0, widest = 0.0;
+    int bounded = 0;
+    for (const double df : {1.0, 2.0, 5.5, 38.0, 309.0, 9999.0, 1e6}) {
+        for (const double delta : {-30000.0, -1999.0, -450.0, -30.0, -7.29, -1e-4, 0.003, 0.5, 6.0, 44.0, 1000.0, 3000.0}) {
+            const double spread = sqrt(1.0 + delta * delta / (2.0 * df));
+            for (const double z : {-3.0, -1.0, 0.0, 0.5, 2.0, 3.0}) {
+                const double x = delta + z * spread;
+                const std::string at =
+                    "df " + std::to_string(df) + ", delta " + std::to_string(delta) + ", x " + std::to_string(x);
+                const distrib::NoncentralTDistribution library(df, delta);
+                const std::optional<BoundedValue> ours = DistributionFunctionInDouble(library, x);
+                ASSERT_TRUE(ours.has_value()) << at;
+                const double difference = fabs(ours->value - static_cast<double>(library.DistributionFunction(x)));
+                EXPECT_LE(difference, ours->bound) << at;
+                // Against the noise unit, the least by which F at the root's certifying points clears p.
+                const double share = ours->bound / static_cast<double>(DistributionFunctionNoise(df, x, delta));
+                EXPECT_LT(share, 0.25) << at;
+                worst = std::max(worst, difference / ours->bound);
+                widest = std::max(widest, share);
+                ++bounded;
+            }
+        }
+    }
+    EXPECT_EQ(bounded, 7 * 12 * 6);
+    RecordProperty("largest_difference_over_bound", std::to_string(worst));
+    RecordProperty("widest_bound_in_noise_units", std::to_string(widest));
+}
+
+TEST(SeriesInDouble, GivesNoneWhereItsAnalysisDoesNotHold) {
+    // Where the central t answers, and where lambda would underflow in double.
+    EXPECT_FALSE(DistributionFunctionInDouble(distrib::NoncentralTDistribution(10.0, 0.0), 1.0));
+    EXPECT_FALSE(DistributionFunctionInDouble(distrib::NoncentralTDistribution(10.0, 1e-200), 1.0));
+    // Far in a tail a starting beta value underflows double's range.
+    EXPECT_FALSE(DistributionFunctionInDouble(distrib::NoncentralTDistribution(2.0, 40.0), 1e-160));
+}
+
+TEST(SeriesInDouble, ASideIsCertainOnlyBeyondTheBoundAndTheMargin) {
+    const BoundedValue F{0.5, 1e-12};
+    EXPECT_EQ(CertainSide(F, 0.5_x - 2e-12_x, 0.0_x), 1);
+    EXPECT_EQ(CertainSide(F, 0.5_x + 2e-12_x, 0.0_x), -1);
+    EXPECT_EQ(CertainSide(F, 0.5_x - 0.9e-12_x, 0.0_x), 0);
+    EXPECT_EQ(CertainSide(F, 0.5_x - 2e-12_x, 1.5e-12_x), 0);
+    EXPECT_EQ(CertainSide(F, 0.5_x - 3e-12_x, 1.5e-12_x), 1);
+}
+
+}  // namespace
+}  // namespace brindle
