@@ -262,6 +262,7 @@ NoncentralTDistribution::NoncentralTDistribution(Extended Df, Extended Delta)
     parameterCount_ = 2;
     DeclareParameter(1, 0.0_x, kUnbounded);
     DeclareParameter(2, -kUnbounded, kUnbounded);
+    centralTDf_ = Df;  // centralT_ has just been built with this nu; setting it again would change nothing
     NoncentralTDistribution::SetParameters(Df, Delta, 0.0_x);
 }
 

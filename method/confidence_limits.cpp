@@ -190,9 +190,11 @@ private:
 
 }  // namespace
 
-Extended FindNoncentrality(Extended df, Extended T, Extended p) {
-    // Built first, as before, so that a df the distribution refuses raises the same error first.
-    distrib::NoncentralTDistribution distribution(df, 1.0_x);
+namespace {
+
+// The search with a distribution of df built by the caller, who may use it for more than one search: its
+// values are those of a fresh object.
+Extended FindNoncentrality(distrib::NoncentralTDistribution& distribution, Extended df, Extended T, Extended p) {
     std::optional<NoncentralityRoot> root;
     // Outside the inputs Compute can produce (a finite T, a probability well inside (0, 1)), every
     // decision is left to the quantile.
@@ -202,23 +204,35 @@ Extended FindNoncentrality(Extended df, Extended T, Extended p) {
     return BracketAndBisect([&decisions](Extended delta) { return decisions.Side(delta); });
 }
 
+}  // namespace
+
+Extended FindNoncentrality(Extended df, Extended T, Extended p) {
+    // Built first, as before, so that a df the distribution refuses raises the same error first.
+    distrib::NoncentralTDistribution distribution(df, 1.0_x);
+    return FindNoncentrality(distribution, df, T, p);
+}
+
 void ComputeLimits(CaseAnalysis& analysis, LimitChoice limits, Messenger& messenger) {
     const Extended df = analysis.df;
     const Extended T = analysis.limitStatistic;
     try {
+        // One distribution for both searches of two-sided limits: building one costs as much as a tenth of
+        // an ordinary search.
+        distrib::NoncentralTDistribution distribution(df, 1.0_x);
+        const auto find = [&](Extended p) { return static_cast<double>(FindNoncentrality(distribution, df, T, p)); };
         switch (limits) {
             case LimitChoice::TwoSided: {
-                const double deltaLower = static_cast<double>(FindNoncentrality(df, T, kTwoSidedLowerP));
-                const double deltaUpper = static_cast<double>(FindNoncentrality(df, T, kTwoSidedUpperP));
+                const double deltaLower = find(kTwoSidedLowerP);
+                const double deltaUpper = find(kTwoSidedUpperP);
                 RecordLimit(analysis, false, deltaUpper, messenger);
                 RecordLimit(analysis, true, deltaLower, messenger);
                 break;
             }
             case LimitChoice::OneSidedLower:
-                RecordLimit(analysis, true, static_cast<double>(FindNoncentrality(df, T, kOneSidedLowerP)), messenger);
+                RecordLimit(analysis, true, find(kOneSidedLowerP), messenger);
                 break;
             case LimitChoice::OneSidedUpper:
-                RecordLimit(analysis, false, static_cast<double>(FindNoncentrality(df, T, kOneSidedUpperP)), messenger);
+                RecordLimit(analysis, false, find(kOneSidedUpperP), messenger);
                 break;
         }
     } catch (const distrib::ArgumentError& error) {
