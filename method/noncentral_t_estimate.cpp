@@ -3,10 +3,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
-#include "distrib/noncentral_t_series.h"
 #include "distrib/numeric.h"
+#include "method/double_series.h"
 
 namespace brindle {
 
@@ -69,21 +70,36 @@ double IncompleteBeta(Wide y, Wide oneMinusY, Wide a, Wide b) {
     return 1.0 - front * BetaFraction(oneMinusYd, bd, ad) / bd;
 }
 
-// The library's sweeps in double, without floating-point checks. The test passes within about
-// 8 sqrt(lambda) + 40 terms; a sweep that runs on past the cap has met values the series cannot produce,
-// and says so with NaN, as does a remainder that is not a number.
-class EstimateChecks {
-public:
-    explicit EstimateChecks(double passCap) : passCap_(passCap) {}
-    void EndOfDownwardSweep() {}
-    void EndOfPass(std::int32_t) {}
-    bool Continues(double j) const { return !(j > passCap_); }
-    double RanOn() const { return std::numeric_limits<double>::quiet_NaN(); }
-    bool Negligible(double remaining) const { return !(remaining >= kSeriesTolerance); }
-
-private:
-    double passCap_;
-};
+// The library's sweeps in double (method/double_series.h), without floating-point checks: down from k to
+// kLow, then up until the outstanding weight times the next odd beta value is negligible, which passes
+// within about 8 sqrt(lambda) + 40 terms. A sweep that runs on past the cap has met values the series
+// cannot produce, and says so with NaN, as does a remainder that is not a number. Out of line, like the
+// library's sweeps.
+[[gnu::noinline]] double SumSweeps(double result, double_series::Weights weights, double_series::BetaTerms terms,
+                                   std::int32_t k, std::int32_t kLow, double cap) {
+    for (std::int32_t j = k - 1; j >= kLow; --j) {
+        const double jj = j;
+        weights.Down(jj);
+        result += terms.Down(jj, weights);
+    }
+    weights.TurnUp();
+    terms.TurnUp();
+    double_series::UpwardQuotients by;
+    by.Start(k + 1.0);
+    const double lambda = weights.lambda();
+    for (double j = k + 1.0;; j += 1.0) {
+        if (j > cap) return std::numeric_limits<double>::quiet_NaN();
+        by.Step(j);
+        weights.Up(by);
+        result += terms.Up(j, by, weights);
+        // min(s, p lambda / (j + 1 - lambda)) (x - g) below the tolerance, without the quotient.
+        const double r = terms.NextOdd();
+        if (!(weights.Outstanding() * r >= kSeriesTolerance)) break;
+        const double beyond = j + 1.0 - lambda;
+        if (beyond > 0.0 && !(weights.p() * lambda * r >= kSeriesTolerance * beyond)) break;
+    }
+    return result;
+}
 
 }  // namespace
 
@@ -133,11 +149,9 @@ double NoncentralTEstimate::Sum(double t, double df, double d) {
     }
     const double xodd0 = terms_.xodd0, xeven0 = terms_.xeven0, godd0 = terms_.godd0, geven0 = terms_.geven0;
     const double result = UpperGammaHalf(lambda) / 2.0 + sigma * p0 * xodd0 + q0 * xeven0;
-    const distrib::series::SweepStart<double> start{y,      b,     sigma, static_cast<double>(k), k, kLow, xodd0,
-                                                    xeven0, godd0, geven0};
-    distrib::series::PoissonWeights<double> weights(p0, q0, lambda);
-    return distrib::series::SumSweeps(start, result, weights, distrib::series::BetaTerms<double>(start),
-                                      EstimateChecks(k + 16.0 * sqrt(lambda) + 1000.0));
+    return SumSweeps(result, double_series::Weights(p0, q0, lambda),
+                     double_series::BetaTerms(y, b, sigma, xodd0, xeven0, godd0, geven0), k, kLow,
+                     k + 16.0 * sqrt(lambda) + 1000.0);
 }
 
 }  // namespace brindle

@@ -1,30 +1,35 @@
 // The bound, against an ideal sum: the same recurrences from the library's starting values in exact
 // arithmetic. Both computed sums stray from it by their roundings, the library's with the unit roundoff of
-// its extended type, this one with double's; each is bounded to first order (N steps in all, m of them
-// into one sweep, u the unit roundoff), using only that the weights p_j and q_j each sum to at most 1/2,
-// that the odd and even beta values lie in [0, 1], and that the beta increments along a sweep are the
+// its extended type, this one (method/double_series.h) with double's; each is bounded to first order (m
+// steps into a sweep, u the unit roundoff), using only that the weights p_j and q_j each sum to at most
+// 1/2, that the odd and even beta values lie in [0, 1], and that the beta increments along a sweep are the
 // steps of a monotone sequence in [0, 1] and so sum to at most 1:
-//   a weight after m steps of its recurrence (a product, a quotient, lambda rounded): (3m + 1) u relative;
-//   a beta increment after m steps (y, b rounded, three products or quotients, a sum): (6m + 1) u relative;
-//   a beta value after m steps: m u for its own sums and (6m + 1) u for its increments, (7m + 2) u;
-//   a term sigma p x + q x': (p + q) ((3m + 1) + (7m + 2) + 3) u, over the whole series (10 N + 6) u;
-//   the running sum, at most 3/2 in size: 3/2 N u; the starting sum and the complement: 3 u.
-// The counts are kept along the sweeps with the computed weights and values in place of those bounds
-// (so a term far into a sweep, whose weight is tiny, adds little), and the bound takes them twice over,
-// for the second-order terms and the starting values' own small departure from the sums above.
+//   a weight after m steps (a product with a ratio formed from the index and lambda or its reciprocal, each
+//   rounded): (4m + 1) u relative, the library's (3m + 1) u;
+//   a beta increment after m steps (y, b and the index's sum rounded, a product or quotient of them, the
+//   reciprocal of the index, the product): (7m + 1) u relative, the library's (6m + 1) u;
+//   a beta value after m steps: u |x| for each of its own sums and its increments' errors, (8m + 2) u;
+//   a term sigma p x + q x': (p + q) ((4m + 1) + (8m + 2) + 3) u;
+//   the running sum: u times its size after each step; the starting sum and the complement: 3 u.
+// The counts are kept along the sweeps with the computed weights and values (so a term far into a sweep,
+// whose weight is tiny, adds little), in the unit roundoffs of both types together, and the bound takes
+// them twice over, for the second-order terms and the starting values' own small departure from the sums
+// above.
 // Where the upward sweep stops is decided on the computed criterion v = min(s, geometric bound) (x - g),
-// s the outstanding weight by subtraction: the roundings of s, of x - g and of the geometric bound are
-// counted the same way, and while this sum's criterion clears the tolerance by their sum the library has
-// certainly not stopped; once it falls short by as much, the library certainly has. The terms between,
-// where either could have stopped, go into the bound in absolute value.
+// s the outstanding weight by subtraction (here compensated, so that only the weights' own errors and the
+// compensation's roundings count; in the library, in extended precision, its size at each subtraction): the
+// roundings of s, of x - g and of the geometric bound (whose denominator j + 1 - lambda is at least 3/2) are
+// counted the same way at each step. While this sum's criterion clears the tolerance by their sum the
+// library has certainly not stopped; once it falls short by as much, the library certainly has. The terms
+// between, where either could have stopped, go into the bound in absolute value.
 #include "method/series_in_double.h"
 
 #include <cmath>
 #include <cstdint>
 #include <limits>
 
-#include "distrib/noncentral_t_series.h"
 #include "distrib/numeric.h"
+#include "method/double_series.h"
 
 namespace brindle {
 
@@ -32,76 +37,113 @@ namespace {
 
 constexpr double kDoubleRoundoff = std::numeric_limits<double>::epsilon() / 2.0;
 // Both sums' unit roundoffs: each strays from the ideal sum by its own.
-const double kRoundoff = kDoubleRoundoff + static_cast<double>(distrib::kUnitRoundoff);
+const double kLibraryRoundoff = static_cast<double>(distrib::kUnitRoundoff);
+const double kRoundoff = kDoubleRoundoff + kLibraryRoundoff;
 // Below this a starting value could lose its relative accuracy to underflow within a sweep (a term that
 // underflows after its peak only falls further, and adds at most its own size).
 constexpr double kSmallestStart = 1e-290;
 // The library's tolerance is an extended constant; in double it may differ in the last place.
 const double kTolerance = static_cast<double>(distrib::kSeriesStopTolerance);
-const double kToleranceSlack = 1e-27;
-
-using Start = distrib::series::SweepStart<double>;
+const double kToleranceSlack = 1e-26;  // and the comparisons' own roundings
 
 bool Representable(double value) { return value == 0.0 || (std::isfinite(value) && fabs(value) >= kSmallestStart); }
+
+struct Start {
+    double y, b, sigma, k;
+    std::int32_t kStart, kLow;
+    double xodd0, xeven0, godd0, geven0;
+};
 
 // The sweeps of the library's distribution function, the upward one continued until the library has
 // certainly stopped, with the rounding counts of the analysis above kept along the way in units of the
 // unit roundoff. Out of line for the reason the library's sweeps are.
 [[gnu::noinline]] std::optional<BoundedValue> SumSweeps(const Start& start, double first, double p0, double q0,
                                                         double lambda) {
-    distrib::series::PoissonWeights<double> weights(p0, q0, lambda);
-    distrib::series::BetaTerms<double> terms(start);
+    double_series::Weights weights(p0, q0, lambda);
+    double_series::BetaTerms terms(start.y, start.b, start.sigma, start.xodd0, start.xeven0, start.godd0,
+                                   start.geven0);
     double result = first;
-    double termErrors = 0.0;              // sum of (p + q) (10 m + 6)
-    double sumErrors = 0.0;               // sum of |running sum|
-    double outstandingErrors = 0.5 + p0;  // of s: |s| at each subtraction and p (3 m + 1) for each weight
+    // Sums of (p + q) m and of |running sum|: the terms' errors are at most 12 of the one and 6 more, the
+    // weights' errors in s at most 4 of it and 1/2 more.
+    double weightedSteps = 0.0, sumErrors = 0.0;
     double m = 0.0;
     for (std::int32_t j = start.kStart - 1; j >= start.kLow; --j) {
         const double jj = j;
         m += 1.0;
-        const auto weight = weights.Down(jj);
-        result += terms.Down(jj, weight);
-        termErrors += (weight.p + weight.q) * (10.0 * m + 6.0);
+        weights.Down(jj);
+        result += terms.Down(jj, weights);
+        weightedSteps += (weights.p() + weights.q()) * m;
         sumErrors += fabs(result);
-        outstandingErrors += fabs(weight.outstanding) + weight.p * (3.0 * m + 1.0);
     }
     weights.TurnUp();
     terms.TurnUp();
+    const double downSteps = m;
     const double cap = start.k + 16.0 * sqrt(lambda) + 1000.0;
-    // Of the odd beta value and its next increment: |x| at each step, |g| (6 m + 1) for each increment.
-    double oddErrors = 1.0 + fabs(start.godd0);
+    // Of s, apart from the weights: its first subtraction, p0's rounding, and the half unit of the
+    // library's subtractions (in extended precision) and of the compensation's (second order) at each step.
+    const double startErrors = fabs(0.5 - p0) + p0;
+    // The odd beta value and its next increment: |x| <= 1 for each of its sums and (7 m + 1) for each of
+    // the increments, which sum to at most 1, and its start.
+    const double oddStart = fabs(start.xodd0) + fabs(start.godd0) + 1.01;
     double undecided = 0.0;  // the terms the library may or may not have added
     bool libraryMayHaveStopped = false;
+    // The library's criterion is min(A, G), A = s r and G = p lambda r / beyond, r = x - g, beyond =
+    // j + 1 - lambda (at least 3/2, so the geometric bound always applies upward); it has gone on where both
+    // clear the tolerance by their possible differences from the library's and has stopped where either
+    // falls short by as much. The differences:
+    //   A: |ds| |r| + s |dr| + |A| u;
+    //   G: |G| (dGeometric + u) + (p lambda / beyond) |dr|, dGeometric = (4 m + 8 + 1.34 lambda) u the
+    //      relative error of the geometric bound (its weight, lambda, and beyond, which carries lambda's
+    //      rounding: lambda u / beyond <= lambda u / 1.5).
+    // G's comparisons are made without the quotient, multiplied through by beyond. Before the differences
+    // themselves, each criterion is compared with the tolerance plus the largest its difference can be at
+    // any step (the number of steps at the cap, s at most 1/2, |r| at most 1): where both clear that, the
+    // library has certainly gone on.
+    const double stepCap = cap - start.k, mostSteps = downSteps + stepCap;
+    const double largestOddErrors = kRoundoff * (oddStart + 8.1 * stepCap);
+    const double largestGeometricRelative = kRoundoff * (4.0 * stepCap + 9.0 + 1.34 * lambda);
+    const double largestSErrors =
+        kRoundoff * (startErrors + 4.0 * (weightedSteps + 1.01 * stepCap) + 1.01 +
+                     0.5 * mostSteps * mostSteps * kDoubleRoundoff) +
+        kLibraryRoundoff * 0.51 * mostSteps;
+    const double clearA =
+        (kTolerance + 2.0 * (1.01 * largestSErrors + 0.51 * largestOddErrors) + kToleranceSlack) / (1.0 - 2.0 * kRoundoff);
+    const double geometricShare = 1.0 - 2.0 * largestGeometricRelative;
+    double_series::UpwardQuotients by;
+    by.Start(start.k + 1.0);
     m = 0.0;
     for (double j = start.k + 1.0;; j += 1.0) {
         if (!(j <= cap)) return std::nullopt;
         m += 1.0;
-        const auto weight = weights.Up(j);
-        const double term = terms.Up(j, weight);
+        by.Step(j);
+        weights.Up(by);
+        const double term = terms.Up(j, by, weights);
         if (libraryMayHaveStopped) undecided += fabs(term);
         else result += term;
-        termErrors += (weight.p + weight.q) * (10.0 * m + 6.0);
+        weightedSteps += (weights.p() + weights.q()) * m;
         sumErrors += fabs(result);
-        outstandingErrors += fabs(weights.Outstanding()) + weight.p * (3.0 * m + 1.0);
-        oddErrors += fabs(terms.Odd()) + fabs(terms.OddIncrement()) * (6.0 * m + 1.0);
-        const double criterion = terms.Remaining(weight);
-        if (!(criterion < 2.0 * kTolerance)) {
-            if (!std::isfinite(criterion)) return std::nullopt;
+        const double s = weights.Outstanding(), r = terms.NextOdd(), a = s * r;
+        const double beyond = j + 1.0 - lambda, pLambda = weights.p() * lambda;
+        const double g = pLambda * r;  // G times beyond
+        // G - dG >= tol for every dG the sweep can have: G (1 - 2 dGeometric) - 2 (G / r) |dr| >= tol.
+        if (a >= clearA && r > 0.0 &&
+            g * (r * geometricShare - 2.0 * largestOddErrors) >= (kTolerance + kToleranceSlack) * beyond * r)
             continue;
-        }
-        // v = w r, w = min(s, geometric bound), r = x - g: |dv| <= |ds| |r| + w |dr| + v (dGeometric + u),
-        // dGeometric the relative error of the geometric bound, where it may be the smaller.
-        const double remainingOdd = terms.Odd() - terms.OddIncrement();
-        const double beyondMean = j + 1.0 - lambda;
-        const double geometricErrors = beyondMean > 0.0 ? 3.0 * m + 9.0 + 2.0 * lambda / beyondMean : 0.0;
-        const double difference = 2.0 * kRoundoff *
-                                      (outstandingErrors * fabs(remainingOdd) +
-                                       fabs(weight.outstanding) * (oddErrors + fabs(remainingOdd)) +
-                                       fabs(criterion) * (geometricErrors + 1.0)) +
-                                  kToleranceSlack;
-        if (criterion + difference < kTolerance) break;  // the library has stopped by this term
-        if (criterion - difference < kTolerance) libraryMayHaveStopped = true;
+        const double steps = downSteps + m;
+        const double sErrors = kRoundoff * (startErrors + 4.0 * weightedSteps + 0.5 + fabs(s) +
+                                            0.5 * steps * steps * kDoubleRoundoff) +
+                               kLibraryRoundoff * 0.51 * steps;
+        const double oddErrors = kRoundoff * (oddStart + 8.1 * m);
+        const double differenceA = 2.0 * (sErrors * fabs(r) + fabs(s) * oddErrors + fabs(a) * kRoundoff) + kToleranceSlack;
+        const double differenceG =  // times beyond
+            2.0 * (fabs(g) * kRoundoff * (4.0 * m + 9.0 + 1.34 * lambda) + pLambda * oddErrors) + kToleranceSlack * beyond;
+        if (!std::isfinite(differenceA + differenceG + a + g)) return std::nullopt;
+        const bool stopped = a + differenceA < kTolerance || g + differenceG < kTolerance * beyond;
+        if (stopped) break;  // the library has stopped by this term
+        const bool continues = a - differenceA >= kTolerance && g - differenceG >= kTolerance * beyond;
+        if (!continues) libraryMayHaveStopped = true;
     }
+    const double termErrors = 12.0 * weightedSteps + 6.0;
     const double bound = 2.0 * kRoundoff * (termErrors + sumErrors + 3.0) + 1.01 * undecided;
     if (!std::isfinite(result) || !std::isfinite(bound)) return std::nullopt;
     return BoundedValue{result, bound};
@@ -112,11 +154,11 @@ bool Representable(double value) { return value == 0.0 || (std::isfinite(value) 
 std::optional<BoundedValue> SumSeriesInDouble(const distrib::SeriesStartValues& series) {
     const distrib::series::SweepStart<Extended>& sweep = series.sweep;
     const double lambda = static_cast<double>(series.lambda);
-    const Start start{static_cast<double>(sweep.y),      static_cast<double>(sweep.b),
-                      static_cast<double>(sweep.sigma),  static_cast<double>(sweep.k),
-                      sweep.kStart,                      sweep.kLow,
-                      static_cast<double>(sweep.xodd0),  static_cast<double>(sweep.xeven0),
-                      static_cast<double>(sweep.godd0),  static_cast<double>(sweep.geven0)};
+    const Start start{static_cast<double>(sweep.y),     static_cast<double>(sweep.b),
+                      static_cast<double>(sweep.sigma), static_cast<double>(sweep.k),
+                      sweep.kStart,                     sweep.kLow,
+                      static_cast<double>(sweep.xodd0), static_cast<double>(sweep.xeven0),
+                      static_cast<double>(sweep.godd0), static_cast<double>(sweep.geven0)};
     const double p0 = static_cast<double>(series.p0), q0 = static_cast<double>(series.q0);
     const double first = static_cast<double>(series.first);
     if (!(lambda >= kSmallestStart && std::isfinite(lambda) && std::isfinite(first))) return std::nullopt;
