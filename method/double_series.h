@@ -30,8 +30,9 @@ private:
 };
 
 // The halved Poisson weights p_j, q_j from those at k, and the weight still outstanding by subtraction from
-// 1/2, compensated (each subtraction's rounding error is kept and added back), so that over a long series
-// it keeps the accuracy of the weights themselves.
+// 1/2; Compensated, each subtraction's rounding error is kept and added back, so that over a long series it
+// keeps the accuracy of the weights themselves.
+template <bool Compensated>
 class Weights {
 public:
     Weights(double p0, double q0, double lambda)
@@ -60,6 +61,10 @@ public:
 private:
     // s - p by Knuth's TwoSum: the rounded difference and its exact error.
     void Take(double p) {
+        if constexpr (!Compensated) {
+            s_ -= p;
+            return;
+        }
         const double difference = s_ - p;
         const double back = difference - s_;
         sError_ += (s_ - (difference - back)) + (-p - back);
@@ -82,6 +87,7 @@ public:
         godd_ = godd0_;
         geven_ = geven0_;
     }
+    template <typename Weights>
     double Down(double jj, const Weights& weights) {
         if (y_ > 0.0) {
             godd_ *= (jj + 1.5) / ((jj + 0.5 + b_) * y_);
@@ -91,6 +97,7 @@ public:
         xeven_ += geven_;
         return sigma_ * weights.p() * xodd_ + weights.q() * xeven_;
     }
+    template <typename Weights>
     double Up(double j, const UpwardQuotients& by, const Weights& weights) {
         xodd_ -= godd_;
         xeven_ -= geven_;

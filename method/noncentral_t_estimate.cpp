@@ -75,7 +75,7 @@ double IncompleteBeta(Wide y, Wide oneMinusY, Wide a, Wide b) {
 // within about 8 sqrt(lambda) + 40 terms. A sweep that runs on past the cap has met values the series
 // cannot produce, and says so with NaN, as does a remainder that is not a number. Out of line, like the
 // library's sweeps.
-[[gnu::noinline]] double SumSweeps(double result, double_series::Weights weights, double_series::BetaTerms terms,
+[[gnu::noinline]] double SumSweeps(double result, double_series::Weights<false> weights, double_series::BetaTerms terms,
                                    std::int32_t k, std::int32_t kLow, double cap) {
     for (std::int32_t j = k - 1; j >= kLow; --j) {
         const double jj = j;
@@ -149,7 +149,7 @@ double NoncentralTEstimate::Sum(double t, double df, double d) {
     }
     const double xodd0 = terms_.xodd0, xeven0 = terms_.xeven0, godd0 = terms_.godd0, geven0 = terms_.geven0;
     const double result = UpperGammaHalf(lambda) / 2.0 + sigma * p0 * xodd0 + q0 * xeven0;
-    return SumSweeps(result, double_series::Weights(p0, q0, lambda),
+    return SumSweeps(result, double_series::Weights<false>(p0, q0, lambda),
                      double_series::BetaTerms(y, b, sigma, xodd0, xeven0, godd0, geven0), k, kLow,
                      k + 16.0 * sqrt(lambda) + 1000.0);
 }

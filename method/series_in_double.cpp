@@ -44,6 +44,7 @@ const double kRoundoff = kDoubleRoundoff + kLibraryRoundoff;
 constexpr double kSmallestStart = 1e-290;
 // The library's tolerance is an extended constant; in double it may differ in the last place.
 const double kTolerance = static_cast<double>(distrib::kSeriesStopTolerance);
+constexpr double kCompensatedLambda = 1e5;
 const double kToleranceSlack = 1e-26;  // and the comparisons' own roundings
 
 bool Representable(double value) { return value == 0.0 || (std::isfinite(value) && fabs(value) >= kSmallestStart); }
@@ -57,9 +58,18 @@ struct Start {
 // The sweeps of the library's distribution function, the upward one continued until the library has
 // certainly stopped, with the rounding counts of the analysis above kept along the way in units of the
 // unit roundoff. Out of line for the reason the library's sweeps are.
+// The roundings of s by subtraction after n steps, in units of the unit roundoff: at most 1/2 at each
+// subtraction, or, compensated, the compensation's (second order) and the 1/2 its own sum adds at the end.
+template <bool Compensated>
+double SubtractionErrors(double n) {
+    if constexpr (Compensated) return 0.5 + 0.5 * n * n * kDoubleRoundoff;
+    return 0.51 * n;
+}
+
+template <bool Compensated>
 [[gnu::noinline]] std::optional<BoundedValue> SumSweeps(const Start& start, double first, double p0, double q0,
                                                         double lambda) {
-    double_series::Weights weights(p0, q0, lambda);
+    double_series::Weights<Compensated> weights(p0, q0, lambda);
     double_series::BetaTerms terms(start.y, start.b, start.sigma, start.xodd0, start.xeven0, start.godd0,
                                    start.geven0);
     double result = first;
@@ -79,8 +89,8 @@ struct Start {
     terms.TurnUp();
     const double downSteps = m;
     const double cap = start.k + 16.0 * sqrt(lambda) + 1000.0;
-    // Of s, apart from the weights: its first subtraction, p0's rounding, and the half unit of the
-    // library's subtractions (in extended precision) and of the compensation's (second order) at each step.
+    // Of s, apart from the weights and its subtractions: its first subtraction and p0's rounding; the
+    // library's subtractions (in extended precision) add half a unit of their own at each step.
     const double startErrors = fabs(0.5 - p0) + p0;
     // The odd beta value and its next increment: |x| <= 1 for each of its sums and (7 m + 1) for each of
     // the increments, which sum to at most 1, and its start.
@@ -103,8 +113,7 @@ struct Start {
     const double largestOddErrors = kRoundoff * (oddStart + 8.1 * stepCap);
     const double largestGeometricRelative = kRoundoff * (4.0 * stepCap + 9.0 + 1.34 * lambda);
     const double largestSErrors =
-        kRoundoff * (startErrors + 4.0 * (weightedSteps + 1.01 * stepCap) + 1.01 +
-                     0.5 * mostSteps * mostSteps * kDoubleRoundoff) +
+        kRoundoff * (startErrors + 4.0 * (weightedSteps + 1.01 * stepCap) + 0.51 + SubtractionErrors<Compensated>(mostSteps)) +
         kLibraryRoundoff * 0.51 * mostSteps;
     const double clearA =
         (kTolerance + 2.0 * (1.01 * largestSErrors + 0.51 * largestOddErrors) + kToleranceSlack) / (1.0 - 2.0 * kRoundoff);
@@ -130,8 +139,7 @@ struct Start {
             g * (r * geometricShare - 2.0 * largestOddErrors) >= (kTolerance + kToleranceSlack) * beyond * r)
             continue;
         const double steps = downSteps + m;
-        const double sErrors = kRoundoff * (startErrors + 4.0 * weightedSteps + 0.5 + fabs(s) +
-                                            0.5 * steps * steps * kDoubleRoundoff) +
+        const double sErrors = kRoundoff * (startErrors + 4.0 * weightedSteps + fabs(s) + SubtractionErrors<Compensated>(steps)) +
                                kLibraryRoundoff * 0.51 * steps;
         const double oddErrors = kRoundoff * (oddStart + 8.1 * m);
         const double differenceA = 2.0 * (sErrors * fabs(r) + fabs(s) * oddErrors + fabs(a) * kRoundoff) + kToleranceSlack;
@@ -164,7 +172,10 @@ std::optional<BoundedValue> SumSeriesInDouble(const distrib::SeriesStartValues& 
     if (!(lambda >= kSmallestStart && std::isfinite(lambda) && std::isfinite(first))) return std::nullopt;
     for (const double value : {p0, q0, start.y, start.xodd0, start.xeven0, start.godd0, start.geven0})
         if (!Representable(value)) return std::nullopt;
-    std::optional<BoundedValue> sum = SumSweeps(start, first, p0, q0, lambda);
+    // The compensation of s only where the series is long enough for its roundings to count against the
+    // tolerance (about 16 sqrt(lambda) steps of 1/2 unit each).
+    std::optional<BoundedValue> sum = lambda < kCompensatedLambda ? SumSweeps<false>(start, first, p0, q0, lambda)
+                                                                  : SumSweeps<true>(start, first, p0, q0, lambda);
     if (sum && series.reflected) sum->value = 1.0 - sum->value;
     return sum;
 }
