@@ -133,7 +133,7 @@ class Decisions {
 public:
     Decisions(distrib::NoncentralTDistribution& distribution, Extended df, Extended T, Extended p,
               std::optional<NoncentralityRoot> root)
-        : distribution_(distribution), df_(df), T_(T), p_(p), root_(root), evaluations_(distribution, df, p) {}
+        : distribution_(distribution), df_(df), T_(T), p_(p), root_(root), noise_(df, T), evaluations_(distribution, df, p) {}
 
     // The sign of T - Q(p; df, delta): 0 when they are equal or Q is not a number.
     int Side(Extended delta) {
@@ -160,7 +160,7 @@ private:
     int SideFromDistributionFunction(Extended delta) {
         try {
             distribution_.SetParameters(df_, delta, 0.0_x);
-            const Extended margin = kDirectMargin * ArgumentNoise(df_, T_, delta);
+            const Extended margin = kDirectMargin * noise_.Argument(delta);
             if (const std::optional<BoundedValue> F = DistributionFunctionInDouble(distribution_, T_))
                 if (const int side = CertainSide(*F, p_, margin); side != 0) return side;
             // Should the quantile be needed after all, its evaluations read the weights back; a short series
@@ -185,6 +185,7 @@ private:
     distrib::NoncentralTDistribution& distribution_;
     Extended df_, T_, p_;
     std::optional<NoncentralityRoot> root_;
+    NoiseAtArgument noise_;
     NeighbouringEvaluations evaluations_;
 };
 

@@ -39,18 +39,23 @@ Extended ApproximateNormalQuantile(Extended p) {
 // carried to 64 bits (at df 2 and delta -32700 F jumps by 8e-10 as delta moves by 1e-8); so is the
 // exponent of the incomplete beta value at the start, whose terms move with T. The beta terms carry
 // ln Gamma(k + df/2) - ln Gamma(df/2) and (df/2) ln(1 - y), where 1 - y = df / (df + T^2) is formed by
-// subtraction with a relative error of 2^-64 (T^2 + df) / df. Four unit roundoffs of each.
-Extended GrowingNoise(Extended df, Extended T, Extended delta) {
-    const Extended lambda = delta * delta / 2.0_x, b = df / 2.0_x;
+// subtraction with a relative error of 2^-64 (T^2 + df) / df. Four unit roundoffs of each. The beta
+// exponent depends on df and T alone, so a search at one T forms it once.
+Extended BetaExponent(Extended df, Extended T) {
+    const Extended b = df / 2.0_x;
+    return b * (log1p(b) + (T * T + df) / df);
+}
+
+Extended GrowingNoise(Extended betaExponent, Extended delta) {
+    const Extended lambda = delta * delta / 2.0_x;
     const Extended weightExponent = lambda * (1.0_x + log1p(lambda));
-    const Extended betaExponent = b * (log1p(b) + (T * T + df) / df);
     return 4.0_x * distrib::kUnitRoundoff * (weightExponent + betaExponent);
 }
 
 class RootSearch {
 public:
     RootSearch(distrib::NoncentralTDistribution& distribution, Extended df, Extended T, Extended p)
-        : distribution_(distribution), df_(df), T_(T), p_(p) {}
+        : distribution_(distribution), df_(df), T_(T), p_(p), noise_(df, T) {}
 
     std::optional<NoncentralityRoot> Run();
 
@@ -72,6 +77,7 @@ private:
 
     distrib::NoncentralTDistribution& distribution_;
     Extended df_, T_, p_;
+    NoiseAtArgument noise_;
     std::array<Point, kEvaluationCap> points_{};
     int count_ = 0;
     bool estimating_ = false;  // evaluating the double-precision estimate instead of the library's F
@@ -110,7 +116,7 @@ int RootSearch::LibrarySign(Extended delta) {
 }
 
 Extended RootSearch::Noise(Extended delta) const {
-    return (estimating_ ? kEstimateNarrowing : 1.0_x) * DistributionFunctionNoise(df_, T_, delta);
+    return (estimating_ ? kEstimateNarrowing : 1.0_x) * noise_.DistributionFunction(delta);
 }
 
 // Where the p-quantile of U = Z - T S lies, S = sqrt(V / df), since F(T; df, delta) = P(U <= -delta).
@@ -123,7 +129,7 @@ Extended StartingDelta(Extended df, Extended T, Extended z, Extended& spread) {
     const Extended spreadOfTS = fabs(T) * 1.5_x * sigma;  // S = (V/df)^(1/2) = cube root^(3/2)
     spread = sqrt(1.0_x + spreadOfTS * spreadOfTS);
     const Extended zS = (T <= 0.0_x ? z : -z) * spreadOfTS / spread;
-    const Extended S = pow(std::max(m + zS * sigma, 0.05_x), 1.5_x);
+    const Extended cube = std::max(m + zS * sigma, 0.05_x), S = cube * sqrt(cube);
     return -(z / spread - T * S);
 }
 
@@ -256,7 +262,7 @@ std::optional<NoncentralityRoot> RootSearch::RunOnEstimate() {
     if (!Bracket(below, above)) return std::nullopt;
     Narrow(below, above);
     const Extended estimate = (below.delta + above.delta) / 2.0_x;
-    const Extended noise = DistributionFunctionNoise(df_, T_, estimate);
+    const Extended noise = noise_.DistributionFunction(estimate);
     const std::optional<Extended> slope = LocalSlope(estimate, noise);
     if (!slope || !(*slope > 0.0_x)) return std::nullopt;
     estimating_ = false;
@@ -279,7 +285,7 @@ std::optional<NoncentralityRoot> RootSearch::RunOnLibrary() {
     }
     Narrow(below, above);
     const Extended middle = (below.delta + above.delta) / 2.0_x;
-    const std::optional<Extended> slope = LocalSlope(middle, DistributionFunctionNoise(df_, T_, middle));
+    const std::optional<Extended> slope = LocalSlope(middle, noise_.DistributionFunction(middle));
     if (!slope || !(*slope > 0.0_x)) return std::nullopt;
     return Guarded(below, above, *slope);
 }
@@ -290,7 +296,7 @@ std::optional<NoncentralityRoot> RootSearch::Guarded(const Point& below, const P
     root.delta = (below.delta + above.delta) / 2.0_x;
     root.below = below.delta;
     root.above = above.delta;
-    const Extended noise = DistributionFunctionNoise(df_, T_, root.delta);
+    const Extended noise = noise_.DistributionFunction(root.delta);
     root.noiseScale = noise / slope;
     const Extended guard = kGuardMargin * root.noiseScale + (above.delta - below.delta);
     root.guardLow = root.delta - guard;
@@ -309,12 +315,20 @@ std::optional<NoncentralityRoot> RootSearch::Guarded(const Point& below, const P
 }  // namespace
 
 Extended DistributionFunctionNoise(Extended df, Extended x, Extended delta) {
-    return kFAccuracy + GrowingNoise(df, x, delta);
+    return kFAccuracy + GrowingNoise(BetaExponent(df, x), delta);
 }
 
 Extended ArgumentNoise(Extended df, Extended T, Extended delta) {
-    return kArgumentAccuracy + GrowingNoise(df, T, delta);
+    return kArgumentAccuracy + GrowingNoise(BetaExponent(df, T), delta);
 }
+
+NoiseAtArgument::NoiseAtArgument(Extended df, Extended T) : betaExponent_(BetaExponent(df, T)) {}
+
+Extended NoiseAtArgument::DistributionFunction(Extended delta) const {
+    return kFAccuracy + GrowingNoise(betaExponent_, delta);
+}
+
+Extended NoiseAtArgument::Argument(Extended delta) const { return kArgumentAccuracy + GrowingNoise(betaExponent_, delta); }
 
 std::optional<NoncentralityRoot> FindNoncentralityRoot(distrib::NoncentralTDistribution& distribution, Extended df,
                                                        Extended T, Extended p) {

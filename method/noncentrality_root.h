@@ -51,4 +51,16 @@ Extended ArgumentNoise(Extended df, Extended T, Extended delta);
 // noise of the root and its guard.
 Extended DistributionFunctionNoise(Extended df, Extended x, Extended delta);
 
+// Both at one argument T for many deltas, the part that depends on df and T alone formed once: the same
+// values.
+class NoiseAtArgument {
+public:
+    NoiseAtArgument(Extended df, Extended T);
+    Extended DistributionFunction(Extended delta) const;  // DistributionFunctionNoise(df, T, delta)
+    Extended Argument(Extended delta) const;              // ArgumentNoise(df, T, delta)
+
+private:
+    Extended betaExponent_;
+};
+
 }  // namespace brindle
