@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "casework/cell_text.h"
 #include "casework/result_cells.h"
@@ -16,6 +17,9 @@ namespace brindle {
 namespace {
 
 constexpr const char* kInputColumns[kInputCount] = {"mean_x", "sd_x", "mean_y", "sd_y", "r", "n", "x", "y"};
+// Room for the cells after the inputs: the limits, the source, and the results of any analysis (the
+// multiple one's grow with its predictors, and take more room when they need it).
+constexpr std::size_t kLargestResultCount = 24;
 
 // The shortest text that reads back as the same double (0.8, not 0.80000000000000004), as in JSON, with the
 // dialect's decimal mark.
@@ -65,6 +69,7 @@ std::vector<Cell> LeadingCells(const std::vector<std::string>& carriedNames, con
                                const std::vector<std::string>& inputs, const std::vector<std::optional<double>>& values,
                                const std::string& limits, const std::optional<std::string>& source) {
     std::vector<Cell> cells;
+    cells.reserve(carriedNames.size() + inputNames.size() + kLargestResultCount);
     for (std::size_t i = 0; i < carriedNames.size(); ++i)
         cells.push_back({Cell::Kind::Text, carriedNames[i], i < carried.size() ? carried[i] : "", {}, {}});
     if (hasId) cells.push_back({Cell::Kind::Text, "id", id, {}, {}});
@@ -117,11 +122,18 @@ std::string CsvRowOf(const std::vector<Cell>& cells, const std::string& error, c
     return line + CsvField(error);
 }
 
-std::vector<std::string> InputNames(Variant variant) {
+std::vector<std::string> NamesOfInputs(Variant variant) {
     std::vector<std::string> names;
     for (int k = 1; k <= kInputCount; ++k) names.push_back(kInputColumns[k - 1]);
     if (variant == Variant::TValue) names[4] = "t";
     return names;
+}
+
+// Formed once for each variant: every row of a batch asks for them.
+const std::vector<std::string>& InputNames(Variant variant) {
+    static const std::vector<std::string> correlation = NamesOfInputs(Variant::Correlation);
+    static const std::vector<std::string> tValue = NamesOfInputs(Variant::TValue);
+    return variant == Variant::TValue ? tValue : correlation;
 }
 
 }  // namespace
@@ -153,6 +165,7 @@ std::string InputColumnName(Variant variant, int k) {
 
 std::vector<ResultField> ResultFields(const CaseAnalysis* analysis) {
     std::vector<ResultField> fields;
+    fields.reserve(std::size(kBivariateColumns) + std::size(kSharedColumns));
     AppendColumns(fields, kBivariateColumns, analysis);
     AppendColumns(fields, kSharedColumns, analysis);
     return fields;
