@@ -1,5 +1,5 @@
-// The sweeps of the noncentral t series of AS 243 (Lenth 1989), written once for any floating type: the
-// library sums them in extended precision, core's estimate of F in double. From the largest Poisson
+// The sweeps of the noncentral t series of AS 243 (Lenth 1989), written once for any floating type (the
+// library's extended type, whatever it is on the platform). From the largest Poisson
 // weight (j = k) the series is summed down to kLow and then up until the weight still outstanding times
 // the next odd beta value is negligible:
 //   sum_j [ sigma p_j I_y(j + 1/2, b) + q_j I_y(j + 1, b) ],  p_j, q_j the halved Poisson(lambda) weights.
@@ -144,9 +144,6 @@ public:
         return term;
     }
     Real Remaining(const Weight<Real>& weight) const { return weight.outstanding * (xodd_ - godd_); }
-    // The odd beta value of the latest step and the increment to the next.
-    Real Odd() const { return xodd_; }
-    Real OddIncrement() const { return godd_; }
     template <typename Weights>
     void Finish(const Weights&) const {}
 
