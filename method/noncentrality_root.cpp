@@ -2,9 +2,10 @@
 // function. From a normal approximation (StartingDelta) a secant search widens a bracket until g changes
 // sign, and secant steps kept inside the bracket narrow it until it is as narrow as the rounding of F
 // allows. The search runs first on a double-precision estimate of F (a quarter of the cost), whose root
-// is then certified by two evaluations of the library's F, two noise units either side; only when those
-// do not straddle p, or the estimate does not reach, does the search run on the library's F itself
-// (usually five evaluations).
+// is then certified by the signs of the library's F - p two noise units either side, each read from the
+// library's series summed again in double with a bound (method/series_in_double.h) where the bound settles
+// it and from the library's F where it does not; only when those do not straddle p, or the estimate does
+// not reach, does the search run on the library's F itself (usually five evaluations).
 #include "method/noncentrality_root.h"
 
 #include <algorithm>

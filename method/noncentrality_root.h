@@ -29,8 +29,8 @@ struct NoncentralityRoot {
 inline const Extended kReach = 65535.0_x;
 
 // Finds delta* in [-kReach, kReach] by a safeguarded secant iteration started from a normal approximation
-// to the noncentral t, first on a double-precision estimate of F whose root two evaluations of the
-// library's F then bracket, else on the library's F throughout; none when an evaluation of the library's
+// to the noncentral t, first on a double-precision estimate of F whose root the signs of the library's F at
+// two points then bracket, else on the library's F throughout; none when an evaluation of the library's
 // F raised an error or the iteration did not settle. The distribution's parameters are changed; its df
 // must be df.
 std::optional<NoncentralityRoot> FindNoncentralityRoot(distrib::NoncentralTDistribution& distribution, Extended df,
