@@ -1,4 +1,4 @@
-// The whole Compute of the worked example, individuals far from the line, and a batch of varied cases
+// The whole Compute of the worked example and of very large discrepancies, individuals far from the line, and a batch of varied cases
 // through brindle-cli's batch.
 #include <benchmark/benchmark.h>
 
@@ -34,6 +34,24 @@ void BM_ComputeWorkedExample(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ComputeWorkedExample)->Unit(benchmark::kMillisecond);
+
+// An individual 4 SDs above the mean of X and 4 SDs below that of Y, in a sample of 149 with r of 0.9, 0.95
+// or 0.999: a very large discrepancy (T of about -40 to -1000), whose limits sum series of thousands of terms.
+void BM_ComputeVeryLargeDiscrepancy(benchmark::State& state) {
+    const char* r = state.range(0) == 0 ? "0.9" : state.range(0) == 1 ? "0.95" : "0.999";
+    brindle::ComputeInputs inputs;
+    inputs.texts = {"100", "15", "100", "15", r, "149", "160", "40"};
+    inputs.captions = brindle::InputCaptions(brindle::Variant::Correlation);
+    inputs.limits = brindle::LimitChoice::TwoSided;
+    brindle::SilentMessenger messenger;
+    for (auto _ : state) {
+        const auto result = brindle::RunCompute(inputs, messenger, nullptr);
+        benchmark::DoNotOptimize(result);
+        if (result.outcome != brindle::ComputeOutcome::Success) state.SkipWithError("the case was refused");
+    }
+    state.SetLabel(std::string("r ") + r);
+}
+BENCHMARK(BM_ComputeVeryLargeDiscrepancy)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
 
 // The analysis with six predictors up to the limits: the regression by the Cholesky solve, the individual's
 // prediction and leverage, and the discrepancy test. The limits after it are the bivariate Compute's own
