@@ -36,7 +36,8 @@ void BM_ComputeWorkedExample(benchmark::State& state) {
 BENCHMARK(BM_ComputeWorkedExample)->Unit(benchmark::kMillisecond);
 
 // An individual 4 SDs above the mean of X and 4 SDs below that of Y, in a sample of 149 with r of 0.9, 0.95
-// or 0.999: a very large discrepancy (T of about -40 to -1000), whose limits sum series of thousands of terms.
+// or 0.999: a very large discrepancy (t of -16 to -169; at r 0.999 the limits' noncentralities are about 470
+// and 590, and their series about 6,000 terms long).
 void BM_ComputeVeryLargeDiscrepancy(benchmark::State& state) {
     const char* r = state.range(0) == 0 ? "0.9" : state.range(0) == 1 ? "0.95" : "0.999";
     brindle::ComputeInputs inputs;
