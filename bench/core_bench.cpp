@@ -1,5 +1,5 @@
-// The whole Compute of the worked example and of very large discrepancies, individuals far from the line, and a batch of varied cases
-// through brindle-cli's batch.
+// The whole Compute of the worked example and of very large discrepancies, individuals far from the line,
+// and a batch of varied cases through brindle-cli's batch.
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -21,27 +21,10 @@ namespace {
 using distrib::Extended;
 using namespace distrib::literals;
 
-void BM_ComputeWorkedExample(benchmark::State& state) {
+// Compute of one case of the correlation analysis, two-sided limits, typed as texts.
+void TimeCompute(benchmark::State& state, const std::array<std::string, brindle::kInputCount>& texts) {
     brindle::ComputeInputs inputs;
-    inputs.texts = {"100", "15", "105", "15", "0.8", "40", "120", "100"};
-    inputs.captions = brindle::InputCaptions(brindle::Variant::Correlation);
-    inputs.limits = brindle::LimitChoice::TwoSided;
-    brindle::SilentMessenger messenger;
-    for (auto _ : state) {
-        const auto result = brindle::RunCompute(inputs, messenger, nullptr);
-        benchmark::DoNotOptimize(result);
-        if (result.outcome != brindle::ComputeOutcome::Success) state.SkipWithError("the worked example was refused");
-    }
-}
-BENCHMARK(BM_ComputeWorkedExample)->Unit(benchmark::kMillisecond);
-
-// An individual 4 SDs above the mean of X and 4 SDs below that of Y, in a sample of 149 with r of 0.9, 0.95
-// or 0.999: a very large discrepancy (t of -16 to -169; at r 0.999 the limits' noncentralities are about 470
-// and 590, and their series about 6,000 terms long).
-void BM_ComputeVeryLargeDiscrepancy(benchmark::State& state) {
-    const char* r = state.range(0) == 0 ? "0.9" : state.range(0) == 1 ? "0.95" : "0.999";
-    brindle::ComputeInputs inputs;
-    inputs.texts = {"100", "15", "100", "15", r, "149", "160", "40"};
+    inputs.texts = texts;
     inputs.captions = brindle::InputCaptions(brindle::Variant::Correlation);
     inputs.limits = brindle::LimitChoice::TwoSided;
     brindle::SilentMessenger messenger;
@@ -50,6 +33,19 @@ void BM_ComputeVeryLargeDiscrepancy(benchmark::State& state) {
         benchmark::DoNotOptimize(result);
         if (result.outcome != brindle::ComputeOutcome::Success) state.SkipWithError("the case was refused");
     }
+}
+
+void BM_ComputeWorkedExample(benchmark::State& state) {
+    TimeCompute(state, {"100", "15", "105", "15", "0.8", "40", "120", "100"});
+}
+BENCHMARK(BM_ComputeWorkedExample)->Unit(benchmark::kMillisecond);
+
+// An individual 4 SDs above the mean of X and 4 SDs below that of Y, in a sample of 149 with r of 0.9, 0.95
+// or 0.999: a very large discrepancy (t of -16 to -169; at r 0.999 the limits' noncentralities are about 470
+// and 590, and their series about 6,000 terms long).
+void BM_ComputeVeryLargeDiscrepancy(benchmark::State& state) {
+    const char* r = state.range(0) == 0 ? "0.9" : state.range(0) == 1 ? "0.95" : "0.999";
+    TimeCompute(state, {"100", "15", "100", "15", r, "149", "160", "40"});
     state.SetLabel(std::string("r ") + r);
 }
 BENCHMARK(BM_ComputeVeryLargeDiscrepancy)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);

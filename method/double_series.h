@@ -8,8 +8,6 @@
 // bits; each step's roundings are counted in method/series_in_double.cpp.
 #pragma once
 
-#include <cstdint>
-
 namespace brindle::double_series {
 
 // The reciprocals an upward step at j takes: 1/j, 1/(j + 1/2), 1/(j + 1). The last is the next step's first.
@@ -55,8 +53,6 @@ public:
     double q() const { return q_; }
     double lambda() const { return lambda_; }
     double Outstanding() const { return s_ + sError_; }
-    double RunningOutstanding() const { return s_; }  // before its compensation: its size at each subtraction
-    double Compensation() const { return sError_; }
 
 private:
     // s - p by Knuth's TwoSum: the rounded difference and its exact error.
@@ -106,8 +102,6 @@ public:
         geven_ *= y_ * (j + b_) * by.byNext();
         return term;
     }
-    double Odd() const { return xodd_; }
-    double OddIncrement() const { return godd_; }
     // The odd beta value the next step starts from, x - g.
     double NextOdd() const { return xodd_ - godd_; }
 
@@ -115,14 +109,5 @@ private:
     double y_, b_, sigma_, xodd0_, xeven0_, godd0_, geven0_;
     double xodd_ = 0.0, xeven_ = 0.0, godd_ = 0.0, geven_ = 0.0;
 };
-
-// Upward, past the mean, the outstanding weight is at most the geometric series p lambda / (j + 1 - lambda);
-// the library takes the smaller of that and the weight by subtraction.
-inline double OutstandingBound(double outstanding, double p, double lambda, double j) {
-    const double beyond = j + 1.0 - lambda;
-    if (!(beyond > 0.0)) return outstanding;
-    const double geometric = p * lambda / beyond;
-    return geometric < outstanding ? geometric : outstanding;
-}
 
 }  // namespace brindle::double_series

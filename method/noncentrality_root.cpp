@@ -316,12 +316,10 @@ std::optional<NoncentralityRoot> RootSearch::Guarded(const Point& below, const P
 }  // namespace
 
 Extended DistributionFunctionNoise(Extended df, Extended x, Extended delta) {
-    return kFAccuracy + GrowingNoise(BetaExponent(df, x), delta);
+    return NoiseAtArgument(df, x).DistributionFunction(delta);
 }
 
-Extended ArgumentNoise(Extended df, Extended T, Extended delta) {
-    return kArgumentAccuracy + GrowingNoise(BetaExponent(df, T), delta);
-}
+Extended ArgumentNoise(Extended df, Extended T, Extended delta) { return NoiseAtArgument(df, T).Argument(delta); }
 
 NoiseAtArgument::NoiseAtArgument(Extended df, Extended T) : betaExponent_(BetaExponent(df, T)) {}
 

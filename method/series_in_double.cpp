@@ -16,8 +16,9 @@
 // them twice over, for the second-order terms and the starting values' own small departure from the sums
 // above.
 // Where the upward sweep stops is decided on the computed criterion v = min(s, geometric bound) (x - g),
-// s the outstanding weight by subtraction (here compensated, so that only the weights' own errors and the
-// compensation's roundings count; in the library, in extended precision, its size at each subtraction): the
+// s the outstanding weight by subtraction (here compensated where the series is long, so that only the
+// weights' own errors and the compensation's roundings count; in the library, in extended precision, half
+// a unit of its size at each subtraction): the
 // roundings of s, of x - g and of the geometric bound (whose denominator j + 1 - lambda is at least 3/2) are
 // counted the same way at each step. While this sum's criterion clears the tolerance by their sum the
 // library has certainly not stopped; once it falls short by as much, the library certainly has. The terms
@@ -55,9 +56,6 @@ struct Start {
     double xodd0, xeven0, godd0, geven0;
 };
 
-// The sweeps of the library's distribution function, the upward one continued until the library has
-// certainly stopped, with the rounding counts of the analysis above kept along the way in units of the
-// unit roundoff. Out of line for the reason the library's sweeps are.
 // The roundings of s by subtraction after n steps, in units of the unit roundoff: at most 1/2 at each
 // subtraction, or, compensated, the compensation's (second order) and the 1/2 its own sum adds at the end.
 template <bool Compensated>
@@ -66,6 +64,9 @@ double SubtractionErrors(double n) {
     return 0.51 * n;
 }
 
+// The sweeps of the library's distribution function, the upward one continued until the library has
+// certainly stopped, with the rounding counts of the analysis above kept along the way in units of the
+// unit roundoff. Out of line for the reason the library's sweeps are.
 template <bool Compensated>
 [[gnu::noinline]] std::optional<BoundedValue> SumSweeps(const Start& start, double first, double p0, double q0,
                                                         double lambda) {
