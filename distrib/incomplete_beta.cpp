@@ -41,21 +41,38 @@ Extended BetaContinuedFraction(Extended x, Extended a, Extended b) {
     return scope.Checked(az);
 }
 
-Extended IncompleteBeta(Extended x, Extended a, Extended b) {
-    FloatingPointScope scope;
-    if (!(x > 0.0_x)) return scope.Checked(0.0_x);
-    if (x >= 1.0_x) return 1.0_x;
+namespace {
+
+// I_x(a, b) for 0 < x < 1 within the caller's scope, from the given logarithms or, without them, from
+// its own; any error on the way (overflow, invalid operation, division by zero) gives the result 1.
+Extended Inside(FloatingPointScope& scope, Extended x, Extended a, Extended b, const IncompleteBetaLogs* given) {
     try {
-        const Extended bt =
-            exp(LnGamma(a + b) + a * log(x) + b * log(1.0_x - x) - LnGamma(a) - LnGamma(b));
+        const IncompleteBetaLogs logs =
+            given ? *given : IncompleteBetaLogs{LnGamma(a + b), LnGamma(a), LnGamma(b), log(x), log(1.0_x - x)};
+        const Extended bt = exp(logs.lnGammaSum + a * logs.logX + b * logs.logOneMinusX - logs.lnGammaA - logs.lnGammaB);
         CheckFloatingPoint();
         if (x < (a + 1.0_x) / (a + b + 2.0_x)) return scope.Checked(bt * BetaContinuedFraction(x, a, b) / a);
         return scope.Checked(1.0_x - bt * BetaContinuedFraction(1.0_x - x, b, a) / b);
     } catch (...) {
-        // Any error on the way (overflow, invalid operation, division by zero) gives the result 1.
         ClearFloatingPointFlags();
         return 1.0_x;
     }
+}
+
+}  // namespace
+
+Extended IncompleteBeta(Extended x, Extended a, Extended b) {
+    FloatingPointScope scope;
+    if (!(x > 0.0_x)) return scope.Checked(0.0_x);
+    if (x >= 1.0_x) return 1.0_x;
+    return Inside(scope, x, a, b, nullptr);
+}
+
+Extended IncompleteBeta(Extended x, Extended a, Extended b, const IncompleteBetaLogs& logs) {
+    FloatingPointScope scope;
+    if (!(x > 0.0_x)) return scope.Checked(0.0_x);
+    if (x >= 1.0_x) return 1.0_x;
+    return Inside(scope, x, a, b, &logs);
 }
 
 }  // namespace distrib

@@ -11,6 +11,22 @@ namespace distrib {
 namespace {
 const Extended kTolerance = 5e-12_x;
 constexpr int kSeriesTermCap = 100;
+// Reading the flags stalls the x87 pipeline, so a pass reads them only every so often; a fraction gone
+// non-finite cannot converge, and stops at the next reading.
+constexpr int kPassesPerFlagCheck = 16;
+
+// ln Gamma(a), remembered for the last shape: callers mostly ask for one shape (1/2, the normal term of
+// the noncentral t) at many x. The value is LnGamma's own; one that raised an error is not kept.
+Extended LnGammaOfShape(Extended a) {
+    thread_local Extended lastShape = 0.0_x, lastValue = 0.0_x;
+    thread_local bool known = false;
+    if (known && lastShape == a) return lastValue;
+    const Extended value = LnGamma(a);
+    lastShape = a;
+    lastValue = value;
+    known = true;
+    return value;
+}
 }  // namespace
 
 Extended GammaSeries(Extended x, Extended a) {
@@ -25,9 +41,9 @@ Extended GammaSeries(Extended x, Extended a) {
         del = del * x / ap;
         sum += del;
         ++n;
-        CheckFloatingPoint();
     } while (!(fabs(sum) * kTolerance > fabs(del) || n > kSeriesTermCap));
-    return scope.Checked(sum * exp(a * log(x) - x - LnGamma(a)));
+    CheckFloatingPoint();
+    return scope.Checked(sum * exp(a * log(x) - x - LnGammaOfShape(a)));
 }
 
 // Ends because the convergents of Legendre's fraction converge for x > 0; a pass that goes non-finite
@@ -35,6 +51,7 @@ Extended GammaSeries(Extended x, Extended a) {
 Extended GammaContinuedFraction(Extended x, Extended a) {
     FloatingPointScope scope;
     Extended a0 = 1.0_x, a1 = x, b0 = 0.0_x, b1 = 1.0_x, fac = 1.0_x, g = 0.0_x, gold = 1.0_x;
+    int passes = 0;
     for (Extended n = 1.0_x;; n += 1.0_x) {
         const Extended ana = n - a;
         a0 = (a0 * ana + a1) * fac;
@@ -47,10 +64,11 @@ Extended GammaContinuedFraction(Extended x, Extended a) {
             fac = 1.0_x / a1;
             g = b1 * fac;
         }
-        CheckFloatingPoint();
+        if (++passes % kPassesPerFlagCheck == 0) CheckFloatingPoint();
         if (fabs((g - gold) / g) < kTolerance) break;
     }
-    return scope.Checked(g * exp(a * log(x) - x - LnGamma(a)));
+    CheckFloatingPoint();
+    return scope.Checked(g * exp(a * log(x) - x - LnGammaOfShape(a)));
 }
 
 Extended IncompleteGammaP(Extended x, Extended a) {

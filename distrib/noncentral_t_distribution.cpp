@@ -162,6 +162,10 @@ public:
         if (inside_) return exp(logCoefficient + e1 * logY_ + e2 * logOneMinusY_);
         return exp(logCoefficient) * RealPower(y_, e1) * RealPower(1.0_x - y_, e2);
     }
+    // IncompleteBeta's values at y, for 0 < y < 1, from ln Gamma(a + b), ln Gamma(a) and ln Gamma(b).
+    IncompleteBetaLogs Logs(Extended lnGammaSum, Extended lnGammaA, Extended lnGammaB) const {
+        return {lnGammaSum, lnGammaA, lnGammaB, logY_, logOneMinusY_};
+    }
 
 private:
     Extended y_, logY_ = 0.0_x, logOneMinusY_ = 0.0_x;
@@ -357,12 +361,14 @@ SeriesStartValues NoncentralTDistribution::StartOfSeries(Extended X) const {
     const Extended p0 = 0.5_x * exp(kLnLambda - lambda - terms.lnGammaOneUp);
     const Extended q0 = (start.d / 2.0_x) * exp(kLnLambda - lambda - 0.5_x * kLn2 - terms.lnGammaHalfUp);
     if (!known) {
+        // The incomplete beta values share their ln Gammas and logarithms with the terms.
         const Extended lnGammaB = LnGamma(b);
-        terms.xodd0 = IncompleteBeta(y, k + 0.5_x, b);
-        terms.xeven0 = IncompleteBeta(y, k + 1.0_x, b);
+        const Extended lnGammaOddSum = LnGamma(k + 0.5_x + b), lnGammaEvenSum = LnGamma(k + 1.0_x + b);
         const ScaledBetaTerms betaTerm(y);
-        terms.godd0 = betaTerm(LnGamma(k + 0.5_x + b) - terms.lnGammaHalfUp - lnGammaB, k + 0.5_x, b);
-        terms.geven0 = betaTerm(LnGamma(k + 1.0_x + b) - LnGamma(k + 2.0_x) - lnGammaB, k + 1.0_x, b);
+        terms.xodd0 = IncompleteBeta(y, k + 0.5_x, b, betaTerm.Logs(lnGammaOddSum, LnGamma(k + 0.5_x), lnGammaB));
+        terms.xeven0 = IncompleteBeta(y, k + 1.0_x, b, betaTerm.Logs(lnGammaEvenSum, terms.lnGammaOneUp, lnGammaB));
+        terms.godd0 = betaTerm(lnGammaOddSum - terms.lnGammaHalfUp - lnGammaB, k + 0.5_x, b);
+        terms.geven0 = betaTerm(lnGammaEvenSum - LnGamma(k + 2.0_x) - lnGammaB, k + 1.0_x, b);
     }
     const Extended xodd0 = terms.xodd0, xeven0 = terms.xeven0, godd0 = terms.godd0, geven0 = terms.geven0;
     const Extended first = normalTerm + sigma * p0 * xodd0 + q0 * xeven0;

@@ -56,6 +56,13 @@ Extended BetaContinuedFraction(Extended x, Extended a, Extended b);
 // The regularized incomplete beta function I_X(A, B); any error on the way gives 1.
 Extended IncompleteBeta(Extended x, Extended a, Extended b);
 
+// What IncompleteBeta forms first for 0 < X < 1: LnGamma(A + B), LnGamma(A), LnGamma(B), log(X) and
+// log(1 - X). A caller that has them at hand, formed the same way, passes them and gets the same value.
+struct IncompleteBetaLogs {
+    Extended lnGammaSum, lnGammaA, lnGammaB, logX, logOneMinusX;
+};
+Extended IncompleteBeta(Extended x, Extended a, Extended b, const IncompleteBetaLogs& logs);
+
 // L'Ecuyer's combined congruential generator: a uniform number in (0, 1), never 0 or 1.
 Extended UniformRandom();
 
