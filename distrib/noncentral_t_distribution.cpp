@@ -262,11 +262,10 @@ struct NoncentralTDistribution::SeriesStart {
 };
 
 NoncentralTDistribution::NoncentralTDistribution(Extended Df, Extended Delta)
-    : weights_(std::make_unique<SeriesWeightRecord>()), centralT_(Df) {
+    : weights_(std::make_unique<SeriesWeightRecord>()) {
     parameterCount_ = 2;
     DeclareParameter(1, 0.0_x, kUnbounded);
     DeclareParameter(2, -kUnbounded, kUnbounded);
-    centralTDf_ = Df;  // centralT_ has just been built with this nu; setting it again would change nothing
     NoncentralTDistribution::SetParameters(Df, Delta, 0.0_x);
 }
 
@@ -276,13 +275,22 @@ bool NoncentralTDistribution::SetParameters(Extended P1, Extended P2, Extended P
     const bool result = ContinuousDistribution::SetParameters(P1, P2, P3);
     df_ = P1;
     delta_ = P2;
-    // A search over delta sets the same nu again and again; the central t's constants depend on nu alone.
-    if (!centralTDf_ || *centralTDf_ != P1) {
-        centralTDf_.reset();
-        centralT_.SetParameters(P1, 0.0_x, 0.0_x);
-        centralTDf_ = P1;
-    }
     return result;
+}
+
+// Built or set only when delta is nearly 0: most objects never need it, and building one costs as much as
+// a short search's series. A search over delta sets the same nu again and again; its constants depend on nu
+// alone.
+const TDistribution& NoncentralTDistribution::CentralT() const {
+    if (!centralT_) {
+        centralT_.emplace(df_);
+        centralTDf_ = df_;
+    } else if (!centralTDf_ || *centralTDf_ != df_) {
+        centralTDf_.reset();
+        centralT_->SetParameters(df_, 0.0_x, 0.0_x);
+        centralTDf_ = df_;
+    }
+    return *centralT_;
 }
 
 // Steps shared by the distribution function and the density; the caller has checked that delta is not
@@ -304,7 +312,7 @@ NoncentralTDistribution::SeriesStart NoncentralTDistribution::Prepare(Extended X
 
 Extended NoncentralTDistribution::DistributionFunction(Extended X) const {
     FloatingPointScope scope;
-    if (NearlyEqual(delta_, 0.0_x)) return scope.Checked(centralT_.DistributionFunction(X));
+    if (NearlyEqual(delta_, 0.0_x)) return scope.Checked(CentralT().DistributionFunction(X));
     if (!InSupport(X)) return scope.Checked(ContinuousDistribution::DistributionFunction(X));
 
     // F depends on X only through the sign of the reflected argument and y = x^2 / (nu + x^2). Near a
@@ -418,7 +426,7 @@ SeriesWeightRecord::~SeriesWeightRecord() { weightBytesHeld -= budgetHeld; }
 
 Extended NoncentralTDistribution::Density(Extended X) const {
     FloatingPointScope scope;
-    if (NearlyEqual(delta_, 0.0_x)) return scope.Checked(centralT_.Density(X));
+    if (NearlyEqual(delta_, 0.0_x)) return scope.Checked(CentralT().Density(X));
     if (!InSupport(X)) return 0.0_x;
     // Like the distribution function, refuse a lambda whose series index would not fit 32 bits.
     ArgumentErrorIf(delta_ * delta_ / 2.0_x > kLargestNoncentralLambda, kRangeErrorId);

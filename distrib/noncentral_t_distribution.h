@@ -98,8 +98,10 @@ private:
 
     Extended df_ = 0.0_x;
     Extended delta_ = 0.0_x;
-    TDistribution centralT_;              // same nu; answers when delta is nearly 0
-    std::optional<Extended> centralTDf_;  // the nu centralT_ was last set to, if that succeeded
+    // The central t of the same nu, which answers when delta is nearly 0.
+    const TDistribution& CentralT() const;
+    mutable std::optional<TDistribution> centralT_;
+    mutable std::optional<Extended> centralTDf_;  // the nu centralT_ was last set to, if that succeeded
 };
 
 }  // namespace distrib
