@@ -193,7 +193,9 @@ void RootSearch::Narrow(Point& below, Point& above) {
         const Point point = Evaluate(x);
         previous = latest;
         latest = point;
-        if (point.g == 0.0_x) {
+        // On the estimate a point this close to 0 lies within half the tolerance of its root (the bracket's
+        // slope), as the centre of a bracket narrowed to it would: its certification either side follows.
+        if (point.g == 0.0_x || (estimating_ && fabs(point.g) < kGuardMargin / 4.0_x * Noise(point.delta))) {
             below = above = point;
             return;
         }

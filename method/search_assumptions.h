@@ -20,8 +20,8 @@ inline const Extended kFAccuracy = 1e-10_x;
 
 // Measured: the guard about delta* is this many noise units (of delta: noise over |dF/ddelta|) wide on
 // each side; the widest disagreement found between mid < delta* and the quantile's comparison was 1/16
-// of a unit beyond the bracket (far from the line).
-inline const Extended kGuardMargin = 8.0_x;
+// of a unit beyond the bracket (far from the line, and at df 1.8e9).
+inline const Extended kGuardMargin = 4.0_x;
 
 // Measured: |g| this many noise units above 0 has a sure sign (the points the local slope is taken from).
 inline const Extended kRobust = 64.0_x;
@@ -49,8 +49,8 @@ inline const Extended kArgumentAccuracy = 1e-11_x;
 
 // Measured: F(T) - p beyond this many units of ArgumentNoise, or of the distribution's ArgumentRounding,
 // decides T against the p-quantile; the largest disagreement found was 0.059 units of ArgumentRounding (in
-// an earlier library) and 1.6e-5 units of ArgumentNoise (at delta = 0).
-inline const Extended kDirectMargin = 8.0_x;
+// an earlier library; 0.0094 with the present one, far from the line) and 3.3e-4 units of ArgumentNoise.
+inline const Extended kDirectMargin = 2.0_x;
 
 // The domain, not an assumption: the quantile answers the ends of the support within 5e-12, so the root is
 // only looked for at probabilities this far inside (0, 1); elsewhere every step goes to the quantile.
