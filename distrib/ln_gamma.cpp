@@ -13,8 +13,7 @@ const Extended kLanczos[6] = {76.18009172947146_x,  -86.50532032941677_x,   24.0
 const Extended kSqrtTwoPi = 2.5066282746310005_x;
 }  // namespace
 
-Extended LnGamma(Extended x) {
-    FloatingPointScope scope;
+Extended LnGammaWithinScope(Extended x) {
     Extended y = x - 1.0_x;
     Extended t = y + 5.5_x;
     t = (y + 0.5_x) * log(t) - t;
@@ -23,7 +22,12 @@ Extended LnGamma(Extended x) {
         y += 1.0_x;
         s += c / y;
     }
-    return scope.Checked(log(kSqrtTwoPi * s) + t);
+    return log(kSqrtTwoPi * s) + t;
+}
+
+Extended LnGamma(Extended x) {
+    FloatingPointScope scope;
+    return scope.Checked(LnGammaWithinScope(x));
 }
 
 double LnGammaInDouble(double x) {

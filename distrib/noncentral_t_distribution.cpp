@@ -360,10 +360,11 @@ SeriesStartValues NoncentralTDistribution::StartOfSeries(Extended X) const {
 
     ArgumentTerms& terms = argumentTerms_;
     const bool known = terms.valid && terms.y == y && terms.b == b && terms.k == start.k;
+    // The ln Gammas' arguments are at least 1/2, where they raise nothing; the check below would report it.
     if (!known) {
         terms.valid = false;
-        terms.lnGammaHalfUp = LnGamma(k + 1.5_x);
-        terms.lnGammaOneUp = LnGamma(k + 1.0_x);
+        terms.lnGammaHalfUp = LnGammaWithinScope(k + 1.5_x);
+        terms.lnGammaOneUp = LnGammaWithinScope(k + 1.0_x);
     }
     const Extended kLnLambda = k * log(lambda);
     const Extended p0 = 0.5_x * exp(kLnLambda - lambda - terms.lnGammaOneUp);
@@ -371,12 +372,12 @@ SeriesStartValues NoncentralTDistribution::StartOfSeries(Extended X) const {
     if (!known) {
         // The incomplete beta values share their ln Gammas and logarithms with the terms.
         const Extended lnGammaB = LnGamma(b);
-        const Extended lnGammaOddSum = LnGamma(k + 0.5_x + b), lnGammaEvenSum = LnGamma(k + 1.0_x + b);
+        const Extended lnGammaOddSum = LnGammaWithinScope(k + 0.5_x + b), lnGammaEvenSum = LnGammaWithinScope(k + 1.0_x + b);
         const ScaledBetaTerms betaTerm(y);
-        terms.xodd0 = IncompleteBeta(y, k + 0.5_x, b, betaTerm.Logs(lnGammaOddSum, LnGamma(k + 0.5_x), lnGammaB));
+        terms.xodd0 = IncompleteBeta(y, k + 0.5_x, b, betaTerm.Logs(lnGammaOddSum, LnGammaWithinScope(k + 0.5_x), lnGammaB));
         terms.xeven0 = IncompleteBeta(y, k + 1.0_x, b, betaTerm.Logs(lnGammaEvenSum, terms.lnGammaOneUp, lnGammaB));
         terms.godd0 = betaTerm(lnGammaOddSum - terms.lnGammaHalfUp - lnGammaB, k + 0.5_x, b);
-        terms.geven0 = betaTerm(lnGammaEvenSum - LnGamma(k + 2.0_x) - lnGammaB, k + 1.0_x, b);
+        terms.geven0 = betaTerm(lnGammaEvenSum - LnGammaWithinScope(k + 2.0_x) - lnGammaB, k + 1.0_x, b);
     }
     const Extended xodd0 = terms.xodd0, xeven0 = terms.xeven0, godd0 = terms.godd0, geven0 = terms.geven0;
     const Extended first = normalTerm + sigma * p0 * xodd0 + q0 * xeven0;

@@ -36,6 +36,11 @@ std::int32_t FloorToInteger(Extended x);
 // ln Gamma(X) for X > 0 by the six-term Lanczos series; absolute error about 2e-10.
 Extended LnGamma(Extended x);
 
+// The same value without LnGamma's own floating-point scope, for a caller within one of its own whose
+// check reports what LnGamma would have raised (nothing, for X >= 1/2): reading the flags costs as much as
+// the series.
+Extended LnGammaWithinScope(Extended x);
+
 // The same series in double precision and without the floating-point checks, for an estimate that is to
 // share LnGamma's error at a fraction of its cost; within 1e-15 relative of LnGamma for X >= 1/2.
 double LnGammaInDouble(double x);
