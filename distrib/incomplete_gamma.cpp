@@ -27,10 +27,9 @@ Extended LnGammaOfShape(Extended a) {
     known = true;
     return value;
 }
-}  // namespace
 
-Extended GammaSeries(Extended x, Extended a) {
-    FloatingPointScope scope;
+// The series and the fraction within the caller's floating-point scope, which checks their results.
+Extended SeriesWithinScope(Extended x, Extended a) {
     if (NearlyEqual(0.0_x, x)) return 0.0_x;
     Extended ap = a;
     Extended del = 1.0_x / a;
@@ -43,13 +42,12 @@ Extended GammaSeries(Extended x, Extended a) {
         ++n;
     } while (!(fabs(sum) * kTolerance > fabs(del) || n > kSeriesTermCap));
     CheckFloatingPoint();
-    return scope.Checked(sum * exp(a * log(x) - x - LnGammaOfShape(a)));
+    return sum * exp(a * log(x) - x - LnGammaOfShape(a));
 }
 
 // Ends because the convergents of Legendre's fraction converge for x > 0; a pass that goes non-finite
 // raises its floating-point error instead of looping on NaN.
-Extended GammaContinuedFraction(Extended x, Extended a) {
-    FloatingPointScope scope;
+Extended FractionWithinScope(Extended x, Extended a) {
     Extended a0 = 1.0_x, a1 = x, b0 = 0.0_x, b1 = 1.0_x, fac = 1.0_x, g = 0.0_x, gold = 1.0_x;
     int passes = 0;
     for (Extended n = 1.0_x;; n += 1.0_x) {
@@ -68,7 +66,19 @@ Extended GammaContinuedFraction(Extended x, Extended a) {
         if (fabs((g - gold) / g) < kTolerance) break;
     }
     CheckFloatingPoint();
-    return scope.Checked(g * exp(a * log(x) - x - LnGammaOfShape(a)));
+    return g * exp(a * log(x) - x - LnGammaOfShape(a));
+}
+
+}  // namespace
+
+Extended GammaSeries(Extended x, Extended a) {
+    FloatingPointScope scope;
+    return scope.Checked(SeriesWithinScope(x, a));
+}
+
+Extended GammaContinuedFraction(Extended x, Extended a) {
+    FloatingPointScope scope;
+    return scope.Checked(FractionWithinScope(x, a));
 }
 
 Extended IncompleteGammaP(Extended x, Extended a) {
@@ -77,8 +87,8 @@ Extended IncompleteGammaP(Extended x, Extended a) {
     ArgumentErrorIf(x > kLargestGammaArgument, kRangeErrorId);
     CheckArgument(ParameterErrorId(1, ParameterCheck::Above), a, 0.0_x);
     ArgumentErrorIf(a > kLargestGammaArgument, kRangeErrorId);
-    if (x < a + 1.0_x) return scope.Checked(GammaSeries(x, a));
-    return scope.Checked(1.0_x - GammaContinuedFraction(x, a));
+    if (x < a + 1.0_x) return scope.Checked(SeriesWithinScope(x, a));
+    return scope.Checked(1.0_x - FractionWithinScope(x, a));
 }
 
 }  // namespace distrib
