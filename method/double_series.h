@@ -104,6 +104,8 @@ public:
     }
     // The odd beta value the next step starts from, x - g.
     double NextOdd() const { return xodd_ - godd_; }
+    // The even beta value of the last step's term.
+    double Even() const { return xeven_; }
 
 private:
     double y_, b_, sigma_, xodd0_, xeven0_, godd0_, geven0_;

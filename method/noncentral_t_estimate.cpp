@@ -22,8 +22,13 @@ constexpr int kFractionPassCap = 100000;      // far beyond the sqrt(max(a, b)) 
 // Q(1/2, lambda) as the library forms it: Legendre's fraction for lambda >= 3/2, 1 - P by the series below,
 // each times exp(-lambda) lambda^(1/2) / Gamma(1/2) through its ln Gamma; so Q = c erfc(sqrt(lambda)) or
 // 1 - c erf(sqrt(lambda)), c = Gamma(1/2) / exp(its ln Gamma).
-double UpperGammaHalf(double lambda) {
+double UpperGammaHalfScale() {
     static const double c = exp(0.5 * log(kPi) - distrib::LnGammaInDouble(0.5));
+    return c;
+}
+
+double UpperGammaHalf(double lambda) {
+    const double c = UpperGammaHalfScale();
     const double root = sqrt(lambda);
     return lambda < 1.5 ? 1.0 - c * erf(root) : c * erfc(root);
 }
@@ -72,46 +77,58 @@ double IncompleteBeta(Wide y, Wide oneMinusY, Wide a, Wide b) {
 
 // The library's sweeps in double (method/double_series.h), without floating-point checks: down from k to
 // kLow, then up until the outstanding weight times the next odd beta value is negligible, which passes
-// within about 8 sqrt(lambda) + 40 terms. A sweep that runs on past the cap has met values the series
-// cannot produce, and says so with NaN, as does a remainder that is not a number. Out of line, like the
-// library's sweeps.
-[[gnu::noinline]] double SumSweeps(double result, double_series::Weights<false> weights, double_series::BetaTerms terms,
-                                   std::int32_t k, std::int32_t kLow, double cap) {
+// within about 8 sqrt(lambda) + 40 terms. Along with the sum, the sums the slope takes: of (j - lambda)
+// times each term, and of the even parts q_j I_y(j + 1, b). A sweep that runs on past the cap has met
+// values the series cannot produce, and says so with NaN, as does a remainder that is not a number. Out of
+// line, like the library's sweeps.
+struct SweepSums {
+    double sum, moment, even;
+};
+
+[[gnu::noinline]] SweepSums SumSweeps(SweepSums start, double_series::Weights<false> weights,
+                                      double_series::BetaTerms terms, std::int32_t k, std::int32_t kLow, double cap) {
+    double result = start.sum, moment = start.moment, even = start.even;
+    const double lambda = weights.lambda();
     for (std::int32_t j = k - 1; j >= kLow; --j) {
         const double jj = j;
         weights.Down(jj);
-        result += terms.Down(jj, weights);
+        const double term = terms.Down(jj, weights);
+        result += term;
+        moment += (jj - lambda) * term;
+        even += weights.q() * terms.Even();
     }
     weights.TurnUp();
     terms.TurnUp();
     double_series::UpwardQuotients by;
     by.Start(k + 1.0);
-    const double lambda = weights.lambda();
     for (double j = k + 1.0;; j += 1.0) {
-        if (j > cap) return std::numeric_limits<double>::quiet_NaN();
+        if (j > cap) return {std::numeric_limits<double>::quiet_NaN(), 0.0, 0.0};
         by.Step(j);
         weights.Up(by);
-        result += terms.Up(j, by, weights);
+        const double term = terms.Up(j, by, weights);
+        result += term;
+        moment += (j - lambda) * term;
+        even += weights.q() * terms.Even();
         // min(s, p lambda / (j + 1 - lambda)) (x - g) below the tolerance, without the quotient.
         const double r = terms.NextOdd();
         if (!(weights.Outstanding() * r >= kSeriesTolerance)) break;
         const double beyond = j + 1.0 - lambda;
         if (beyond > 0.0 && !(weights.p() * lambda * r >= kSeriesTolerance * beyond)) break;
     }
-    return result;
+    return {result, moment, even};
 }
 
 }  // namespace
 
-double NoncentralTEstimate::DistributionFunction(double x, double df, double delta) {
+NoncentralTEstimate::ValueAndSlope NoncentralTEstimate::WithSlope(double x, double df, double delta) {
     const double lambda = delta * delta / 2.0;
     if (!(df > 0.0 && df <= kEstimateMaxDf && lambda <= kEstimateMaxLambda && isfinite(x)))
-        return std::numeric_limits<double>::quiet_NaN();
-    // F(x; df, delta) = 1 - F(-x; df, -delta)
+        return {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::quiet_NaN()};
+    // F(x; df, delta) = 1 - F(-x; df, -delta), whose slopes in delta are the same.
     const bool reflected = delta < 0.0;
     const double t = reflected ? -x : x, d = fabs(delta);
-    const double sum = lambda <= kDoubleStartLambda ? Sum<double>(t, df, d) : Sum<Extended>(t, df, d);
-    return reflected ? 1.0 - sum : sum;
+    const ValueAndSlope sum = lambda <= kDoubleStartLambda ? Sum<double>(t, df, d) : Sum<Extended>(t, df, d);
+    return {reflected ? 1.0 - sum.F : sum.F, sum.slope};
 }
 
 // The series at the reflected argument t and noncentrality d >= 0, its starting values' exponents formed
@@ -119,7 +136,7 @@ double NoncentralTEstimate::DistributionFunction(double x, double df, double del
 // size lambda ln(lambda) and k ln(1/y) would lose to double rounding what the series cannot spare. The
 // sweeps are in double either way.
 template <typename Wide>
-double NoncentralTEstimate::Sum(double t, double df, double d) {
+NoncentralTEstimate::ValueAndSlope NoncentralTEstimate::Sum(double t, double df, double d) {
     const double lambda = d * d / 2.0, sigma = t < 0.0 ? -1.0 : 1.0;
     const Wide dW = d, lambdaW = dW * dW / Wide(2), tW = t, dfW = df, bW = dfW / Wide(2);
     const Wide yW = tW * tW / (dfW + tW * tW), oneMinusYW = dfW / (dfW + tW * tW);
@@ -148,10 +165,15 @@ double NoncentralTEstimate::Sum(double t, double df, double d) {
         }
     }
     const double xodd0 = terms_.xodd0, xeven0 = terms_.xeven0, godd0 = terms_.godd0, geven0 = terms_.geven0;
-    const double result = UpperGammaHalf(lambda) / 2.0 + sigma * p0 * xodd0 + q0 * xeven0;
-    return SumSweeps(result, double_series::Weights<false>(p0, q0, lambda),
-                     double_series::BetaTerms(y, b, sigma, xodd0, xeven0, godd0, geven0), k, kLow,
-                     k + 16.0 * sqrt(lambda) + 1000.0);
+    const double term = sigma * p0 * xodd0 + q0 * xeven0;
+    const SweepSums sums =
+        SumSweeps({UpperGammaHalf(lambda) / 2.0 + term, (k - lambda) * term, q0 * xeven0},
+                  double_series::Weights<false>(p0, q0, lambda),
+                  double_series::BetaTerms(y, b, sigma, xodd0, xeven0, godd0, geven0), k, kLow,
+                  k + 16.0 * sqrt(lambda) + 1000.0);
+    // The normal term Q(1/2, lambda) / 2 = c Phi(-d) falls at c phi(d).
+    const double slope = -UpperGammaHalfScale() * exp(-lambda) / sqrt(2.0 * kPi) + (2.0 * sums.moment + sums.even) / d;
+    return {sums.sum, d > 0.0 ? slope : std::numeric_limits<double>::quiet_NaN()};
 }
 
 }  // namespace brindle

@@ -20,11 +20,19 @@ inline constexpr double kDoubleStartLambda = 20000.0;
 // at one argument for a run of noncentralities computes the incomplete beta values at the start once.
 class NoncentralTEstimate {
 public:
-    double DistributionFunction(double x, double df, double delta);
+    double DistributionFunction(double x, double df, double delta) { return WithSlope(x, df, delta).F; }
+
+    // F and its slope dF/ddelta, from the same sweeps: the weights' derivatives are the weights times
+    // (2j - delta^2) / delta, and (2j + 1 - delta^2) / delta for the even ones. NaN outside the bounds, and
+    // the slope NaN at delta = 0.
+    struct ValueAndSlope {
+        double F, slope;
+    };
+    ValueAndSlope WithSlope(double x, double df, double delta);
 
 private:
     template <typename Wide>
-    double Sum(double t, double df, double d);
+    ValueAndSlope Sum(double t, double df, double d);
 
     struct ArgumentTerms {
         bool valid = false;

@@ -24,6 +24,7 @@ namespace brindle {
 namespace {
 
 constexpr int kEvaluationCap = 120;  // far more than a search ever takes; a noisy F cannot loop for ever
+constexpr int kNewtonSteps = 8;      // from the start, Newton's steps take three or four
 const Extended kPi = 3.141592653589793238462643383279502884_x;
 
 // Phi^-1(p) to about 4.5e-4 (Abramowitz and Stegun 26.2.23); only the start depends on it.
@@ -74,7 +75,8 @@ private:
     Extended Noise(Extended delta) const;
     bool Bracket(Point& below, Point& above);
     void Narrow(Point& below, Point& above);
-    std::optional<Extended> LocalSlope(Extended root, Extended noise);
+    std::optional<Point> NewtonOnEstimate(Extended& tangent);
+    std::optional<Extended> LocalSlope(Extended root, Extended noise, std::optional<Extended> tangent = std::nullopt);
 
     distrib::NoncentralTDistribution& distribution_;
     Extended df_, T_, p_;
@@ -83,6 +85,7 @@ private:
     int count_ = 0;
     bool estimating_ = false;  // evaluating the double-precision estimate instead of the library's F
     NoncentralTEstimate estimate_;
+    Extended estimateSlope_ = 0.0_x;  // dg/ddelta at the estimate's last point
     int libraryEvaluations_ = 0;
 };
 
@@ -93,9 +96,10 @@ RootSearch::Point RootSearch::Evaluate(Extended delta) {
     if (count_ == kEvaluationCap) throw TooManyEvaluations();
     Point point{delta, 0.0_x};
     if (estimating_) {
-        const double F = estimate_.DistributionFunction(static_cast<double>(T_), static_cast<double>(df_),
-                                                        static_cast<double>(delta));
-        point.g = F - p_;
+        const NoncentralTEstimate::ValueAndSlope F =
+            estimate_.WithSlope(static_cast<double>(T_), static_cast<double>(df_), static_cast<double>(delta));
+        point.g = F.F - p_;
+        estimateSlope_ = F.slope;
     } else {
         distribution_.SetParameters(df_, delta, 0.0_x);
         point.g = distribution_.DistributionFunction(T_) - p_;
@@ -213,12 +217,47 @@ void RootSearch::Narrow(Point& below, Point& above) {
     }
 }
 
+// Newton's steps on the estimate, whose slope comes with its value, from the start Bracket takes: the point
+// at which g lies within half the narrowing's tolerance of 0 (as Narrow's last point would), and |g'|
+// there. Where the estimate's own rounding stops g from shrinking that far (far from the line, where F is
+// the complement of a long sum), the closest point, if it lies within a quarter of a noise unit, which the
+// certification either side allows for. None when a step goes astray (a slope that is not negative, a step
+// beyond the reach, g that does not shrink while still far from 0), and the bracket takes over.
+std::optional<RootSearch::Point> RootSearch::NewtonOnEstimate(Extended& tangent) {
+    const Extended z = ApproximateNormalQuantile(p_);
+    Extended spread = 1.0_x;
+    Extended delta = std::clamp(StartingDelta(df_, T_, z, spread), -kReach, kReach);
+    Point closest{};
+    Extended closestSlope = 0.0_x;
+    for (int step = 0; step < kNewtonSteps; ++step) {
+        const Point point = Evaluate(delta);
+        const Extended slope = estimateSlope_;
+        if (!(slope < 0.0_x)) return std::nullopt;
+        if (fabs(point.g) < kGuardMargin / 4.0_x * Noise(point.delta)) {
+            tangent = -slope;
+            return point;
+        }
+        if (step > 1 && !(fabs(point.g) < fabs(closest.g))) {
+            if (!(fabs(closest.g) < noise_.DistributionFunction(closest.delta) / 4.0_x)) return std::nullopt;
+            tangent = -closestSlope;
+            return closest;
+        }
+        if (step == 0 || fabs(point.g) < fabs(closest.g)) {
+            closest = point;
+            closestSlope = slope;
+        }
+        delta = point.delta - point.g / slope;
+        if (!(fabs(delta) < kReach)) return std::nullopt;
+    }
+    return std::nullopt;
+}
+
 // |g'| near the root, from the nearest evaluated point on each side whose g is well clear of the noise,
 // the smaller of the two secants (the slope changes monotonically across so short a stretch, so the
 // smaller one does not exceed the local slope by much). A side without such a point is probed. Points
 // within kZeroZone of 0, where F moves the wrong way, are not used.
-std::optional<Extended> RootSearch::LocalSlope(Extended root, Extended noise) {
-    Extended slope = 0.0_x;
+std::optional<Extended> RootSearch::LocalSlope(Extended root, Extended noise, std::optional<Extended> tangent) {
+    Extended slope = tangent ? *tangent : 0.0_x;
     for (const Extended& side : {1.0_x, -1.0_x}) {
         const Point* nearest = nullptr;
         for (int i = 0; i < count_; ++i) {
@@ -228,6 +267,7 @@ std::optional<Extended> RootSearch::LocalSlope(Extended root, Extended noise) {
             if (nearest == nullptr || fabs(point.delta - root) < fabs(nearest->delta - root))
                 nearest = &point;
         }
+        if (nearest == nullptr && tangent) continue;  // the tangent stands for the secant on this side
         if (nearest == nullptr) {
             Extended h = slope > 0.0_x ? 2.0_x * kRobust * noise / slope : 1e-6_x * (1.0_x + fabs(root));
             for (int probe = 0; probe < 40 && nearest == nullptr; ++probe, h *= 4.0_x) {
@@ -261,12 +301,19 @@ std::optional<NoncentralityRoot> RootSearch::Run() {
 // evaluations about it; none when the estimate finds no root in reach or the library disagrees.
 std::optional<NoncentralityRoot> RootSearch::RunOnEstimate() {
     estimating_ = true;
-    Point below{}, above{};
-    if (!Bracket(below, above)) return std::nullopt;
-    Narrow(below, above);
-    const Extended estimate = (below.delta + above.delta) / 2.0_x;
+    Extended estimate = 0.0_x, tangent = 0.0_x;
+    std::optional<Extended> slope;
+    if (const std::optional<Point> root = NewtonOnEstimate(tangent)) {
+        estimate = root->delta;
+        slope = LocalSlope(estimate, noise_.DistributionFunction(estimate), tangent);
+    } else {
+        Point below{}, above{};
+        if (!Bracket(below, above)) return std::nullopt;
+        Narrow(below, above);
+        estimate = (below.delta + above.delta) / 2.0_x;
+        slope = LocalSlope(estimate, noise_.DistributionFunction(estimate));
+    }
     const Extended noise = noise_.DistributionFunction(estimate);
-    const std::optional<Extended> slope = LocalSlope(estimate, noise);
     if (!slope || !(*slope > 0.0_x)) return std::nullopt;
     estimating_ = false;
     const Extended offset = kCertificationOffset * noise / *slope;

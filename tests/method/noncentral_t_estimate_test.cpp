@@ -51,6 +51,31 @@ TEST(NoncentralTEstimate, FollowsBoostAndTheLibrarysDistributionFunction) {
     EXPECT_GT(followed, 350);
 }
 
+TEST(NoncentralTEstimate, ItsSlopeIsBoostsCentralDifference) {
+    // Boost's F in extended precision, differenced over +-h: the difference's own error (of order h^2
+    // times the third derivative, and 1e-18 / h) stays far below the tolerance at these slopes, which run
+    // from 0.25 down to 0.0019.
+    struct Case {
+        double x, df, delta;
+    };
+    const std::vector<Case> cases = {{-0.45, 20.0, -2.4},      {-0.45, 20.0, 1.52},       {-2.15, 38.0, -0.1237},
+                                     {3.0, 5.0, 2.0},          {1.0, 10.0, 1e-4},         {-4.78, 14.0, -7.36},
+                                     {-25.0, 17.0, -16.4},     {-73.4557, 147.0, -82.05}, {-967.69, 498.0, -1027.77}};
+    for (const Case& c : cases) {
+        NoncentralTEstimate estimate;
+        const NoncentralTEstimate::ValueAndSlope ours = estimate.WithSlope(c.x, c.df, c.delta);
+        const Extended h = 1e-6_x * (1.0_x + fabs(static_cast<Extended>(c.delta)));
+        const auto boostF = [&](Extended delta) {
+            return boost::math::cdf(boost::math::non_central_t_distribution<Extended>(c.df, delta), c.x);
+        };
+        const Extended central = (boostF(c.delta + h) - boostF(c.delta - h)) / (2.0_x * h);
+        EXPECT_NEAR(ours.slope, static_cast<double>(central), 1e-7 * fabs(static_cast<double>(central)))
+            << "df " << c.df << ", delta " << c.delta << ", x " << c.x;
+        EXPECT_EQ(ours.F, estimate.DistributionFunction(c.x, c.df, c.delta));
+    }
+    EXPECT_TRUE(isnan(NoncentralTEstimate().WithSlope(1.0, 10.0, 0.0).slope));
+}
+
 TEST(NoncentralTEstimate, IsNaNBeyondItsBounds) {
     NoncentralTEstimate estimate;
     const double limit = sqrt(2.0 * kEstimateMaxLambda);
