@@ -1,17 +1,20 @@
 // The root delta* of g(delta) = F(T; df, delta) - p, where F is the library's noncentral t distribution
-// function. From a normal approximation (StartingDelta) a secant search widens a bracket until g changes
-// sign, and secant steps kept inside the bracket narrow it until it is as narrow as the rounding of F
-// allows. The search runs first on a double-precision estimate of F (a quarter of the cost), whose root
-// is then certified by the signs of the library's F - p two noise units either side, each read from the
-// library's series summed again in double with a bound (method/series_in_double.h) where the bound settles
-// it and from the library's F where it does not; only when those do not straddle p, or the estimate does
-// not reach, does the search run on the library's F itself (usually five evaluations).
+// function. The search runs first on a double-precision estimate of F (a quarter of the cost), by Newton's
+// steps with the estimate's own slope from a Cornish-Fisher start (one to three evaluations), or, should
+// they go astray, as on F itself. Its root is then certified by the signs of the library's F - p two noise
+// units either side, each read from the library's series summed again in double with a bound
+// (method/series_in_double.h) where the bound settles it and from the library's F where it does not. Only
+// when those do not straddle p, or the estimate does not reach, does the search run on the library's F:
+// from a normal approximation (StartingDelta) a secant search widens a bracket until g changes sign, and
+// secant steps kept inside the bracket narrow it until it is as narrow as the rounding of F allows
+// (usually five evaluations).
 #include "method/noncentrality_root.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <exception>
+#include <numbers>
 
 #include "method/noncentral_t_estimate.h"
 #include "method/series_in_double.h"
@@ -24,7 +27,7 @@ namespace brindle {
 namespace {
 
 constexpr int kEvaluationCap = 120;  // far more than a search ever takes; a noisy F cannot loop for ever
-constexpr int kNewtonSteps = 8;      // from the start, Newton's steps take three or four
+constexpr int kNewtonSteps = 8;      // from the Cornish-Fisher start, Newton's steps take one to three
 const Extended kPi = 3.141592653589793238462643383279502884_x;
 
 // Phi^-1(p) to about 4.5e-4 (Abramowitz and Stegun 26.2.23); only the start depends on it.
@@ -138,6 +141,37 @@ Extended StartingDelta(Extended df, Extended T, Extended z, Extended& spread) {
     return -(z / spread - T * S);
 }
 
+// Phi^-1(p) to about 1e-15 relative: the approximation above refined by two of Halley's steps on
+// erfc, each of which cubes its error.
+double NormalQuantile(Extended p) {
+    const double q = static_cast<double>(p);
+    double z = static_cast<double>(ApproximateNormalQuantile(p));
+    for (int step = 0; step < 2; ++step) {
+        const double e = 0.5 * erfc(-z / std::numbers::sqrt2) - q;
+        const double u = e * sqrt(2.0 * std::numbers::pi) * exp(z * z / 2.0);
+        z -= u / (1.0 + z * u / 2.0);
+    }
+    return z;
+}
+
+// Where the p-quantile of U = Z - T S lies, by the Cornish-Fisher expansion from its first four cumulants,
+// S = chi_df / sqrt(df) taken exactly (its moments E S = sqrt(2 / df) Gamma((df + 1)/2) / Gamma(df / 2),
+// E S^2 = 1, E S^3 = (df + 1) / df E S, E S^4 = (df + 2) / df). Where S's skewness is mild (df above ten
+// or so, or |T| small) its root lies a thousand to a million times closer to delta* than StartingDelta's;
+// at df 1 to 5, within a few times as close. Newton's steps start here.
+Extended CumulantStartingDelta(Extended df, Extended T, Extended p) {
+    const double nu = static_cast<double>(df), t = static_cast<double>(T), zz = NormalQuantile(p);
+    const double m1 = sqrt(2.0 / nu) * exp(distrib::LnGammaInDouble((nu + 1.0) / 2.0) - distrib::LnGammaInDouble(nu / 2.0));
+    const double m3 = m1 * (nu + 1.0) / nu, m4 = (nu + 2.0) / nu;
+    const double varS = 1.0 - m1 * m1, thirdS = m3 - 3.0 * m1 + 2.0 * m1 * m1 * m1;
+    const double fourthS = m4 - 4.0 * m3 * m1 - 3.0 + 12.0 * m1 * m1 - 6.0 * m1 * m1 * m1 * m1;
+    const double k2 = 1.0 + t * t * varS, k3 = -t * t * t * thirdS, k4 = t * t * t * t * fourthS;
+    const double g1 = k3 / (k2 * sqrt(k2)), g2 = k4 / (k2 * k2);
+    const double w = zz + (zz * zz - 1.0) * g1 / 6.0 + (zz * zz * zz - 3.0 * zz) * g2 / 24.0 -
+                     (2.0 * zz * zz * zz - 5.0 * zz) * g1 * g1 / 36.0;
+    return -(-t * m1 + sqrt(k2) * w);
+}
+
 // Widens from the start until g changes sign: `below` ends with g > 0 (delta below delta*), `above` with
 // g < 0. False when g keeps its sign up to the reach; `below` or `above` is then the end of the reach.
 bool RootSearch::Bracket(Point& below, Point& above) {
@@ -217,35 +251,30 @@ void RootSearch::Narrow(Point& below, Point& above) {
     }
 }
 
-// Newton's steps on the estimate, whose slope comes with its value, from the start Bracket takes: the point
-// at which g lies within half the narrowing's tolerance of 0 (as Narrow's last point would), and |g'|
-// there. Where the estimate's own rounding stops g from shrinking that far (far from the line, where F is
-// the complement of a long sum), the closest point, if it lies within a quarter of a noise unit, which the
-// certification either side allows for. None when a step goes astray (a slope that is not negative, a step
-// beyond the reach, g that does not shrink while still far from 0), and the bracket takes over.
+// Newton's steps on the estimate, whose slope comes with its value, from the Cornish-Fisher start: the
+// first point at which g lies within a quarter of a noise unit of 0, and |g'| there. The estimate's root
+// is then within that of the point and the library's within three quarters (kCertificationOffset), and no
+// nearer point is needed: far from the line the estimate's own rounding would not give one. None when a
+// step goes astray (a slope that is not negative, a step beyond the reach, g that stops shrinking), and
+// the bracket takes over.
 std::optional<RootSearch::Point> RootSearch::NewtonOnEstimate(Extended& tangent) {
-    const Extended z = ApproximateNormalQuantile(p_);
-    Extended spread = 1.0_x;
-    Extended delta = std::clamp(StartingDelta(df_, T_, z, spread), -kReach, kReach);
-    Point closest{};
-    Extended closestSlope = 0.0_x;
+    Extended delta = CumulantStartingDelta(df_, T_, p_);
+    if (!isfinite(delta)) {
+        Extended spread = 1.0_x;
+        delta = StartingDelta(df_, T_, ApproximateNormalQuantile(p_), spread);
+    }
+    delta = std::clamp(delta, -kReach, kReach);
+    Extended previous = 0.0_x;
     for (int step = 0; step < kNewtonSteps; ++step) {
         const Point point = Evaluate(delta);
         const Extended slope = estimateSlope_;
         if (!(slope < 0.0_x)) return std::nullopt;
-        if (fabs(point.g) < kGuardMargin / 4.0_x * Noise(point.delta)) {
+        if (fabs(point.g) < noise_.DistributionFunction(point.delta) / 4.0_x) {
             tangent = -slope;
             return point;
         }
-        if (step > 1 && !(fabs(point.g) < fabs(closest.g))) {
-            if (!(fabs(closest.g) < noise_.DistributionFunction(closest.delta) / 4.0_x)) return std::nullopt;
-            tangent = -closestSlope;
-            return closest;
-        }
-        if (step == 0 || fabs(point.g) < fabs(closest.g)) {
-            closest = point;
-            closestSlope = slope;
-        }
+        if (step > 1 && !(fabs(point.g) < fabs(previous))) return std::nullopt;
+        previous = point.g;
         delta = point.delta - point.g / slope;
         if (!(fabs(delta) < kReach)) return std::nullopt;
     }

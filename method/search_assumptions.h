@@ -27,9 +27,10 @@ inline const Extended kGuardMargin = 4.0_x;
 inline const Extended kRobust = 64.0_x;
 
 // Modelled: the double-precision estimate follows F to about 5e-11 where F lies between 0.01 and 0.99, so
-// its root lies within half a noise unit of F's; F is evaluated this many units either side to certify.
+// its root lies within half a noise unit of F's; Newton's steps on it stop within a quarter of a unit of
+// its root, and F is evaluated this many units either side to certify.
 inline const Extended kCertificationOffset = 2.0_x;
-// The search on the estimate narrows its bracket to this share of a noise unit.
+// Where Newton's steps go astray, the bracketing search on the estimate narrows to this share of a unit.
 inline const Extended kEstimateNarrowing = 1.0_x / 64.0_x;
 
 // Measured: below |delta| = sqrt(1e-11) the incomplete gamma series takes lambda = delta^2 / 2 as 0, and F
