@@ -264,19 +264,36 @@ std::optional<RootSearch::Point> RootSearch::NewtonOnEstimate(Extended& tangent)
         delta = StartingDelta(df_, T_, ApproximateNormalQuantile(p_), spread);
     }
     delta = std::clamp(delta, -kReach, kReach);
-    Extended previous = 0.0_x;
+    // Phi'' / Phi'^2 at p's deviate z: z / phi(z).
+    const double z = NormalQuantile(p_);
+    const Extended startCurvature = fabs(z) * sqrt(2.0 * std::numbers::pi) * exp(z * z / 2.0);
+    Point previous{};
+    Extended previousSlope = 0.0_x;
     for (int step = 0; step < kNewtonSteps; ++step) {
         const Point point = Evaluate(delta);
         const Extended slope = estimateSlope_;
         if (!(slope < 0.0_x)) return std::nullopt;
-        if (fabs(point.g) < noise_.DistributionFunction(point.delta) / 4.0_x) {
+        const Extended quarter = noise_.DistributionFunction(point.delta) / 4.0_x;
+        if (fabs(point.g) < quarter) {
             tangent = -slope;
             return point;
         }
-        if (step > 1 && !(fabs(point.g) < fabs(previous))) return std::nullopt;
-        previous = point.g;
-        delta = point.delta - point.g / slope;
+        if (step > 1 && !(fabs(point.g) < fabs(previous.g))) return std::nullopt;
+        const Extended newton = -point.g / slope;
+        delta = point.delta + newton;
         if (!(fabs(delta) < kReach)) return std::nullopt;
+        // The next point's g is about half the curvature times the step squared; the curvature from the
+        // two slopes, or at the start that of a normal distribution function of the same slope at p's
+        // deviate, taken four times over. Where four times that is within the quarter unit, the step's end
+        // is the root.
+        const Extended curvature = step > 0 ? (slope - previousSlope) / (point.delta - previous.delta)
+                                            : 4.0_x * startCurvature * slope * slope;
+        if (4.0_x * fabs(curvature) * newton * newton / 2.0_x < quarter) {
+            tangent = -slope;
+            return Point{delta, 0.0_x};
+        }
+        previous = point;
+        previousSlope = slope;
     }
     return std::nullopt;
 }
