@@ -49,7 +49,8 @@ Extended Inside(FloatingPointScope& scope, Extended x, Extended a, Extended b, c
     try {
         const IncompleteBetaLogs logs =
             given ? *given : IncompleteBetaLogs{LnGamma(a + b), LnGamma(a), LnGamma(b), log(x), log(1.0_x - x)};
-        const Extended bt = exp(logs.lnGammaSum + a * logs.logX + b * logs.logOneMinusX - logs.lnGammaA - logs.lnGammaB);
+        const Extended bt =
+            exp(logs.lnGammaSum + a * logs.logX + b * logs.logOneMinusX - logs.lnGammaA - logs.lnGammaB);
         CheckFloatingPoint();
         if (x < (a + 1.0_x) / (a + b + 2.0_x)) return scope.Checked(bt * BetaContinuedFraction(x, a, b) / a);
         return scope.Checked(1.0_x - bt * BetaContinuedFraction(1.0_x - x, b, a) / b);

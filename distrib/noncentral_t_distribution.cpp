@@ -372,9 +372,11 @@ SeriesStartValues NoncentralTDistribution::StartOfSeries(Extended X) const {
     if (!known) {
         // The incomplete beta values share their ln Gammas and logarithms with the terms.
         const Extended lnGammaB = LnGamma(b);
-        const Extended lnGammaOddSum = LnGammaWithinScope(k + 0.5_x + b), lnGammaEvenSum = LnGammaWithinScope(k + 1.0_x + b);
+        const Extended lnGammaOddSum = LnGammaWithinScope(k + 0.5_x + b);
+        const Extended lnGammaEvenSum = LnGammaWithinScope(k + 1.0_x + b);
         const ScaledBetaTerms betaTerm(y);
-        terms.xodd0 = IncompleteBeta(y, k + 0.5_x, b, betaTerm.Logs(lnGammaOddSum, LnGammaWithinScope(k + 0.5_x), lnGammaB));
+        terms.xodd0 =
+            IncompleteBeta(y, k + 0.5_x, b, betaTerm.Logs(lnGammaOddSum, LnGammaWithinScope(k + 0.5_x), lnGammaB));
         terms.xeven0 = IncompleteBeta(y, k + 1.0_x, b, betaTerm.Logs(lnGammaEvenSum, terms.lnGammaOneUp, lnGammaB));
         terms.godd0 = betaTerm(lnGammaOddSum - terms.lnGammaHalfUp - lnGammaB, k + 0.5_x, b);
         terms.geven0 = betaTerm(lnGammaEvenSum - LnGammaWithinScope(k + 2.0_x) - lnGammaB, k + 1.0_x, b);

@@ -154,21 +154,22 @@ double NormalQuantile(Extended p) {
     return z;
 }
 
-// Where the p-quantile of U = Z - T S lies, by the Cornish-Fisher expansion from its first four cumulants,
-// S = chi_df / sqrt(df) taken exactly (its moments E S = sqrt(2 / df) Gamma((df + 1)/2) / Gamma(df / 2),
-// E S^2 = 1, E S^3 = (df + 1) / df E S, E S^4 = (df + 2) / df). Where S's skewness is mild (df above ten
-// or so, or |T| small) its root lies a thousand to a million times closer to delta* than StartingDelta's;
-// at df 1 to 5, within a few times as close. Newton's steps start here.
-Extended CumulantStartingDelta(Extended df, Extended T, Extended p) {
-    const double nu = static_cast<double>(df), t = static_cast<double>(T), zz = NormalQuantile(p);
-    const double m1 = sqrt(2.0 / nu) * exp(distrib::LnGammaInDouble((nu + 1.0) / 2.0) - distrib::LnGammaInDouble(nu / 2.0));
+// Where the p-quantile of U = Z - T S lies, z = Phi^-1(p), by the Cornish-Fisher expansion from its first
+// four cumulants, S = chi_df / sqrt(df) taken exactly: its moments are E S = sqrt(2 / df) Gamma((df + 1)/2)
+// / Gamma(df / 2), E S^2 = 1, E S^3 = (df + 1) / df E S and E S^4 = (df + 2) / df. Where S's skewness is
+// mild (df above ten or so, or |T| small) its root lies a thousand to a million times closer to delta*
+// than StartingDelta's; at df 1 to 5, within a few times as close. Newton's steps start here.
+Extended CumulantStartingDelta(Extended df, Extended T, double z) {
+    const double nu = static_cast<double>(df), t = static_cast<double>(T);
+    const double m1 =
+        sqrt(2.0 / nu) * exp(distrib::LnGammaInDouble((nu + 1.0) / 2.0) - distrib::LnGammaInDouble(nu / 2.0));
     const double m3 = m1 * (nu + 1.0) / nu, m4 = (nu + 2.0) / nu;
     const double varS = 1.0 - m1 * m1, thirdS = m3 - 3.0 * m1 + 2.0 * m1 * m1 * m1;
     const double fourthS = m4 - 4.0 * m3 * m1 - 3.0 + 12.0 * m1 * m1 - 6.0 * m1 * m1 * m1 * m1;
     const double k2 = 1.0 + t * t * varS, k3 = -t * t * t * thirdS, k4 = t * t * t * t * fourthS;
     const double g1 = k3 / (k2 * sqrt(k2)), g2 = k4 / (k2 * k2);
-    const double w = zz + (zz * zz - 1.0) * g1 / 6.0 + (zz * zz * zz - 3.0 * zz) * g2 / 24.0 -
-                     (2.0 * zz * zz * zz - 5.0 * zz) * g1 * g1 / 36.0;
+    const double w = z + (z * z - 1.0) * g1 / 6.0 + (z * z * z - 3.0 * z) * g2 / 24.0 -
+                     (2.0 * z * z * z - 5.0 * z) * g1 * g1 / 36.0;
     return -(-t * m1 + sqrt(k2) * w);
 }
 
@@ -258,14 +259,14 @@ void RootSearch::Narrow(Point& below, Point& above) {
 // step goes astray (a slope that is not negative, a step beyond the reach, g that stops shrinking), and
 // the bracket takes over.
 std::optional<RootSearch::Point> RootSearch::NewtonOnEstimate(Extended& tangent) {
-    Extended delta = CumulantStartingDelta(df_, T_, p_);
+    const double z = NormalQuantile(p_);
+    Extended delta = CumulantStartingDelta(df_, T_, z);
     if (!isfinite(delta)) {
         Extended spread = 1.0_x;
         delta = StartingDelta(df_, T_, ApproximateNormalQuantile(p_), spread);
     }
     delta = std::clamp(delta, -kReach, kReach);
     // Phi'' / Phi'^2 at p's deviate z: z / phi(z).
-    const double z = NormalQuantile(p_);
     const Extended startCurvature = fabs(z) * sqrt(2.0 * std::numbers::pi) * exp(z * z / 2.0);
     Point previous{};
     Extended previousSlope = 0.0_x;

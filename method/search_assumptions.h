@@ -28,7 +28,8 @@ inline const Extended kRobust = 64.0_x;
 
 // Modelled: the double-precision estimate follows F to about 5e-11 where F lies between 0.01 and 0.99, so
 // its root lies within half a noise unit of F's; Newton's steps on it stop within a quarter of a unit of
-// its root, and F is evaluated this many units either side to certify.
+// its root (at a point, or at the end of a step whose own error the curvature puts that close), and F is
+// evaluated this many units either side to certify.
 inline const Extended kCertificationOffset = 2.0_x;
 // Where Newton's steps go astray, the bracketing search on the estimate narrows to this share of a unit.
 inline const Extended kEstimateNarrowing = 1.0_x / 64.0_x;
