@@ -155,21 +155,28 @@ double NormalQuantile(Extended p) {
 }
 
 // Where the p-quantile of U = Z - T S lies, z = Phi^-1(p), by the Cornish-Fisher expansion from its first
-// four cumulants, S = chi_df / sqrt(df) taken exactly: its moments are E S = sqrt(2 / df) Gamma((df + 1)/2)
-// / Gamma(df / 2), E S^2 = 1, E S^3 = (df + 1) / df E S and E S^4 = (df + 2) / df. Where S's skewness is
-// mild (df above ten or so, or |T| small) its root lies a thousand to a million times closer to delta*
-// than StartingDelta's; at df 1 to 5, within a few times as close. Newton's steps start here.
+// five cumulants, S = chi_df / sqrt(df) taken exactly: its moments are E S = sqrt(2 / df) Gamma((df + 1)/2)
+// / Gamma(df / 2), E S^2 = 1, E S^3 = (df + 1) / df E S, E S^4 = (df + 2) / df and E S^5 = (df + 3) / df
+// E S^3. Where S's skewness is mild (df above ten or so, or |T| small) its root lies ten thousand to ten
+// million times closer to delta* than StartingDelta's; at df 1 to 5, within a few times as close. Newton's
+// steps start here.
 Extended CumulantStartingDelta(Extended df, Extended T, double z) {
     const double nu = static_cast<double>(df), t = static_cast<double>(T);
     const double m1 =
         sqrt(2.0 / nu) * exp(distrib::LnGammaInDouble((nu + 1.0) / 2.0) - distrib::LnGammaInDouble(nu / 2.0));
-    const double m3 = m1 * (nu + 1.0) / nu, m4 = (nu + 2.0) / nu;
-    const double varS = 1.0 - m1 * m1, thirdS = m3 - 3.0 * m1 + 2.0 * m1 * m1 * m1;
-    const double fourthS = m4 - 4.0 * m3 * m1 - 3.0 + 12.0 * m1 * m1 - 6.0 * m1 * m1 * m1 * m1;
-    const double k2 = 1.0 + t * t * varS, k3 = -t * t * t * thirdS, k4 = t * t * t * t * fourthS;
-    const double g1 = k3 / (k2 * sqrt(k2)), g2 = k4 / (k2 * k2);
-    const double w = z + (z * z - 1.0) * g1 / 6.0 + (z * z * z - 3.0 * z) * g2 / 24.0 -
-                     (2.0 * z * z * z - 5.0 * z) * g1 * g1 / 36.0;
+    const double m3 = m1 * (nu + 1.0) / nu, m4 = (nu + 2.0) / nu, m5 = m3 * (nu + 3.0) / nu;
+    // S's central moments, then its cumulants, then U's.
+    const double mu2 = 1.0 - m1 * m1, mu3 = m3 - 3.0 * m1 + 2.0 * m1 * m1 * m1;
+    const double mu4 = m4 - 4.0 * m3 * m1 + 6.0 * m1 * m1 - 3.0 * m1 * m1 * m1 * m1;
+    const double mu5 = m5 - 5.0 * m4 * m1 + 10.0 * m3 * m1 * m1 - 10.0 * m1 * m1 * m1 + 4.0 * m1 * m1 * m1 * m1 * m1;
+    const double t2 = t * t;
+    const double k2 = 1.0 + t2 * mu2, k3 = -t2 * t * mu3, k4 = t2 * t2 * (mu4 - 3.0 * mu2 * mu2);
+    const double k5 = -t2 * t2 * t * (mu5 - 10.0 * mu3 * mu2);
+    const double g1 = k3 / (k2 * sqrt(k2)), g2 = k4 / (k2 * k2), g3 = k5 / (k2 * k2 * sqrt(k2));
+    const double z2 = z * z, z3 = z2 * z, z4 = z2 * z2;
+    const double w = z + (z2 - 1.0) * g1 / 6.0 + (z3 - 3.0 * z) * g2 / 24.0 - (2.0 * z3 - 5.0 * z) * g1 * g1 / 36.0 +
+                     (z4 - 6.0 * z2 + 3.0) * g3 / 120.0 - (z4 - 5.0 * z2 + 2.0) * g1 * g2 / 24.0 +
+                     (12.0 * z4 - 53.0 * z2 + 17.0) * g1 * g1 * g1 / 324.0;
     return -(-t * m1 + sqrt(k2) * w);
 }
 
