@@ -157,9 +157,9 @@ double NormalQuantile(Extended p) {
 // Where the p-quantile of U = Z - T S lies, z = Phi^-1(p), by the Cornish-Fisher expansion from its first
 // five cumulants, S = chi_df / sqrt(df) taken exactly: its moments are E S = sqrt(2 / df) Gamma((df + 1)/2)
 // / Gamma(df / 2), E S^2 = 1, E S^3 = (df + 1) / df E S, E S^4 = (df + 2) / df and E S^5 = (df + 3) / df
-// E S^3. Where S's skewness is mild (df above ten or so, or |T| small) its root lies ten thousand to ten
-// million times closer to delta* than StartingDelta's; at df 1 to 5, within a few times as close. Newton's
-// steps start here.
+// E S^3. Where S's skewness is mild (df above ten or so, or |T| small) it lies 50 to 1e8 times closer to
+// delta* than StartingDelta's start (the closest in ordinary cases, the farthest for |T| in the hundreds);
+// at df 1 to 5, within a few times as close. Newton's steps start here.
 Extended CumulantStartingDelta(Extended df, Extended T, double z) {
     const double nu = static_cast<double>(df), t = static_cast<double>(T);
     const double m1 =
