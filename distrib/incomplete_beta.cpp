@@ -43,9 +43,12 @@ Extended BetaContinuedFraction(Extended x, Extended a, Extended b) {
 
 namespace {
 
-// I_x(a, b) for 0 < x < 1 within the caller's scope, from the given logarithms or, without them, from
-// its own; any error on the way (overflow, invalid operation, division by zero) gives the result 1.
-Extended Inside(FloatingPointScope& scope, Extended x, Extended a, Extended b, const IncompleteBetaLogs* given) {
+// I_x(a, b) from the given logarithms or, without them, from its own; any error on the way (overflow,
+// invalid operation, division by zero) gives the result 1.
+Extended IncompleteBetaFrom(Extended x, Extended a, Extended b, const IncompleteBetaLogs* given) {
+    FloatingPointScope scope;
+    if (!(x > 0.0_x)) return scope.Checked(0.0_x);
+    if (x >= 1.0_x) return 1.0_x;
     try {
         const IncompleteBetaLogs logs =
             given ? *given : IncompleteBetaLogs{LnGamma(a + b), LnGamma(a), LnGamma(b), log(x), log(1.0_x - x)};
@@ -62,18 +65,10 @@ Extended Inside(FloatingPointScope& scope, Extended x, Extended a, Extended b, c
 
 }  // namespace
 
-Extended IncompleteBeta(Extended x, Extended a, Extended b) {
-    FloatingPointScope scope;
-    if (!(x > 0.0_x)) return scope.Checked(0.0_x);
-    if (x >= 1.0_x) return 1.0_x;
-    return Inside(scope, x, a, b, nullptr);
-}
+Extended IncompleteBeta(Extended x, Extended a, Extended b) { return IncompleteBetaFrom(x, a, b, nullptr); }
 
 Extended IncompleteBeta(Extended x, Extended a, Extended b, const IncompleteBetaLogs& logs) {
-    FloatingPointScope scope;
-    if (!(x > 0.0_x)) return scope.Checked(0.0_x);
-    if (x >= 1.0_x) return 1.0_x;
-    return Inside(scope, x, a, b, &logs);
+    return IncompleteBetaFrom(x, a, b, &logs);
 }
 
 }  // namespace distrib

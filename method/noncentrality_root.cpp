@@ -355,19 +355,19 @@ std::optional<NoncentralityRoot> RootSearch::Run() {
 // evaluations about it; none when the estimate finds no root in reach or the library disagrees.
 std::optional<NoncentralityRoot> RootSearch::RunOnEstimate() {
     estimating_ = true;
-    Extended estimate = 0.0_x, tangent = 0.0_x;
-    std::optional<Extended> slope;
-    if (const std::optional<Point> root = NewtonOnEstimate(tangent)) {
+    Extended estimate = 0.0_x, newtonTangent = 0.0_x;
+    std::optional<Extended> tangent;  // |g'| at Newton's root; the bracket's root has secants only
+    if (const std::optional<Point> root = NewtonOnEstimate(newtonTangent)) {
         estimate = root->delta;
-        slope = LocalSlope(estimate, noise_.DistributionFunction(estimate), tangent);
+        tangent = newtonTangent;
     } else {
         Point below{}, above{};
         if (!Bracket(below, above)) return std::nullopt;
         Narrow(below, above);
         estimate = (below.delta + above.delta) / 2.0_x;
-        slope = LocalSlope(estimate, noise_.DistributionFunction(estimate));
     }
     const Extended noise = noise_.DistributionFunction(estimate);
+    const std::optional<Extended> slope = LocalSlope(estimate, noise, tangent);
     if (!slope || !(*slope > 0.0_x)) return std::nullopt;
     estimating_ = false;
     const Extended offset = kCertificationOffset * noise / *slope;

@@ -28,11 +28,11 @@ struct NoncentralityRoot {
 // The largest |delta| the distribution function accepts lies just below 65536 (delta^2 / 2 <= 2^31 - 1).
 inline const Extended kReach = 65535.0_x;
 
-// Finds delta* in [-kReach, kReach] by a safeguarded secant iteration started from a normal approximation
-// to the noncentral t, first on a double-precision estimate of F whose root the signs of the library's F at
-// two points then bracket, else on the library's F throughout; none when an evaluation of the library's
-// F raised an error or the iteration did not settle. The distribution's parameters are changed; its df
-// must be df.
+// Finds delta* in [-kReach, kReach], first by Newton's steps on a double-precision estimate of F from a
+// Cornish-Fisher start, whose root the signs of the library's F at two points then bracket, else by a
+// safeguarded secant iteration started from a normal approximation, on the estimate or on the library's F
+// throughout; none when an evaluation of the library's F raised an error or the iteration did not
+// settle. The distribution's parameters are changed; its df must be df.
 std::optional<NoncentralityRoot> FindNoncentralityRoot(distrib::NoncentralTDistribution& distribution, Extended df,
                                                        Extended T, Extended p);
 
