@@ -8,23 +8,33 @@
 // bits; each step's roundings are counted in method/series_in_double.cpp.
 #pragma once
 
+#include "method/double_pair.h"
+
 namespace brindle::double_series {
+
+// The odd and even lanes of a step: the weights {p_j, q_j}, the beta values {I_y(j + 1/2, b), I_y(j + 1, b)}
+// and their increments. Both lanes of a step are the operations the scalar recurrences make, one
+// instruction for the two.
 
 // The reciprocals an upward step at j takes: 1/j, 1/(j + 1/2), 1/(j + 1). The last is the next step's first.
 class UpwardQuotients {
 public:
-    void Start(double j) { byNext_ = 1.0 / j; }
+    void Start(double j) { beta_ = MakePair(0.0, 1.0 / j); }
     void Step(double j) {
-        byThis_ = byNext_;
-        byHalf_ = 1.0 / (j + 0.5);
-        byNext_ = 1.0 / (j + 1.0);
+        const DoublePair last = beta_;
+        beta_ = 1.0 / (j + MakePair(0.5, 1.0));
+        weights_ = SecondThenFirst(last, beta_);
     }
-    double byThis() const { return byThis_; }
-    double byHalf() const { return byHalf_; }
-    double byNext() const { return byNext_; }
+    // {1/j, 1/(j + 1/2)}: the weights' quotients.
+    DoublePair weights() const { return weights_; }
+    // {1/(j + 1/2), 1/(j + 1)}: the beta increments'.
+    DoublePair beta() const { return beta_; }
+    double byThis() const { return weights_[0]; }
+    double byHalf() const { return beta_[0]; }
+    double byNext() const { return beta_[1]; }
 
 private:
-    double byThis_ = 0.0, byHalf_ = 0.0, byNext_ = 0.0;
+    DoublePair weights_ = MakePair(0.0, 0.0), beta_ = MakePair(0.0, 0.0);
 };
 
 // The halved Poisson weights p_j, q_j from those at k, and the weight still outstanding by subtraction from
@@ -34,23 +44,19 @@ template <bool Compensated>
 class Weights {
 public:
     Weights(double p0, double q0, double lambda)
-        : p0_(p0), q0_(q0), p_(p0), q_(q0), lambda_(lambda), byLambda_(1.0 / lambda), s_(0.5 - p0) {}
+        : start_(MakePair(p0, q0)), w_(start_), lambda_(lambda), byLambda_(1.0 / lambda), s_(0.5 - p0) {}
     void Down(double jj) {
-        p_ *= (jj + 1.0) * byLambda_;
-        q_ *= (jj + 1.5) * byLambda_;
-        Take(p_);
+        w_ *= (jj + MakePair(1.0, 1.5)) * byLambda_;
+        Take(w_[0]);
     }
-    void TurnUp() {
-        p_ = p0_;
-        q_ = q0_;
-    }
+    void TurnUp() { w_ = start_; }
     void Up(const UpwardQuotients& by) {
-        p_ *= lambda_ * by.byThis();
-        q_ *= lambda_ * by.byHalf();
-        Take(p_);
+        w_ *= lambda_ * by.weights();
+        Take(w_[0]);
     }
-    double p() const { return p_; }
-    double q() const { return q_; }
+    DoublePair pq() const { return w_; }
+    double p() const { return w_[0]; }
+    double q() const { return w_[1]; }
     double lambda() const { return lambda_; }
     double Outstanding() const { return s_ + sError_; }
 
@@ -66,7 +72,8 @@ private:
         sError_ += (s_ - (difference - back)) + (-p - back);
         s_ = difference;
     }
-    double p0_, q0_, p_, q_, lambda_, byLambda_, s_, sError_ = 0.0;
+    DoublePair start_, w_;
+    double lambda_, byLambda_, s_, sError_ = 0.0;
 };
 
 // The odd and even incomplete beta values I_y(j + 1/2, b), I_y(j + 1, b) and their increments from those
@@ -74,42 +81,43 @@ private:
 class BetaTerms {
 public:
     BetaTerms(double y, double b, double sigma, double xodd0, double xeven0, double godd0, double geven0)
-        : y_(y), b_(b), sigma_(sigma), xodd0_(xodd0), xeven0_(xeven0), godd0_(godd0), geven0_(geven0) {
+        : y_(y), b_(b), sigma_(sigma), x0_(MakePair(xodd0, xeven0)), g0_(MakePair(godd0, geven0)) {
         TurnUp();
     }
     void TurnUp() {
-        xodd_ = xodd0_;
-        xeven_ = xeven0_;
-        godd_ = godd0_;
-        geven_ = geven0_;
+        x_ = x0_;
+        g_ = g0_;
     }
     template <typename Weights>
     double Down(double jj, const Weights& weights) {
-        if (y_ > 0.0) {
-            godd_ *= (jj + 1.5) / ((jj + 0.5 + b_) * y_);
-            geven_ *= (jj + 2.0) / ((jj + 1.0 + b_) * y_);
-        }
-        xodd_ += godd_;
-        xeven_ += geven_;
-        return sigma_ * weights.p() * xodd_ + weights.q() * xeven_;
+        if (y_ > 0.0) g_ *= (jj + MakePair(1.5, 2.0)) / ((jj + MakePair(0.5, 1.0) + b_) * y_);
+        x_ += g_;
+        return Term(weights);
     }
     template <typename Weights>
     double Up(double j, const UpwardQuotients& by, const Weights& weights) {
-        xodd_ -= godd_;
-        xeven_ -= geven_;
-        const double term = sigma_ * weights.p() * xodd_ + weights.q() * xeven_;
-        godd_ *= y_ * (j - 0.5 + b_) * by.byHalf();
-        geven_ *= y_ * (j + b_) * by.byNext();
+        x_ -= g_;
+        const double term = Term(weights);
+        g_ *= y_ * (j + MakePair(-0.5, 0.0) + b_) * by.beta();
         return term;
     }
     // The odd beta value the next step starts from, x - g.
-    double NextOdd() const { return xodd_ - godd_; }
+    double NextOdd() const { return x_[0] - g_[0]; }
     // The even beta value of the last step's term.
-    double Even() const { return xeven_; }
+    double Even() const { return x_[1]; }
+    // The even part of the last step's term, q_j I_y(j + 1, b).
+    double EvenPart() const { return parts_[1]; }
 
 private:
-    double y_, b_, sigma_, xodd0_, xeven0_, godd0_, geven0_;
-    double xodd_ = 0.0, xeven_ = 0.0, godd_ = 0.0, geven_ = 0.0;
+    // sigma p x + q x' (sigma is +-1, so sigma (p x) is (sigma p) x to the bit).
+    template <typename Weights>
+    double Term(const Weights& weights) {
+        parts_ = weights.pq() * x_;
+        return sigma_ * parts_[0] + parts_[1];
+    }
+    double y_, b_, sigma_;
+    DoublePair x0_, g0_;
+    DoublePair x_ = MakePair(0.0, 0.0), g_ = MakePair(0.0, 0.0), parts_ = MakePair(0.0, 0.0);
 };
 
 }  // namespace brindle::double_series

@@ -95,7 +95,7 @@ struct SweepSums {
         const double term = terms.Down(jj, weights);
         result += term;
         moment += (jj - lambda) * term;
-        even += weights.q() * terms.Even();
+        even += terms.EvenPart();
     }
     weights.TurnUp();
     terms.TurnUp();
@@ -108,7 +108,7 @@ struct SweepSums {
         const double term = terms.Up(j, by, weights);
         result += term;
         moment += (j - lambda) * term;
-        even += weights.q() * terms.Even();
+        even += terms.EvenPart();
         // min(s, p lambda / (j + 1 - lambda)) (x - g) below the tolerance, without the quotient.
         const double r = terms.NextOdd();
         if (!(weights.Outstanding() * r >= kSeriesTolerance)) break;
