@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <span>
 
 #include "casework/cell_text.h"
 #include "casework/result_cells.h"
@@ -20,10 +21,6 @@ constexpr const char* kInputColumns[kInputCount] = {"mean_x", "sd_x", "mean_y", 
 // Room for the cells after the inputs: the limits, the source, and the results of any analysis (the
 // multiple one's grow with its predictors, and take more room when they need it).
 constexpr std::size_t kLargestResultCount = 24;
-
-// The shortest text that reads back as the same double (0.8, not 0.80000000000000004), as in JSON, with the
-// dialect's decimal mark.
-std::string CsvNumber(double value, const CsvDialect& dialect) { return CsvNumberText(ShortestDecimal(value), dialect); }
 
 // A result column: its name, and its value in an analysis.
 struct ResultColumn {
@@ -66,7 +63,7 @@ void AppendColumns(std::vector<ResultField>& fields, const ResultColumn (&column
 // The columns before the results, which every table shares: the carried ones, the id, the inputs, the limits.
 std::vector<Cell> LeadingCells(const std::vector<std::string>& carriedNames, const std::vector<std::string>& carried,
                                bool hasId, const std::string& id, const std::vector<std::string>& inputNames,
-                               const std::vector<std::string>& inputs, const std::vector<std::optional<double>>& values,
+                               std::span<const std::string> inputs, std::span<const std::optional<double>> values,
                                const std::string& limits, const std::optional<std::string>& source) {
     std::vector<Cell> cells;
     cells.reserve(carriedNames.size() + inputNames.size() + kLargestResultCount);
@@ -105,13 +102,14 @@ std::string CsvHeaderOf(const std::vector<Cell>& cells, const CsvDialect& dialec
 
 std::string CsvRowOf(const std::vector<Cell>& cells, const std::string& error, const CsvDialect& dialect) {
     std::string line;
+    line.reserve(32 * cells.size());
     for (const Cell& cell : cells) {
         switch (cell.kind) {
             case Cell::Kind::Text:
             case Cell::Kind::Note:
-            case Cell::Kind::Input: line += CsvField(cell.text); break;
-            case Cell::Kind::Result:
-                if (cell.value) line += CsvNumber(*cell.value, dialect);
+            case Cell::Kind::Input: AppendCsvField(line, cell.text); break;
+            case Cell::Kind::Result:  // the shortest text that reads back as the same double, as in JSON
+                if (cell.value) AppendCsvNumber(line, *cell.value, dialect);
                 break;
             case Cell::Kind::Count:
                 if (cell.count) line += std::to_string(*cell.count);
@@ -119,13 +117,13 @@ std::string CsvRowOf(const std::vector<Cell>& cells, const std::string& error, c
         }
         line += dialect.separator;
     }
-    return line + CsvField(error);
+    AppendCsvField(line, error);
+    return line;
 }
 
 std::vector<std::string> NamesOfInputs(Variant variant) {
     std::vector<std::string> names;
-    for (int k = 1; k <= kInputCount; ++k) names.push_back(kInputColumns[k - 1]);
-    if (variant == Variant::TValue) names[4] = "t";
+    for (int k = 1; k <= kInputCount; ++k) names.push_back(InputColumnName(variant, k));
     return names;
 }
 
@@ -141,8 +139,7 @@ const std::vector<std::string>& InputNames(Variant variant) {
 std::vector<Cell> Cells(const TableLayout& layout, const ResultRow& row) {
     std::vector<Cell> cells =
         LeadingCells(layout.carriedNames, row.carried, layout.hasId, row.id, InputNames(layout.variant),
-                     std::vector<std::string>(row.texts.begin(), row.texts.end()),
-                     std::vector<std::optional<double>>(row.values.begin(), row.values.end()), row.limits,
+                     row.texts, row.values, row.limits,
                      layout.source);
     AppendResults(cells, ResultFields(row.analysis ? &*row.analysis : nullptr));
     return cells;

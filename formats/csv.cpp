@@ -1,5 +1,7 @@
 #include "formats/csv.h"
 
+#include "formats/decimal_text.h"
+
 namespace brindle {
 
 namespace {
@@ -88,22 +90,32 @@ bool CsvReader::Next(CsvRecord& record) {
 }
 
 std::string CsvField(const std::string& text) {
-    // Either separator is quoted, whichever the dialect, so that a reader that tells the dialect from the
-    // header line counts only the separators.
-    if (text.find_first_of("\"\r\n,;") == std::string::npos) return text;
-    std::string quoted = "\"";
-    for (const char c : text) {
-        if (c == '"') quoted += '"';
-        quoted += c;
-    }
-    return quoted + '"';
+    std::string field;
+    AppendCsvField(field, text);
+    return field;
 }
 
-std::string CsvNumberText(std::string text, const CsvDialect& dialect) {
+void AppendCsvField(std::string& line, std::string_view text) {
+    // Either separator is quoted, whichever the dialect, so that a reader that tells the dialect from the
+    // header line counts only the separators.
+    if (text.find_first_of("\"\r\n,;") == std::string_view::npos) {
+        line += text;
+        return;
+    }
+    line += '"';
+    for (const char c : text) {
+        if (c == '"') line += '"';
+        line += c;
+    }
+    line += '"';
+}
+
+void AppendCsvNumber(std::string& line, double value, const CsvDialect& dialect) {
+    const std::size_t start = line.size();
+    AppendShortestDecimal(line, value);
     if (dialect.decimalMark != '.')
-        for (char& c : text)
-            if (c == '.') c = dialect.decimalMark;
-    return text;
+        for (std::size_t i = start; i < line.size(); ++i)
+            if (line[i] == '.') line[i] = dialect.decimalMark;
 }
 
 }  // namespace brindle

@@ -5,6 +5,7 @@
 
 #include <istream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace brindle {
@@ -52,8 +53,11 @@ private:
 // The field as CSV writes it: quoted, with its quotes doubled, when it holds a comma, a semicolon, a quote
 // or a line break.
 std::string CsvField(const std::string& text);
+// The same appended to `line`.
+void AppendCsvField(std::string& line, std::string_view text);
 
-// A number's text in the dialect: its point written as the dialect's decimal mark.
-std::string CsvNumberText(std::string text, const CsvDialect& dialect);
+// The number's shortest text (ShortestDecimal) appended to `line`, its point written as the dialect's
+// decimal mark.
+void AppendCsvNumber(std::string& line, double value, const CsvDialect& dialect);
 
 }  // namespace brindle

@@ -125,9 +125,15 @@ std::optional<double> ReadDecimal(std::string_view text) {
 #if defined(__cpp_lib_to_chars)
 
 std::string ShortestDecimal(double value) {
+    std::string text;
+    AppendShortestDecimal(text, value);
+    return text;
+}
+
+void AppendShortestDecimal(std::string& text, double value) {
     char buffer[64];
     const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
-    return std::string(buffer, end);
+    text.append(buffer, end);
 }
 
 std::string ShortestPlainDecimal(double value) {
@@ -146,6 +152,8 @@ std::optional<double> ReadDecimal(std::string_view text) {
 #else
 
 std::string ShortestDecimal(double value) { return portable::ShortestDecimal(value); }
+
+void AppendShortestDecimal(std::string& text, double value) { text += portable::ShortestDecimal(value); }
 
 std::string ShortestPlainDecimal(double value) { return portable::ShortestPlainDecimal(value); }
 

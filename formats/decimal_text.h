@@ -12,6 +12,8 @@ namespace brindle {
 
 // std::to_chars(value): "0.8", "1e+21", "-0", "inf".
 std::string ShortestDecimal(double value);
+// The same text appended to `text`, without a string of its own.
+void AppendShortestDecimal(std::string& text, double value);
 
 // std::to_chars(value, std::chars_format::fixed): the fewest digits without an exponent that read back as
 // the same double ("100000", "0.00001"); a whole number beyond 2^53 has the digits of its exact value.
