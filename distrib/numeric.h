@@ -2,8 +2,10 @@
 // precision; invalid operations, divisions by zero and overflows raise the errors of floating_point.h.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <limits>
+#include <type_traits>
 
 #include "distrib/argument_error.h"
 
@@ -32,6 +34,15 @@ Extended RealPower(Extended base, Extended exponent);
 
 // The largest 32-bit integer not above X (the truncation taken modulo 2^32).
 std::int32_t FloorToInteger(Extended x);
+
+// X rounded to the nearest integer, halves to even (the rounding mode is to nearest): nearbyint's value. For
+// the built-in types through rint, which gives the same value without saving and restoring the
+// floating-point environment as nearbyint does (it may raise inexact, which nothing checks).
+template <typename Real>
+Real NearestInteger(Real x) {
+    if constexpr (std::is_floating_point_v<Real>) return std::rint(x);
+    else return nearbyint(x);
+}
 
 // ln Gamma(X) for X > 0 by the six-term Lanczos series; absolute error about 2e-10.
 Extended LnGamma(Extended x);

@@ -141,7 +141,7 @@ NoncentralTEstimate::ValueAndSlope NoncentralTEstimate::Sum(double t, double df,
     const Wide dW = d, lambdaW = dW * dW / Wide(2), tW = t, dfW = df, bW = dfW / Wide(2);
     const Wide yW = tW * tW / (dfW + tW * tW), oneMinusYW = dfW / (dfW + tW * tW);
     const int kLow = std::max(0, static_cast<int>(floor(lambdaW - Wide(8) * sqrt(lambdaW))));
-    const int k = std::max(kLow, static_cast<int>(nearbyint(lambdaW)));
+    const int k = std::max(kLow, static_cast<int>(distrib::NearestInteger(lambdaW)));
     const Wide kW = k;
     const double y = static_cast<double>(yW), b = df / 2.0;
 

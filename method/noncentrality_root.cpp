@@ -84,7 +84,7 @@ private:
     distrib::NoncentralTDistribution& distribution_;
     Extended df_, T_, p_;
     NoiseAtArgument noise_;
-    std::array<Point, kEvaluationCap> points_{};
+    std::array<Point, kEvaluationCap> points_;  // the first count_ of them
     int count_ = 0;
     bool estimating_ = false;  // evaluating the double-precision estimate instead of the library's F
     NoncentralTEstimate estimate_;
