@@ -25,8 +25,10 @@ inline DoublePair operator+(DoublePair a, DoublePair b) { return MakePair(a[0] +
 inline DoublePair operator-(DoublePair a, DoublePair b) { return MakePair(a[0] - b[0], a[1] - b[1]); }
 inline DoublePair operator*(DoublePair a, DoublePair b) { return MakePair(a[0] * b[0], a[1] * b[1]); }
 inline DoublePair operator/(DoublePair a, DoublePair b) { return MakePair(a[0] / b[0], a[1] / b[1]); }
+inline DoublePair operator-(DoublePair a) { return MakePair(-a[0], -a[1]); }
 inline DoublePair operator+(DoublePair a, double b) { return MakePair(a[0] + b, a[1] + b); }
 inline DoublePair operator+(double a, DoublePair b) { return MakePair(a + b[0], a + b[1]); }
+inline DoublePair operator-(double a, DoublePair b) { return MakePair(a - b[0], a - b[1]); }
 inline DoublePair operator*(DoublePair a, double b) { return MakePair(a[0] * b, a[1] * b); }
 inline DoublePair operator*(double a, DoublePair b) { return MakePair(a * b[0], a * b[1]); }
 inline DoublePair operator/(double a, DoublePair b) { return MakePair(a / b[0], a / b[1]); }

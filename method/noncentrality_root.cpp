@@ -75,6 +75,7 @@ private:
     std::optional<NoncentralityRoot> Guarded(const Point& below, const Point& above, Extended slope);
     Point Evaluate(Extended delta);
     int LibrarySign(Extended delta);
+    bool Straddles(Extended low, Extended high);
     Extended Noise(Extended delta) const;
     bool Bracket(Point& below, Point& above);
     void Narrow(Point& below, Point& above);
@@ -121,6 +122,32 @@ int RootSearch::LibrarySign(Extended delta) {
         if (const int side = CertainSide(*F, p_, 0.0_x); side != 0) return side;
     const Point point = Evaluate(delta);
     return (point.g > 0.0_x) - (point.g < 0.0_x);
+}
+
+// Whether the library's g is positive at low and negative at high, the first decided before the second is
+// looked at, as two LibrarySigns would decide them; the two series, which start at one index where low
+// and high are close, summed together in double. Should forming high's starting values raise an error,
+// it is raised where LibrarySign(high) would raise it, after low's sign.
+bool RootSearch::Straddles(Extended low, Extended high) {
+    distribution_.SetParameters(df_, low, 0.0_x);
+    const std::optional<distrib::SeriesStartValues> lowSeries = distribution_.SeriesAt(T_);
+    std::optional<distrib::SeriesStartValues> highSeries;
+    if (lowSeries) {
+        distribution_.SetParameters(df_, high, 0.0_x);
+        try {
+            highSeries = distribution_.SeriesAt(T_);
+        } catch (const std::exception&) {
+        }
+    }
+    if (!lowSeries || !highSeries) return LibrarySign(low) > 0 && LibrarySign(high) < 0;
+    const std::array<std::optional<BoundedValue>, 2> F = SumSeriesInDouble(*lowSeries, *highSeries);
+    const auto sign = [&](const std::optional<BoundedValue>& bounded, Extended delta) {
+        if (bounded)
+            if (const int side = CertainSide(*bounded, p_, 0.0_x); side != 0) return side;
+        const Point point = Evaluate(delta);
+        return (point.g > 0.0_x) - (point.g < 0.0_x);
+    };
+    return sign(F[0], low) > 0 && sign(F[1], high) < 0;
 }
 
 Extended RootSearch::Noise(Extended delta) const {
@@ -372,8 +399,7 @@ std::optional<NoncentralityRoot> RootSearch::RunOnEstimate() {
     estimating_ = false;
     const Extended offset = kCertificationOffset * noise / *slope;
     const Extended low = estimate - offset, high = estimate + offset;
-    if (LibrarySign(low) <= 0) return std::nullopt;
-    if (LibrarySign(high) >= 0) return std::nullopt;
+    if (!Straddles(low, high)) return std::nullopt;
     return Guarded({low, 0.0_x}, {high, 0.0_x}, *slope);
 }
 

@@ -25,11 +25,13 @@
 // between, where either could have stopped, go into the bound in absolute value.
 #include "method/series_in_double.h"
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 
 #include "distrib/numeric.h"
+#include "method/double_pair.h"
 #include "method/double_series.h"
 
 namespace brindle {
@@ -50,10 +52,17 @@ const double kToleranceSlack = 1e-26;  // and the comparisons' own roundings
 
 bool Representable(double value) { return value == 0.0 || (std::isfinite(value) && fabs(value) >= kSmallestStart); }
 
+// What two series of one argument share when they start at one index: the argument's beta values and
+// the indices.
 struct Start {
     double y, b, sigma, k;
     std::int32_t kStart, kLow;
     double xodd0, xeven0, godd0, geven0;
+};
+
+// What is each series' own: its delta's lambda and starting weights, and its first term.
+struct Own {
+    double lambda, p0, q0, first;
 };
 
 // The roundings of s by subtraction after n steps, in units of the unit roundoff: at most 1/2 at each
@@ -64,40 +73,67 @@ double SubtractionErrors(double n) {
     return 0.51 * n;
 }
 
-// The sweeps of the library's distribution function, the upward one continued until the library has
-// certainly stopped, with the rounding counts of the analysis above kept along the way in units of the
-// unit roundoff. Out of line for the reason the library's sweeps are.
+// s - p in both lanes; Compensated, by Knuth's TwoSum, the rounded difference and its exact error kept.
 template <bool Compensated>
-[[gnu::noinline]] std::optional<BoundedValue> SumSweeps(const Start& start, double first, double p0, double q0,
-                                                        double lambda) {
-    double_series::Weights<Compensated> weights(p0, q0, lambda);
-    double_series::BetaTerms terms(start.y, start.b, start.sigma, start.xodd0, start.xeven0, start.godd0,
-                                   start.geven0);
-    double result = first;
+void Take(DoublePair& s, DoublePair& sError, DoublePair p) {
+    if constexpr (!Compensated) {
+        s -= p;
+        return;
+    }
+    const DoublePair difference = s - p;
+    const DoublePair back = difference - s;
+    sError += (s - (difference - back)) + (-p - back);
+    s = difference;
+}
+
+DoublePair Abs(DoublePair v) { return MakePair(fabs(v[0]), fabs(v[1])); }
+
+// The sweeps of the library's distribution function for two series at once, one in each lane (two deltas
+// of one argument, whose series start at one index: the beta values and their increments are the same,
+// and are stepped once for both), the upward one continued until the library has certainly stopped each,
+// with the rounding counts of the analysis above kept along the way in units of the unit roundoff. Each
+// lane takes the operations a sweep of its series alone would, so its value and bound are that sweep's.
+// The recurrences are those of method/double_series.h. Out of line for the reason the library's sweeps
+// are.
+template <bool Compensated>
+[[gnu::noinline]] std::array<std::optional<BoundedValue>, 2> SumSweeps(const Start& start, const Own (&own)[2]) {
+    const DoublePair lambda = MakePair(own[0].lambda, own[1].lambda), byLambda = 1.0 / lambda;
+    const DoublePair p0 = MakePair(own[0].p0, own[1].p0), q0 = MakePair(own[0].q0, own[1].q0);
+    const double sigma = start.sigma, y = start.y, b = start.b;
+    // The weights p_j and q_j of each lane, the outstanding weight by subtraction from 1/2; the odd and
+    // even beta values and increments, {odd, even}, shared.
+    DoublePair p = p0, q = q0, s = 0.5 - p0, sError = MakePair(0.0, 0.0);
+    const DoublePair x0 = MakePair(start.xodd0, start.xeven0), g0 = MakePair(start.godd0, start.geven0);
+    DoublePair x = x0, g = g0;
+    DoublePair result = MakePair(own[0].first, own[1].first);
     // Sums of (p + q) m and of |running sum|: the terms' errors are at most 12 of the one and 6 more, the
     // weights' errors in s at most 4 of it and 1/2 more.
-    double weightedSteps = 0.0, sumErrors = 0.0;
+    DoublePair weightedSteps = MakePair(0.0, 0.0), sumErrors = MakePair(0.0, 0.0);
     double m = 0.0;
     for (std::int32_t j = start.kStart - 1; j >= start.kLow; --j) {
         const double jj = j;
         m += 1.0;
-        weights.Down(jj);
-        result += terms.Down(jj, weights);
-        weightedSteps += (weights.p() + weights.q()) * m;
-        sumErrors += fabs(result);
+        p *= (jj + 1.0) * byLambda;
+        q *= (jj + 1.5) * byLambda;
+        Take<Compensated>(s, sError, p);
+        if (y > 0.0) g *= (jj + MakePair(1.5, 2.0)) / ((jj + MakePair(0.5, 1.0) + b) * y);
+        x += g;
+        result += sigma * p * x[0] + q * x[1];
+        weightedSteps += (p + q) * m;
+        sumErrors += Abs(result);
     }
-    weights.TurnUp();
-    terms.TurnUp();
+    p = p0;
+    q = q0;
+    x = x0;
+    g = g0;
     const double downSteps = m;
-    const double cap = start.k + 16.0 * sqrt(lambda) + 1000.0;
+    const DoublePair cap = start.k + 16.0 * MakePair(sqrt(own[0].lambda), sqrt(own[1].lambda)) + 1000.0;
     // Of s, apart from the weights and its subtractions: its first subtraction and p0's rounding; the
     // library's subtractions (in extended precision) add half a unit of their own at each step.
-    const double startErrors = fabs(0.5 - p0) + p0;
+    const DoublePair startErrors = Abs(0.5 - p0) + p0;
     // The odd beta value and its next increment: |x| <= 1 for each of its sums and (7 m + 1) for each of
     // the increments, which sum to at most 1, and its start.
     const double oddStart = fabs(start.xodd0) + fabs(start.godd0) + 1.01;
-    double undecided = 0.0;  // the terms the library may or may not have added
-    bool libraryMayHaveStopped = false;
     // The library's criterion is min(A, G), A = s r and G = p lambda r / beyond, r = x - g, beyond =
     // j + 1 - lambda (at least 3/2, so the geometric bound always applies upward); it has gone on where both
     // clear the tolerance by their possible differences from the library's and has stopped where either
@@ -110,75 +146,147 @@ template <bool Compensated>
     // themselves, each criterion is compared with the tolerance plus the largest its difference can be at
     // any step (the number of steps at the cap, s at most 1/2, |r| at most 1): where both clear that, the
     // library has certainly gone on.
-    const double stepCap = cap - start.k, mostSteps = downSteps + stepCap;
-    const double largestOddErrors = kRoundoff * (oddStart + 8.1 * stepCap);
-    const double largestGeometricRelative = kRoundoff * (4.0 * stepCap + 9.0 + 1.34 * lambda);
-    const double largestSErrors =
-        kRoundoff * (startErrors + 4.0 * (weightedSteps + 1.01 * stepCap) + 0.51 + SubtractionErrors<Compensated>(mostSteps)) +
-        kLibraryRoundoff * 0.51 * mostSteps;
-    const double clearA =
+    const DoublePair stepCap = cap - start.k, mostSteps = downSteps + stepCap;
+    const DoublePair largestOddErrors = kRoundoff * (oddStart + 8.1 * stepCap);
+    const DoublePair largestGeometricRelative = kRoundoff * (4.0 * stepCap + 9.0 + 1.34 * lambda);
+    DoublePair largestSErrors = MakePair(0.0, 0.0);
+    for (int lane = 0; lane < 2; ++lane)
+        largestSErrors[lane] = kRoundoff * (startErrors[lane] + 4.0 * (weightedSteps[lane] + 1.01 * stepCap[lane]) + 0.51 +
+                                            SubtractionErrors<Compensated>(mostSteps[lane])) +
+                               kLibraryRoundoff * 0.51 * mostSteps[lane];
+    const DoublePair clearA =
         (kTolerance + 2.0 * (1.01 * largestSErrors + 0.51 * largestOddErrors) + kToleranceSlack) / (1.0 - 2.0 * kRoundoff);
-    const double geometricShare = 1.0 - 2.0 * largestGeometricRelative;
-    double_series::UpwardQuotients by;
-    by.Start(start.k + 1.0);
-    m = 0.0;
-    for (double j = start.k + 1.0;; j += 1.0) {
-        if (!(j <= cap)) return std::nullopt;
-        m += 1.0;
-        by.Step(j);
-        weights.Up(by);
-        const double term = terms.Up(j, by, weights);
-        if (libraryMayHaveStopped) undecided += fabs(term);
-        else result += term;
-        weightedSteps += (weights.p() + weights.q()) * m;
-        sumErrors += fabs(result);
-        const double s = weights.Outstanding(), r = terms.NextOdd(), a = s * r;
-        const double beyond = j + 1.0 - lambda, pLambda = weights.p() * lambda;
-        const double g = pLambda * r;  // G times beyond
-        // G - dG >= tol for every dG the sweep can have: G (1 - 2 dGeometric) - 2 (G / r) |dr| >= tol.
-        if (a >= clearA && r > 0.0 &&
-            g * (r * geometricShare - 2.0 * largestOddErrors) >= (kTolerance + kToleranceSlack) * beyond * r)
-            continue;
+    const DoublePair geometricShare = 1.0 - 2.0 * largestGeometricRelative;
+    // A lane's terms go to `undecided` once the library may have stopped its series (1 in mayHaveStopped),
+    // to the sum before: the terms the library may or may not have added.
+    DoublePair undecided = MakePair(0.0, 0.0), mayHaveStopped = MakePair(0.0, 0.0);
+    std::array<std::optional<BoundedValue>, 2> sums;
+    bool done0 = false, done1 = false;
+    const auto finish = [&sums](int lane, double value, double steps, double errors, double undecidedTerms) {
+        const double termErrors = 12.0 * steps + 6.0;
+        const double bound = 2.0 * kRoundoff * (termErrors + errors + 3.0) + 1.01 * undecidedTerms;
+        if (std::isfinite(value) && std::isfinite(bound)) sums[lane] = BoundedValue{value, bound};
+    };
+    // Where a lane's quick test leaves it open: the differences themselves. Done for a lane that has
+    // stopped (or has no bound); otherwise its terms go to `undecided` from the next step where the library
+    // may have stopped.
+    const auto settle = [&](int lane, bool& done, double m, double s, double r, double a, double gr, double pLambda,
+                            double beyond) {
         const double steps = downSteps + m;
-        const double sErrors = kRoundoff * (startErrors + 4.0 * weightedSteps + fabs(s) + SubtractionErrors<Compensated>(steps)) +
+        const double sErrors = kRoundoff * (startErrors[lane] + 4.0 * weightedSteps[lane] + fabs(s) +
+                                            SubtractionErrors<Compensated>(steps)) +
                                kLibraryRoundoff * 0.51 * steps;
         const double oddErrors = kRoundoff * (oddStart + 8.1 * m);
         const double differenceA = 2.0 * (sErrors * fabs(r) + fabs(s) * oddErrors + fabs(a) * kRoundoff) + kToleranceSlack;
         const double differenceG =  // times beyond
-            2.0 * (fabs(g) * kRoundoff * (4.0 * m + 9.0 + 1.34 * lambda) + pLambda * oddErrors) + kToleranceSlack * beyond;
-        if (!std::isfinite(differenceA + differenceG + a + g)) return std::nullopt;
-        const bool stopped = a + differenceA < kTolerance || g + differenceG < kTolerance * beyond;
-        if (stopped) break;  // the library has stopped by this term
-        const bool continues = a - differenceA >= kTolerance && g - differenceG >= kTolerance * beyond;
-        if (!continues) libraryMayHaveStopped = true;
+            2.0 * (fabs(gr) * kRoundoff * (4.0 * m + 9.0 + 1.34 * lambda[lane]) + pLambda * oddErrors) +
+            kToleranceSlack * beyond;
+        if (!std::isfinite(differenceA + differenceG + a + gr)) {
+            done = true;  // none
+            return;
+        }
+        if (a + differenceA < kTolerance || gr + differenceG < kTolerance * beyond) {  // stopped by this term
+            done = true;
+            finish(lane, result[lane], weightedSteps[lane], sumErrors[lane], undecided[lane]);
+            return;
+        }
+        if (!(a - differenceA >= kTolerance && gr - differenceG >= kTolerance * beyond)) mayHaveStopped[lane] = 1.0;
+    };
+    double_series::UpwardQuotients by;
+    by.Start(start.k + 1.0);
+    m = 0.0;
+    for (double j = start.k + 1.0;; j += 1.0) {
+        if (!(j <= cap[0])) done0 = true;  // none
+        if (!(j <= cap[1])) done1 = true;
+        if (done0 && done1) break;
+        m += 1.0;
+        by.Step(j);
+        p *= lambda * by.byThis();
+        q *= lambda * by.byHalf();
+        Take<Compensated>(s, sError, p);
+        x -= g;
+        const DoublePair term = sigma * p * x[0] + q * x[1];
+        g *= y * (j + MakePair(-0.5, 0.0) + b) * by.beta();
+        result += term * (1.0 - mayHaveStopped);
+        undecided += Abs(term) * mayHaveStopped;
+        weightedSteps += (p + q) * m;
+        sumErrors += Abs(result);
+        const DoublePair outstanding = s + sError;
+        const double r = x[0] - g[0];
+        const DoublePair a = outstanding * r, beyond = j + 1.0 - lambda, pLambda = p * lambda;
+        const DoublePair gr = pLambda * r;  // G times beyond
+        // G - dG >= tol for every dG the sweep can have: G (1 - 2 dGeometric) - 2 (G / r) |dr| >= tol.
+        const DoublePair clearG = gr * (r * geometricShare - 2.0 * largestOddErrors);
+        const DoublePair toleranceG = (kTolerance + kToleranceSlack) * beyond * r;
+        const bool clear0 = done0 || (a[0] >= clearA[0] && r > 0.0 && clearG[0] >= toleranceG[0]);
+        const bool clear1 = done1 || (a[1] >= clearA[1] && r > 0.0 && clearG[1] >= toleranceG[1]);
+        if (clear0 && clear1) continue;
+        if (!clear0) settle(0, done0, m, outstanding[0], r, a[0], gr[0], pLambda[0], beyond[0]);
+        if (!clear1) settle(1, done1, m, outstanding[1], r, a[1], gr[1], pLambda[1], beyond[1]);
     }
-    const double termErrors = 12.0 * weightedSteps + 6.0;
-    const double bound = 2.0 * kRoundoff * (termErrors + sumErrors + 3.0) + 1.01 * undecided;
-    if (!std::isfinite(result) || !std::isfinite(bound)) return std::nullopt;
-    return BoundedValue{result, bound};
+    return sums;
 }
 
-}  // namespace
-
-std::optional<BoundedValue> SumSeriesInDouble(const distrib::SeriesStartValues& series) {
+// The lanes' inputs, or none where the analysis does not hold: a starting value or lambda so small that
+// double would lose it to underflow, or one not finite.
+std::optional<Start> SharedStart(const distrib::SeriesStartValues& series) {
     const distrib::series::SweepStart<Extended>& sweep = series.sweep;
-    const double lambda = static_cast<double>(series.lambda);
     const Start start{static_cast<double>(sweep.y),     static_cast<double>(sweep.b),
                       static_cast<double>(sweep.sigma), static_cast<double>(sweep.k),
                       sweep.kStart,                     sweep.kLow,
                       static_cast<double>(sweep.xodd0), static_cast<double>(sweep.xeven0),
                       static_cast<double>(sweep.godd0), static_cast<double>(sweep.geven0)};
-    const double p0 = static_cast<double>(series.p0), q0 = static_cast<double>(series.q0);
-    const double first = static_cast<double>(series.first);
-    if (!(lambda >= kSmallestStart && std::isfinite(lambda) && std::isfinite(first))) return std::nullopt;
-    for (const double value : {p0, q0, start.y, start.xodd0, start.xeven0, start.godd0, start.geven0})
+    for (const double value : {start.y, start.xodd0, start.xeven0, start.godd0, start.geven0})
         if (!Representable(value)) return std::nullopt;
-    // The compensation of s only where the series is long enough for its roundings to count against the
-    // tolerance (about 16 sqrt(lambda) steps of 1/2 unit each).
-    std::optional<BoundedValue> sum = lambda < kCompensatedLambda ? SumSweeps<false>(start, first, p0, q0, lambda)
-                                                                  : SumSweeps<true>(start, first, p0, q0, lambda);
+    return start;
+}
+
+std::optional<Own> OwnStart(const distrib::SeriesStartValues& series) {
+    const Own own{static_cast<double>(series.lambda), static_cast<double>(series.p0), static_cast<double>(series.q0),
+                  static_cast<double>(series.first)};
+    if (!(own.lambda >= kSmallestStart && std::isfinite(own.lambda) && std::isfinite(own.first))) return std::nullopt;
+    if (!Representable(own.p0) || !Representable(own.q0)) return std::nullopt;
+    return own;
+}
+
+bool SameStart(const Start& a, const Start& b) {
+    return a.y == b.y && a.b == b.b && a.sigma == b.sigma && a.k == b.k && a.kStart == b.kStart && a.kLow == b.kLow &&
+           a.xodd0 == b.xodd0 && a.xeven0 == b.xeven0 && a.godd0 == b.godd0 && a.geven0 == b.geven0;
+}
+
+// The compensation of s only where the series is long enough for its roundings to count against the
+// tolerance (about 16 sqrt(lambda) steps of 1/2 unit each).
+bool Compensated(const Own& own) { return own.lambda >= kCompensatedLambda; }
+
+std::array<std::optional<BoundedValue>, 2> SumLanes(const Start& start, const Own (&own)[2]) {
+    return Compensated(own[0]) ? SumSweeps<true>(start, own) : SumSweeps<false>(start, own);
+}
+
+std::optional<BoundedValue> Reflected(std::optional<BoundedValue> sum, const distrib::SeriesStartValues& series) {
     if (sum && series.reflected) sum->value = 1.0 - sum->value;
     return sum;
+}
+
+}  // namespace
+
+std::optional<BoundedValue> SumSeriesInDouble(const distrib::SeriesStartValues& series) {
+    const std::optional<Start> start = SharedStart(series);
+    const std::optional<Own> own = OwnStart(series);
+    if (!start || !own) return std::nullopt;
+    const Own lanes[2] = {*own, *own};
+    return Reflected(SumLanes(*start, lanes)[0], series);
+}
+
+std::array<std::optional<BoundedValue>, 2> SumSeriesInDouble(const distrib::SeriesStartValues& first,
+                                                             const distrib::SeriesStartValues& second) {
+    const std::optional<Start> start = SharedStart(first), secondStart = SharedStart(second);
+    const std::optional<Own> own = OwnStart(first), secondOwn = OwnStart(second);
+    if (!start || !secondStart || !own || !secondOwn || !SameStart(*start, *secondStart) ||
+        first.reflected != second.reflected || Compensated(*own) != Compensated(*secondOwn))
+        return {SumSeriesInDouble(first), SumSeriesInDouble(second)};
+    const Own lanes[2] = {*own, *secondOwn};
+    const std::array<std::optional<BoundedValue>, 2> sums = SumLanes(*start, lanes);
+    return {Reflected(sums[0], first), Reflected(sums[1], second)};
 }
 
 std::optional<BoundedValue> DistributionFunctionInDouble(const distrib::NoncentralTDistribution& distribution,

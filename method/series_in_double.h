@@ -4,6 +4,7 @@
 // sum that its bound does not settle; there the library's F is evaluated as before.
 #pragma once
 
+#include <array>
 #include <optional>
 
 #include "distrib/noncentral_t_distribution.h"
@@ -20,6 +21,12 @@ struct BoundedValue {
 // starting value or lambda so small that double would lose it to underflow, a sweep that runs on past
 // 16 sqrt(lambda) + 1000 terms, or a value that is not finite.
 std::optional<BoundedValue> SumSeriesInDouble(const distrib::SeriesStartValues& start);
+
+// Two such sums in one sweep, where the series start at one index with the same beta values (two deltas of
+// one argument close together): each the value and bound SumSeriesInDouble gives it alone, for little more
+// than the cost of one. Elsewhere the two are summed one after the other.
+std::array<std::optional<BoundedValue>, 2> SumSeriesInDouble(const distrib::SeriesStartValues& first,
+                                                             const distrib::SeriesStartValues& second);
 
 // The library's F(x) at the distribution's parameters, in double with its bound; none where
 // SumSeriesInDouble gives none or the library sums no series (delta nearly 0: the central t). Raises the

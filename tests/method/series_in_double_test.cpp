@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -47,6 +48,33 @@ TEST(SeriesInDouble, ItsBoundHoldsAgainstTheLibrarysDistributionFunction) {
     EXPECT_EQ(bounded, 7 * 12 * 6);
     RecordProperty("largest_difference_over_bound", std::to_string(worst));
     RecordProperty("widest_bound_in_noise_units", std::to_string(widest));
+}
+
+TEST(SeriesInDouble, TwoSeriesSummedTogetherGiveWhatEachGivesAlone) {
+    // The root's two certifying points (a few noise units apart, one index), deltas whose series start at
+    // different indices (summed one after the other), and a pair one of whose starts double cannot hold.
+    struct Pair {
+        double df, delta, otherDelta, x;
+    };
+    const Pair pairs[] = {{5.5, 6.0, 6.0 + 1e-9, 4.0},        {38.0, -7.29, -7.29 - 3e-10, -9.0},
+                          {9999.0, 450.0, 450.0 + 2e-8, 420.0}, {2.0, 3000.0, 3000.0 + 1e-6, -3.0},
+                          {1e6, 0.5, 0.5 + 1e-9, 0.7},          {309.0, 44.0, 45.0, 46.0},
+                          {2.0, 40.0, 40.0 + 1e-9, 1e-160},     {1.0, 1999.0, 1999.0 + 1e-7, 2300.0}};
+    for (const Pair& pair : pairs) {
+        const std::string at = "df " + std::to_string(pair.df) + ", delta " + std::to_string(pair.delta);
+        const distrib::NoncentralTDistribution first(pair.df, pair.delta), second(pair.df, pair.otherDelta);
+        const std::optional<distrib::SeriesStartValues> firstSeries = first.SeriesAt(pair.x);
+        const std::optional<distrib::SeriesStartValues> secondSeries = second.SeriesAt(pair.x);
+        ASSERT_TRUE(firstSeries && secondSeries) << at;
+        const std::array<std::optional<BoundedValue>, 2> together = SumSeriesInDouble(*firstSeries, *secondSeries);
+        const std::optional<BoundedValue> alone[2] = {SumSeriesInDouble(*firstSeries), SumSeriesInDouble(*secondSeries)};
+        for (int i = 0; i < 2; ++i) {
+            ASSERT_EQ(together[i].has_value(), alone[i].has_value()) << at;
+            if (!alone[i]) continue;
+            EXPECT_EQ(together[i]->value, alone[i]->value) << at;
+            EXPECT_EQ(together[i]->bound, alone[i]->bound) << at;
+        }
+    }
 }
 
 TEST(SeriesInDouble, GivesNoneWhereItsAnalysisDoesNotHold) {
