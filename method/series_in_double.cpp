@@ -25,6 +25,7 @@
 // between, where either could have stopped, go into the bound in absolute value.
 #include "method/series_in_double.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -195,10 +196,9 @@ template <bool Compensated>
     double_series::UpwardQuotients by;
     by.Start(start.k + 1.0);
     m = 0.0;
-    for (double j = start.k + 1.0;; j += 1.0) {
-        if (!(j <= cap[0])) done0 = true;  // none
-        if (!(j <= cap[1])) done1 = true;
-        if (done0 && done1) break;
+    double j = start.k + 1.0;
+    // One upward step at j of both lanes' weights and of the shared beta values: its terms.
+    const auto step = [&]() {
         m += 1.0;
         by.Step(j);
         p *= lambda * by.byThis();
@@ -207,22 +207,75 @@ template <bool Compensated>
         x -= g;
         const DoublePair term = sigma * p * x[0] + q * x[1];
         g *= y * (j + MakePair(-0.5, 0.0) + b) * by.beta();
+        return term;
+    };
+    // The library's criterion after a step, as this sum has it: A, and G beside the tolerance, both times
+    // beyond; r = x - g.
+    struct Criterion {
+        DoublePair outstanding, a, beyond, pLambda, gr, clearG, toleranceG;
+        double r;
+    };
+    const auto criterion = [&]() {
+        Criterion c;
+        c.outstanding = s + sError;
+        c.r = x[0] - g[0];
+        c.a = c.outstanding * c.r;
+        c.beyond = j + 1.0 - lambda;
+        c.pLambda = p * lambda;
+        c.gr = c.pLambda * c.r;  // G times beyond
+        // G - dG >= tol for every dG the sweep can have: G (1 - 2 dGeometric) - 2 (G / r) |dr| >= tol.
+        c.clearG = c.gr * (c.r * geometricShare - 2.0 * largestOddErrors);
+        c.toleranceG = (kTolerance + kToleranceSlack) * c.beyond * c.r;
+        return c;
+    };
+    // While both lanes go on, steps in blocks with the quick test made only after each block's last step,
+    // with a margin of 2^-30: where it passes there, it passed at every step of the block, since along the
+    // upward sweep s (by subtraction, its compensation aside) and r = x - g never grow (the weights and the
+    // beta increments are never negative), p falls (beyond is at least 3/2) and beyond grows, and each
+    // quantity of the test is formed from them by roundings that keep their order, or, where r stands on
+    // both sides of the G test, moves the ratio of the sides by a few units of roundoff; the compensation
+    // of s moves it by less again. Where a block's test fails, the sweep goes back to the block's start and
+    // on step by step.
+    constexpr int kBlock = 8;
+    constexpr double kBlockMargin = 1.0 + 0x1p-30;
+    const double lastBlockStart = std::min(cap[0], cap[1]) - (kBlock - 1);
+    while (j <= lastBlockStart) {
+        const DoublePair pAt = p, qAt = q, sAt = s, sErrorAt = sError, xAt = x, gAt = g, resultAt = result;
+        const DoublePair weightedAt = weightedSteps, sumErrorsAt = sumErrors;
+        const double mAt = m, jAt = j;
+        const double_series::UpwardQuotients byAt = by;
+        for (int i = 0; i < kBlock; ++i) {
+            result += step();
+            weightedSteps += (p + q) * m;
+            sumErrors += Abs(result);
+            if (i + 1 < kBlock) j += 1.0;
+        }
+        const Criterion c = criterion();
+        const bool clear = c.r > 0.0 && c.a[0] >= clearA[0] * kBlockMargin && c.a[1] >= clearA[1] * kBlockMargin &&
+                           c.clearG[0] >= c.toleranceG[0] * kBlockMargin && c.clearG[1] >= c.toleranceG[1] * kBlockMargin;
+        if (!clear) {
+            p = pAt, q = qAt, s = sAt, sError = sErrorAt, x = xAt, g = gAt, result = resultAt;
+            weightedSteps = weightedAt, sumErrors = sumErrorsAt, m = mAt, j = jAt, by = byAt;
+            break;
+        }
+        j += 1.0;
+    }
+    for (;; j += 1.0) {
+        if (!(j <= cap[0])) done0 = true;  // none
+        if (!(j <= cap[1])) done1 = true;
+        if (done0 && done1) break;
+        const DoublePair term = step();
         result += term * (1.0 - mayHaveStopped);
         undecided += Abs(term) * mayHaveStopped;
         weightedSteps += (p + q) * m;
         sumErrors += Abs(result);
-        const DoublePair outstanding = s + sError;
-        const double r = x[0] - g[0];
-        const DoublePair a = outstanding * r, beyond = j + 1.0 - lambda, pLambda = p * lambda;
-        const DoublePair gr = pLambda * r;  // G times beyond
-        // G - dG >= tol for every dG the sweep can have: G (1 - 2 dGeometric) - 2 (G / r) |dr| >= tol.
-        const DoublePair clearG = gr * (r * geometricShare - 2.0 * largestOddErrors);
-        const DoublePair toleranceG = (kTolerance + kToleranceSlack) * beyond * r;
-        const bool clear0 = done0 || (a[0] >= clearA[0] && r > 0.0 && clearG[0] >= toleranceG[0]);
-        const bool clear1 = done1 || (a[1] >= clearA[1] && r > 0.0 && clearG[1] >= toleranceG[1]);
+        const Criterion c = criterion();
+        const double r = c.r;
+        const bool clear0 = done0 || (c.a[0] >= clearA[0] && r > 0.0 && c.clearG[0] >= c.toleranceG[0]);
+        const bool clear1 = done1 || (c.a[1] >= clearA[1] && r > 0.0 && c.clearG[1] >= c.toleranceG[1]);
         if (clear0 && clear1) continue;
-        if (!clear0) settle(0, done0, m, outstanding[0], r, a[0], gr[0], pLambda[0], beyond[0]);
-        if (!clear1) settle(1, done1, m, outstanding[1], r, a[1], gr[1], pLambda[1], beyond[1]);
+        if (!clear0) settle(0, done0, m, c.outstanding[0], r, c.a[0], c.gr[0], c.pLambda[0], c.beyond[0]);
+        if (!clear1) settle(1, done1, m, c.outstanding[1], r, c.a[1], c.gr[1], c.pLambda[1], c.beyond[1]);
     }
     return sums;
 }
