@@ -358,40 +358,50 @@ SeriesStartValues NoncentralTDistribution::StartOfSeries(Extended X) const {
     const Extended b = df_ / 2.0_x, y = start.y, sigma = start.sigma;
     const Extended k = start.k;
 
-    ArgumentTerms& terms = argumentTerms_;
-    const bool known = terms.valid && terms.y == y && terms.b == b && terms.k == start.k;
-    // The ln Gammas' arguments are at least 1/2, where they raise nothing; the check below would report it.
-    if (!known) {
-        terms.valid = false;
-        terms.lnGammaHalfUp = LnGammaWithinScope(k + 1.5_x);
-        terms.lnGammaOneUp = LnGammaWithinScope(k + 1.0_x);
-    }
+    const bool known = FormArgumentTerms(y, b, start.k);
+    const ArgumentTerms& terms = argumentTerms_;
     const Extended kLnLambda = k * log(lambda);
     const Extended p0 = 0.5_x * exp(kLnLambda - lambda - terms.lnGammaOneUp);
     const Extended q0 = (start.d / 2.0_x) * exp(kLnLambda - lambda - 0.5_x * kLn2 - terms.lnGammaHalfUp);
-    if (!known) {
-        // The incomplete beta values share their ln Gammas and logarithms with the terms.
-        const Extended lnGammaB = LnGamma(b);
-        const Extended lnGammaOddSum = LnGammaWithinScope(k + 0.5_x + b);
-        const Extended lnGammaEvenSum = LnGammaWithinScope(k + 1.0_x + b);
-        const ScaledBetaTerms betaTerm(y);
-        terms.xodd0 =
-            IncompleteBeta(y, k + 0.5_x, b, betaTerm.Logs(lnGammaOddSum, LnGammaWithinScope(k + 0.5_x), lnGammaB));
-        terms.xeven0 = IncompleteBeta(y, k + 1.0_x, b, betaTerm.Logs(lnGammaEvenSum, terms.lnGammaOneUp, lnGammaB));
-        terms.godd0 = betaTerm(lnGammaOddSum - terms.lnGammaHalfUp - lnGammaB, k + 0.5_x, b);
-        terms.geven0 = betaTerm(lnGammaEvenSum - LnGammaWithinScope(k + 2.0_x) - lnGammaB, k + 1.0_x, b);
-    }
     const Extended xodd0 = terms.xodd0, xeven0 = terms.xeven0, godd0 = terms.godd0, geven0 = terms.geven0;
     const Extended first = normalTerm + sigma * p0 * xodd0 + q0 * xeven0;
     CheckFloatingPoint();
-    if (!known) {
-        terms.y = y;
-        terms.b = b;
-        terms.k = start.k;
-        terms.valid = true;
-    }
+    if (!known) argumentTerms_.valid = true;
     return {first, p0, q0, lambda, start.d,
             SweepStart{y, b, sigma, k, start.k, start.kLow, xodd0, xeven0, godd0, geven0}, start.reflected};
+}
+
+bool NoncentralTDistribution::FormArgumentTerms(Extended y, Extended b, std::int32_t kIndex) const {
+    ArgumentTerms& terms = argumentTerms_;
+    if (terms.valid && terms.y == y && terms.b == b && terms.k == kIndex) return true;
+    terms.valid = false;
+    const Extended k = kIndex;
+    // The ln Gammas' arguments are at least 1/2, where they raise nothing; the caller's check would report it.
+    terms.lnGammaHalfUp = LnGammaWithinScope(k + 1.5_x);
+    terms.lnGammaOneUp = LnGammaWithinScope(k + 1.0_x);
+    // The incomplete beta values share their ln Gammas and logarithms with the terms.
+    const Extended lnGammaB = LnGamma(b);
+    const Extended lnGammaOddSum = LnGammaWithinScope(k + 0.5_x + b);
+    const Extended lnGammaEvenSum = LnGammaWithinScope(k + 1.0_x + b);
+    const ScaledBetaTerms betaTerm(y);
+    terms.xodd0 = IncompleteBeta(y, k + 0.5_x, b, betaTerm.Logs(lnGammaOddSum, LnGammaWithinScope(k + 0.5_x), lnGammaB));
+    terms.xeven0 = IncompleteBeta(y, k + 1.0_x, b, betaTerm.Logs(lnGammaEvenSum, terms.lnGammaOneUp, lnGammaB));
+    terms.godd0 = betaTerm(lnGammaOddSum - terms.lnGammaHalfUp - lnGammaB, k + 0.5_x, b);
+    terms.geven0 = betaTerm(lnGammaEvenSum - LnGammaWithinScope(k + 2.0_x) - lnGammaB, k + 1.0_x, b);
+    terms.y = y;
+    terms.b = b;
+    terms.k = kIndex;
+    return false;
+}
+
+BetaStartValues NoncentralTDistribution::BetaStartAt(Extended X, Extended df, std::int32_t k) const {
+    FloatingPointScope scope;
+    const Extended y = X * X / (df + X * X), b = df / 2.0_x;
+    const bool known = FormArgumentTerms(y, b, k);
+    CheckFloatingPoint();
+    if (!known) argumentTerms_.valid = true;
+    const ArgumentTerms& terms = argumentTerms_;
+    return {terms.xodd0, terms.xeven0, terms.godd0, terms.geven0};
 }
 
 std::optional<SeriesStartValues> NoncentralTDistribution::SeriesAt(Extended X) const {

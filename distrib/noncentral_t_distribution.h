@@ -27,6 +27,12 @@ struct SeriesStartValues {
     bool reflected;
 };
 
+// The incomplete beta values a series starts from at index k: I_y(k + 1/2, nu/2), I_y(k + 1, nu/2) and the
+// first increments, I_y(a, b) - I_y(a + 1, b) at a = k + 1/2 and k + 1.
+struct BetaStartValues {
+    Extended xodd0, xeven0, godd0, geven0;
+};
+
 // The distribution function's upward sweep stops after the first term at which the weight still
 // outstanding times the next odd beta value falls below this.
 inline const Extended kSeriesStopTolerance = 2.5e-12_x;
@@ -64,6 +70,12 @@ public:
     // support). Raises the errors the distribution function raises in forming them.
     std::optional<SeriesStartValues> SeriesAt(Extended X) const;
 
+    // The incomplete beta values at X that a series with df degrees of freedom starting at index k (its
+    // largest weight) takes, whatever delta: the same bits the distribution function starts from there,
+    // and kept for it, so that a search over delta at X that asks for them first forms them once. Raises
+    // the errors the distribution function raises in forming them.
+    BetaStartValues BetaStartAt(Extended X, Extended df, std::int32_t k) const;
+
     // The caller means to evaluate the distribution function at many arguments with the present delta
     // (a quantile, say): the next evaluation records the series' weights at once, not the second.
     void ExpectManyArguments() const;
@@ -72,6 +84,9 @@ private:
     struct SeriesStart;
     SeriesStart Prepare(Extended X) const;
     SeriesStartValues StartOfSeries(Extended X) const;
+    // Forms the argument terms at (y, b, k) unless they are kept; true when they were. The caller checks
+    // the floating-point flags and then marks them valid.
+    bool FormArgumentTerms(Extended y, Extended b, std::int32_t k) const;
 
     // The values at the starting index k that depend on the argument (through y) and nu but not on
     // delta: a search over delta at one argument, where k stays put, computes them once. Kept only when

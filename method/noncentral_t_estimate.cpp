@@ -152,6 +152,11 @@ NoncentralTEstimate::ValueAndSlope NoncentralTEstimate::Sum(double t, double df,
         q0 = static_cast<double>(dW / Wide(2) *
                                  exp(kLnLambda - lambdaW - Wide(0.5) * Wide(kLn2) - LnGammaOf(kW + Wide(1.5))));
     }
+    if (!(terms_.valid && terms_.y == y && terms_.b == b && terms_.k == k) && library_ != nullptr) {
+        const distrib::BetaStartValues start = library_->BetaStartAt(libraryX_, libraryDf_, k);
+        terms_ = ArgumentTerms{true, y, b, k, static_cast<double>(start.xodd0), static_cast<double>(start.xeven0),
+                               static_cast<double>(start.godd0), static_cast<double>(start.geven0)};
+    }
     if (!(terms_.valid && terms_.y == y && terms_.b == b && terms_.k == k)) {
         terms_ = ArgumentTerms{true, y, b, k};
         terms_.xodd0 = IncompleteBeta(yW, oneMinusYW, kW + Wide(0.5), bW);

@@ -3,6 +3,9 @@
 // fraction of the cost.
 #pragma once
 
+#include "distrib/noncentral_t_distribution.h"
+#include "method/extended.h"
+
 namespace brindle {
 
 // Within these bounds the estimate follows the library's F to about 5e-11 absolute where F lies between
@@ -30,6 +33,16 @@ public:
     };
     ValueAndSlope WithSlope(double x, double df, double delta);
 
+    // From now on the incomplete beta values at the start come from the library's distribution function
+    // (NoncentralTDistribution::BetaStartAt) at the argument x and df (x and df of the calls, as the library
+    // holds them), which keeps them for its own series there: a search that certifies its root with the
+    // library's F at that argument forms them once for both.
+    void TakeBetaValuesFrom(const distrib::NoncentralTDistribution& distribution, Extended x, Extended df) {
+        library_ = &distribution;
+        libraryX_ = x;
+        libraryDf_ = df;
+    }
+
 private:
     template <typename Wide>
     ValueAndSlope Sum(double t, double df, double d);
@@ -41,6 +54,8 @@ private:
         double xodd0 = 0.0, xeven0 = 0.0, godd0 = 0.0, geven0 = 0.0;
     };
     ArgumentTerms terms_;
+    const distrib::NoncentralTDistribution* library_ = nullptr;
+    Extended libraryX_ = 0.0_x, libraryDf_ = 0.0_x;
 };
 
 }  // namespace brindle

@@ -60,7 +60,9 @@ Extended GrowingNoise(Extended betaExponent, Extended delta) {
 class RootSearch {
 public:
     RootSearch(distrib::NoncentralTDistribution& distribution, Extended df, Extended T, Extended p)
-        : distribution_(distribution), df_(df), T_(T), p_(p), noise_(df, T) {}
+        : distribution_(distribution), df_(df), T_(T), p_(p), noise_(df, T) {
+        estimate_.TakeBetaValuesFrom(distribution, T, df);
+    }
 
     std::optional<NoncentralityRoot> Run();
 
