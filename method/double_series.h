@@ -1,6 +1,8 @@
 // The noncentral t series' recurrences in double, arranged for speed, for the two sums in double that the
-// root search makes (the estimate it looks with, and the library's series summed again with a bound): the
-// same recurrences as the library's sweeps (distrib/noncentral_t_series.h), but each step's ratio is formed
+// root search makes: the estimate it looks with (Weights and BetaTerms below, a series' odd and even parts
+// in the two lanes of a pair) and the library's series summed again with a bound (method/series_in_double.cpp,
+// which steps two series in the lanes, with these quotients and these operations at each step). The same
+// recurrences as the library's sweeps (distrib/noncentral_t_series.h), but each step's ratio is formed
 // from the index alone, off the chain of products that carries a weight or a beta increment from one step
 // to the next, so that a step waits on one product instead of a product and a quotient. The quotients by
 // the index are shared between the weights and the beta increments, and the weights' quotients by lambda
@@ -38,42 +40,29 @@ private:
 };
 
 // The halved Poisson weights p_j, q_j from those at k, and the weight still outstanding by subtraction from
-// 1/2; Compensated, each subtraction's rounding error is kept and added back, so that over a long series it
-// keeps the accuracy of the weights themselves.
-template <bool Compensated>
+// 1/2.
 class Weights {
 public:
     Weights(double p0, double q0, double lambda)
         : start_(MakePair(p0, q0)), w_(start_), lambda_(lambda), byLambda_(1.0 / lambda), s_(0.5 - p0) {}
     void Down(double jj) {
         w_ *= (jj + MakePair(1.0, 1.5)) * byLambda_;
-        Take(w_[0]);
+        s_ -= w_[0];
     }
     void TurnUp() { w_ = start_; }
     void Up(const UpwardQuotients& by) {
         w_ *= lambda_ * by.weights();
-        Take(w_[0]);
+        s_ -= w_[0];
     }
     DoublePair pq() const { return w_; }
     double p() const { return w_[0]; }
     double q() const { return w_[1]; }
     double lambda() const { return lambda_; }
-    double Outstanding() const { return s_ + sError_; }
+    double Outstanding() const { return s_; }
 
 private:
-    // s - p by Knuth's TwoSum: the rounded difference and its exact error.
-    void Take(double p) {
-        if constexpr (!Compensated) {
-            s_ -= p;
-            return;
-        }
-        const double difference = s_ - p;
-        const double back = difference - s_;
-        sError_ += (s_ - (difference - back)) + (-p - back);
-        s_ = difference;
-    }
     DoublePair start_, w_;
-    double lambda_, byLambda_, s_, sError_ = 0.0;
+    double lambda_, byLambda_, s_;
 };
 
 // The odd and even incomplete beta values I_y(j + 1/2, b), I_y(j + 1, b) and their increments from those

@@ -85,7 +85,7 @@ struct SweepSums {
     double sum, moment, even;
 };
 
-[[gnu::noinline]] SweepSums SumSweeps(SweepSums start, double_series::Weights<false> weights,
+[[gnu::noinline]] SweepSums SumSweeps(SweepSums start, double_series::Weights weights,
                                       double_series::BetaTerms terms, std::int32_t k, std::int32_t kLow, double cap) {
     double result = start.sum, moment = start.moment, even = start.even;
     const double lambda = weights.lambda();
@@ -173,7 +173,7 @@ NoncentralTEstimate::ValueAndSlope NoncentralTEstimate::Sum(double t, double df,
     const double term = sigma * p0 * xodd0 + q0 * xeven0;
     const SweepSums sums =
         SumSweeps({UpperGammaHalf(lambda) / 2.0 + term, (k - lambda) * term, q0 * xeven0},
-                  double_series::Weights<false>(p0, q0, lambda),
+                  double_series::Weights(p0, q0, lambda),
                   double_series::BetaTerms(y, b, sigma, xodd0, xeven0, godd0, geven0), k, kLow,
                   k + 16.0 * sqrt(lambda) + 1000.0);
     // The normal term Q(1/2, lambda) / 2 = c Phi(-d) falls at c phi(d).
