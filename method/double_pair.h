@@ -1,12 +1,12 @@
 // Two doubles worked on together, lane by lane: each lane is rounded exactly as the same scalar operation
 // would round it, so a computation in pairs gives the bits of the two scalar ones. With GCC and Clang the
 // pair is a 16-byte vector (one SSE2 register on x86-64, and one instruction for both lanes); elsewhere a
-// plain struct with the same operations.
+// plain struct with the same operations (which BRINDLE_PLAIN_DOUBLE_PAIR selects everywhere, to test it).
 #pragma once
 
 namespace brindle {
 
-#if defined(__GNUC__)
+#if defined(__GNUC__) && !defined(BRINDLE_PLAIN_DOUBLE_PAIR)
 typedef double DoublePair __attribute__((vector_size(16)));
 
 inline DoublePair MakePair(double first, double second) { return DoublePair{first, second}; }
@@ -28,6 +28,8 @@ inline DoublePair operator/(DoublePair a, DoublePair b) { return MakePair(a[0] /
 inline DoublePair operator-(DoublePair a) { return MakePair(-a[0], -a[1]); }
 inline DoublePair operator+(DoublePair a, double b) { return MakePair(a[0] + b, a[1] + b); }
 inline DoublePair operator+(double a, DoublePair b) { return MakePair(a + b[0], a + b[1]); }
+inline DoublePair operator-(DoublePair a, double b) { return MakePair(a[0] - b, a[1] - b); }
+inline DoublePair operator/(DoublePair a, double b) { return MakePair(a[0] / b, a[1] / b); }
 inline DoublePair operator-(double a, DoublePair b) { return MakePair(a - b[0], a - b[1]); }
 inline DoublePair operator*(DoublePair a, double b) { return MakePair(a[0] * b, a[1] * b); }
 inline DoublePair operator*(double a, DoublePair b) { return MakePair(a * b[0], a * b[1]); }
