@@ -33,7 +33,6 @@ public:
     DoublePair beta() const { return beta_; }
     double byThis() const { return weights_[0]; }
     double byHalf() const { return beta_[0]; }
-    double byNext() const { return beta_[1]; }
 
 private:
     DoublePair weights_ = MakePair(0.0, 0.0), beta_ = MakePair(0.0, 0.0);
@@ -65,35 +64,52 @@ private:
     double lambda_, byLambda_, s_;
 };
 
-// The odd and even incomplete beta values I_y(j + 1/2, b), I_y(j + 1, b) and their increments from those
-// at k, and each step's term sigma p_j I_y(j + 1/2, b) + q_j I_y(j + 1, b).
-class BetaTerms {
+// The odd and even incomplete beta values {I_y(j + 1/2, b), I_y(j + 1, b)} and their increments, a step at
+// a time from those at k: downward the increments first and then the values, upward the other way.
+class BetaSteps {
 public:
-    BetaTerms(double y, double b, double sigma, double xodd0, double xeven0, double godd0, double geven0)
-        : y_(y), b_(b), sigma_(sigma), x0_(MakePair(xodd0, xeven0)), g0_(MakePair(godd0, geven0)) {
-        TurnUp();
-    }
+    BetaSteps(double y, double b, double xodd0, double xeven0, double godd0, double geven0)
+        : y_(y), b_(b), x0_(MakePair(xodd0, xeven0)), g0_(MakePair(godd0, geven0)), x_(x0_), g_(g0_) {}
+    // Back to the values at k, for the upward sweep.
     void TurnUp() {
         x_ = x0_;
         g_ = g0_;
     }
-    template <typename Weights>
-    double Down(double jj, const Weights& weights) {
+    void Down(double jj) {
         if (y_ > 0.0) g_ *= (jj + MakePair(1.5, 2.0)) / ((jj + MakePair(0.5, 1.0) + b_) * y_);
         x_ += g_;
+    }
+    void Up(double j, const UpwardQuotients& by) {
+        x_ -= g_;
+        g_ *= y_ * (j + MakePair(-0.5, 0.0) + b_) * by.beta();
+    }
+    // The values of the last step.
+    DoublePair x() const { return x_; }
+    // The odd beta value the next step starts from, x - g.
+    double NextOdd() const { return x_[0] - g_[0]; }
+
+private:
+    double y_, b_;
+    DoublePair x0_, g0_, x_, g_;
+};
+
+// The beta values and each step's term sigma p_j I_y(j + 1/2, b) + q_j I_y(j + 1, b).
+class BetaTerms {
+public:
+    BetaTerms(double y, double b, double sigma, double xodd0, double xeven0, double godd0, double geven0)
+        : steps_(y, b, xodd0, xeven0, godd0, geven0), sigma_(sigma) {}
+    void TurnUp() { steps_.TurnUp(); }
+    template <typename Weights>
+    double Down(double jj, const Weights& weights) {
+        steps_.Down(jj);
         return Term(weights);
     }
     template <typename Weights>
     double Up(double j, const UpwardQuotients& by, const Weights& weights) {
-        x_ -= g_;
-        const double term = Term(weights);
-        g_ *= y_ * (j + MakePair(-0.5, 0.0) + b_) * by.beta();
-        return term;
+        steps_.Up(j, by);
+        return Term(weights);
     }
-    // The odd beta value the next step starts from, x - g.
-    double NextOdd() const { return x_[0] - g_[0]; }
-    // The even beta value of the last step's term.
-    double Even() const { return x_[1]; }
+    double NextOdd() const { return steps_.NextOdd(); }
     // The even part of the last step's term, q_j I_y(j + 1, b).
     double EvenPart() const { return parts_[1]; }
 
@@ -101,12 +117,12 @@ private:
     // sigma p x + q x' (sigma is +-1, so sigma (p x) is (sigma p) x to the bit).
     template <typename Weights>
     double Term(const Weights& weights) {
-        parts_ = weights.pq() * x_;
+        parts_ = weights.pq() * steps_.x();
         return sigma_ * parts_[0] + parts_[1];
     }
-    double y_, b_, sigma_;
-    DoublePair x0_, g0_;
-    DoublePair x_ = MakePair(0.0, 0.0), g_ = MakePair(0.0, 0.0), parts_ = MakePair(0.0, 0.0);
+    BetaSteps steps_;
+    double sigma_;
+    DoublePair parts_ = MakePair(0.0, 0.0);
 };
 
 }  // namespace brindle::double_series

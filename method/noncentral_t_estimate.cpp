@@ -152,21 +152,24 @@ NoncentralTEstimate::ValueAndSlope NoncentralTEstimate::Sum(double t, double df,
         q0 = static_cast<double>(dW / Wide(2) *
                                  exp(kLnLambda - lambdaW - Wide(0.5) * Wide(kLn2) - LnGammaOf(kW + Wide(1.5))));
     }
-    if (!(terms_.valid && terms_.y == y && terms_.b == b && terms_.k == k) && library_ != nullptr) {
-        const distrib::BetaStartValues start = library_->BetaStartAt(libraryX_, libraryDf_, k);
-        terms_ = ArgumentTerms{true, y, b, k, static_cast<double>(start.xodd0), static_cast<double>(start.xeven0),
-                               static_cast<double>(start.godd0), static_cast<double>(start.geven0)};
-    }
     if (!(terms_.valid && terms_.y == y && terms_.b == b && terms_.k == k)) {
         terms_ = ArgumentTerms{true, y, b, k};
-        terms_.xodd0 = IncompleteBeta(yW, oneMinusYW, kW + Wide(0.5), bW);
-        terms_.xeven0 = IncompleteBeta(yW, oneMinusYW, kW + Wide(1), bW);
-        if (yW > Wide(0) && oneMinusYW > Wide(0)) {  // I_y(a, b) - I_y(a + 1, b) at a = k + 1/2 and k + 1
-            const Wide lnY = log(yW), lnOneMinusY = log(oneMinusYW), lnGammaB = LnGammaOf(bW);
-            terms_.godd0 = static_cast<double>(exp(LnGammaOf(kW + Wide(0.5) + bW) - LnGammaOf(kW + Wide(1.5)) -
-                                                   lnGammaB + (kW + Wide(0.5)) * lnY + bW * lnOneMinusY));
-            terms_.geven0 = static_cast<double>(exp(LnGammaOf(kW + Wide(1) + bW) - LnGammaOf(kW + Wide(2)) - lnGammaB +
-                                                    (kW + Wide(1)) * lnY + bW * lnOneMinusY));
+        if (library_ != nullptr) {
+            const distrib::BetaStartValues start = library_->BetaStartAt(libraryX_, libraryDf_, k);
+            terms_.xodd0 = static_cast<double>(start.xodd0);
+            terms_.xeven0 = static_cast<double>(start.xeven0);
+            terms_.godd0 = static_cast<double>(start.godd0);
+            terms_.geven0 = static_cast<double>(start.geven0);
+        } else {
+            terms_.xodd0 = IncompleteBeta(yW, oneMinusYW, kW + Wide(0.5), bW);
+            terms_.xeven0 = IncompleteBeta(yW, oneMinusYW, kW + Wide(1), bW);
+            if (yW > Wide(0) && oneMinusYW > Wide(0)) {  // I_y(a, b) - I_y(a + 1, b) at a = k + 1/2 and k + 1
+                const Wide lnY = log(yW), lnOneMinusY = log(oneMinusYW), lnGammaB = LnGammaOf(bW);
+                terms_.godd0 = static_cast<double>(exp(LnGammaOf(kW + Wide(0.5) + bW) - LnGammaOf(kW + Wide(1.5)) -
+                                                       lnGammaB + (kW + Wide(0.5)) * lnY + bW * lnOneMinusY));
+                terms_.geven0 = static_cast<double>(exp(LnGammaOf(kW + Wide(1) + bW) - LnGammaOf(kW + Wide(2)) -
+                                                        lnGammaB + (kW + Wide(1)) * lnY + bW * lnOneMinusY));
+            }
         }
     }
     const double xodd0 = terms_.xodd0, xeven0 = terms_.xeven0, godd0 = terms_.godd0, geven0 = terms_.geven0;

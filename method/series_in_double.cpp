@@ -59,6 +59,7 @@ struct Start {
     double y, b, sigma, k;
     std::int32_t kStart, kLow;
     double xodd0, xeven0, godd0, geven0;
+    bool operator==(const Start&) const = default;
 };
 
 // What is each series' own: its delta's lambda and starting weights, and its first term.
@@ -104,8 +105,7 @@ template <bool Compensated>
     // The weights p_j and q_j of each lane, the outstanding weight by subtraction from 1/2; the odd and
     // even beta values and increments, {odd, even}, shared.
     DoublePair p = p0, q = q0, s = 0.5 - p0, sError = MakePair(0.0, 0.0);
-    const DoublePair x0 = MakePair(start.xodd0, start.xeven0), g0 = MakePair(start.godd0, start.geven0);
-    DoublePair x = x0, g = g0;
+    double_series::BetaSteps beta(y, b, start.xodd0, start.xeven0, start.godd0, start.geven0);
     DoublePair result = MakePair(own[0].first, own[1].first);
     // Sums of (p + q) m and of |running sum|: the terms' errors are at most 12 of the one and 6 more, the
     // weights' errors in s at most 4 of it and 1/2 more.
@@ -117,16 +117,15 @@ template <bool Compensated>
         p *= (jj + 1.0) * byLambda;
         q *= (jj + 1.5) * byLambda;
         Take<Compensated>(s, sError, p);
-        if (y > 0.0) g *= (jj + MakePair(1.5, 2.0)) / ((jj + MakePair(0.5, 1.0) + b) * y);
-        x += g;
+        beta.Down(jj);
+        const DoublePair x = beta.x();
         result += sigma * p * x[0] + q * x[1];
         weightedSteps += (p + q) * m;
         sumErrors += Abs(result);
     }
     p = p0;
     q = q0;
-    x = x0;
-    g = g0;
+    beta.TurnUp();
     const double downSteps = m;
     const DoublePair cap = start.k + 16.0 * MakePair(sqrt(own[0].lambda), sqrt(own[1].lambda)) + 1000.0;
     // Of s, apart from the weights and its subtractions: its first subtraction and p0's rounding; the
@@ -204,10 +203,9 @@ template <bool Compensated>
         p *= lambda * by.byThis();
         q *= lambda * by.byHalf();
         Take<Compensated>(s, sError, p);
-        x -= g;
-        const DoublePair term = sigma * p * x[0] + q * x[1];
-        g *= y * (j + MakePair(-0.5, 0.0) + b) * by.beta();
-        return term;
+        beta.Up(j, by);
+        const DoublePair x = beta.x();
+        return sigma * p * x[0] + q * x[1];
     };
     // The library's criterion after a step, as this sum has it: A, and G beside the tolerance, both times
     // beyond; r = x - g.
@@ -218,7 +216,7 @@ template <bool Compensated>
     const auto criterion = [&]() {
         Criterion c;
         c.outstanding = s + sError;
-        c.r = x[0] - g[0];
+        c.r = beta.NextOdd();
         c.a = c.outstanding * c.r;
         c.beyond = j + 1.0 - lambda;
         c.pLambda = p * lambda;
@@ -240,7 +238,8 @@ template <bool Compensated>
     constexpr double kBlockMargin = 1.0 + 0x1p-30;
     const double lastBlockStart = std::min(cap[0], cap[1]) - (kBlock - 1);
     while (j <= lastBlockStart) {
-        const DoublePair pAt = p, qAt = q, sAt = s, sErrorAt = sError, xAt = x, gAt = g, resultAt = result;
+        const DoublePair pAt = p, qAt = q, sAt = s, sErrorAt = sError, resultAt = result;
+        const double_series::BetaSteps betaAt = beta;
         const DoublePair weightedAt = weightedSteps, sumErrorsAt = sumErrors;
         const double mAt = m, jAt = j;
         const double_series::UpwardQuotients byAt = by;
@@ -254,7 +253,7 @@ template <bool Compensated>
         const bool clear = c.r > 0.0 && c.a[0] >= clearA[0] * kBlockMargin && c.a[1] >= clearA[1] * kBlockMargin &&
                            c.clearG[0] >= c.toleranceG[0] * kBlockMargin && c.clearG[1] >= c.toleranceG[1] * kBlockMargin;
         if (!clear) {
-            p = pAt, q = qAt, s = sAt, sError = sErrorAt, x = xAt, g = gAt, result = resultAt;
+            p = pAt, q = qAt, s = sAt, sError = sErrorAt, beta = betaAt, result = resultAt;
             weightedSteps = weightedAt, sumErrors = sumErrorsAt, m = mAt, j = jAt, by = byAt;
             break;
         }
@@ -302,11 +301,6 @@ std::optional<Own> OwnStart(const distrib::SeriesStartValues& series) {
     return own;
 }
 
-bool SameStart(const Start& a, const Start& b) {
-    return a.y == b.y && a.b == b.b && a.sigma == b.sigma && a.k == b.k && a.kStart == b.kStart && a.kLow == b.kLow &&
-           a.xodd0 == b.xodd0 && a.xeven0 == b.xeven0 && a.godd0 == b.godd0 && a.geven0 == b.geven0;
-}
-
 // The compensation of s only where the series is long enough for its roundings to count against the
 // tolerance (about 16 sqrt(lambda) steps of 1/2 unit each).
 bool Compensated(const Own& own) { return own.lambda >= kCompensatedLambda; }
@@ -334,7 +328,7 @@ std::array<std::optional<BoundedValue>, 2> SumSeriesInDouble(const distrib::Seri
                                                              const distrib::SeriesStartValues& second) {
     const std::optional<Start> start = SharedStart(first), secondStart = SharedStart(second);
     const std::optional<Own> own = OwnStart(first), secondOwn = OwnStart(second);
-    if (!start || !secondStart || !own || !secondOwn || !SameStart(*start, *secondStart) ||
+    if (!start || !secondStart || !own || !secondOwn || !(*start == *secondStart) ||
         first.reflected != second.reflected || Compensated(*own) != Compensated(*secondOwn))
         return {SumSeriesInDouble(first), SumSeriesInDouble(second)};
     const Own lanes[2] = {*own, *secondOwn};
