@@ -430,7 +430,8 @@ std::optional<NoncentralityRoot> RootSearch::Guarded(const Point& below, const P
     root.above = above.delta;
     const Extended noise = noise_.DistributionFunction(root.delta);
     root.noiseScale = noise / slope;
-    const Extended guard = kGuardMargin * root.noiseScale + (above.delta - below.delta);
+    // kGuardMargin units beyond each end of the bracket that holds delta*, where the survey measures it.
+    const Extended guard = kGuardMargin * root.noiseScale + (above.delta - below.delta) / 2.0_x;
     root.guardLow = root.delta - guard;
     root.guardHigh = root.delta + guard;
     // Where F strays by kZeroZoneError near 0, its sign can be trusted only that much further from delta*.
