@@ -133,7 +133,25 @@ class Decisions {
 public:
     Decisions(distrib::NoncentralTDistribution& distribution, Extended df, Extended T, Extended p,
               std::optional<NoncentralityRoot> root)
-        : distribution_(distribution), df_(df), T_(T), p_(p), root_(root), noise_(df, T), evaluations_(distribution, df, p) {}
+        : distribution_(distribution), df_(df), T_(T), p_(p), root_(root), noise_(df, T), evaluations_(distribution, df, p) {
+        if (root_) {
+            rootDelta_ = static_cast<double>(root_->delta);
+            guardLow_ = std::nextafter(static_cast<double>(root_->guardLow), -HUGE_VAL);
+            guardHigh_ = std::nextafter(static_cast<double>(root_->guardHigh), HUGE_VAL);
+        }
+    }
+
+    // Side at a midpoint of the bracket, held exactly in double: away from the guard and from the ends of the
+    // distribution's range, mid's position relative to delta* in double, whose guard is held rounded
+    // outwards and whose delta* rounded to nearest leaves the position certain unless mid equals it (then
+    // it is mid's nearest double, and so inside the guard).
+    int SideAtMidpoint(double mid) {
+        if (root_ && fabs(mid) < kPlainReach && !(fabs(mid) < kNearZero) && (mid < guardLow_ || mid > guardHigh_)) {
+            if (mid < rootDelta_) return 1;
+            if (mid > rootDelta_) return -1;
+        }
+        return Side(static_cast<Extended>(mid));
+    }
 
     // The sign of T - Q(p; df, delta): 0 when they are equal or Q is not a number.
     int Side(Extended delta) {
@@ -147,6 +165,10 @@ public:
     }
 
 private:
+    // Below kPlainReach in size delta^2 / 2 is at most 2147418112.5, which the distribution takes; below
+    // kNearZero, twice kCentralT, Side(Extended) decides.
+    static constexpr double kPlainReach = 65535.0, kNearZero = 1e-11;
+
     // No root, or a delta the distribution refuses: the quantile, so that its error comes out.
     bool ByQuantile(Extended delta) const {
         return !root_ || delta * delta / 2.0_x > distrib::kLargestNoncentralLambda;
@@ -187,6 +209,7 @@ private:
     std::optional<NoncentralityRoot> root_;
     NoiseAtArgument noise_;
     NeighbouringEvaluations evaluations_;
+    double rootDelta_ = 0.0, guardLow_ = 0.0, guardHigh_ = 0.0;  // in double, the guard rounded outwards
 };
 
 }  // namespace
@@ -202,7 +225,7 @@ Extended FindNoncentrality(distrib::NoncentralTDistribution& distribution, Exten
     if (isfinite(T) && p > kSmallestP && p < 1.0_x - kSmallestP)
         root = FindNoncentralityRoot(distribution, df, T, p);
     Decisions decisions(distribution, df, T, p, root);
-    return BracketAndBisect([&decisions](Extended delta) { return decisions.Side(delta); });
+    return BracketAndBisect<double>([&decisions](double mid) { return decisions.SideAtMidpoint(mid); });
 }
 
 }  // namespace

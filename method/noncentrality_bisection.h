@@ -16,27 +16,33 @@ inline const Extended kBisectionWidth = 1e-6_x;
 // kBisectionWidth; the last midpoint. The upward doubling ends since T <= 0 and Q grows without bound in
 // delta; the downward one ends at the latest when delta reaches -65536, where the distribution function
 // refuses the argument with its range error, which side() lets through.
-template <typename Side>
-Extended BracketAndBisect(Side&& side) {
-    Extended lo = -1.0_x, hi = 1.0_x;
+//
+// Real is the type the bracket is formed in. Every bracket end and midpoint it asks about is 0 or a
+// multiple of 2^-21 of at most 2^16 in size (the distribution refuses a larger delta), and every width a power of two, so double holds each of them
+// exactly and compares each width with kBisectionWidth as extended precision does: the same midpoints,
+// the same result.
+template <typename Real = Extended, typename Side>
+Real BracketAndBisect(Side&& side) {
+    const Real width = static_cast<Real>(kBisectionWidth);
+    Real lo = -1, hi = 1;
     while (side(hi) > 0) {
         lo = hi;
-        hi = 2.0_x * hi;
+        hi = 2 * hi;
     }
-    if (lo < 0.0_x) {
+    if (lo < 0) {
         while (side(lo) < 0) {
             hi = lo;
-            lo = 2.0_x * lo;
+            lo = 2 * lo;
         }
     }
-    Extended mid;
+    Real mid;
     do {
-        mid = (hi + lo) / 2.0_x;
+        mid = (hi + lo) / 2;
         if (side(mid) > 0)
             lo = mid;
         else
             hi = mid;
-    } while (!(hi - lo < kBisectionWidth));
+    } while (!(hi - lo < width));
     return mid;
 }
 
