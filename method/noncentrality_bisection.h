@@ -18,9 +18,9 @@ inline const Extended kBisectionWidth = 1e-6_x;
 // refuses the argument with its range error, which side() lets through.
 //
 // Real is the type the bracket is formed in. Every bracket end and midpoint it asks about is 0 or a
-// multiple of 2^-21 of at most 2^16 in size (the distribution refuses a larger delta), and every width a power of two, so double holds each of them
-// exactly and compares each width with kBisectionWidth as extended precision does: the same midpoints,
-// the same result.
+// multiple of 2^-21 of at most 2^16 in size (the distribution refuses a larger delta), and every width a
+// power of two, so double holds each of them exactly and compares each width with kBisectionWidth as
+// extended precision does: the same midpoints, the same result.
 template <typename Real = Extended, typename Side>
 Real BracketAndBisect(Side&& side) {
     const Real width = static_cast<Real>(kBisectionWidth);
