@@ -127,6 +127,58 @@ private:
     std::vector<Evaluation> evaluations_;
 };
 
+// The root in double, to place the bisection's midpoints (each held exactly in double) against it: away
+// from the guard and from the ends of the distribution's range a midpoint's side is its position relative
+// to delta*. The guard is held rounded outwards, and delta* rounded to nearest leaves the position certain
+// unless mid equals it (then it is mid's nearest double, and so inside the guard).
+class PlacedRoot {
+public:
+    explicit PlacedRoot(const NoncentralityRoot& root)
+        : delta_(static_cast<double>(root.delta)),
+          guardLow_(std::nextafter(static_cast<double>(root.guardLow), -HUGE_VAL)),
+          guardHigh_(std::nextafter(static_cast<double>(root.guardHigh), HUGE_VAL)) {}
+    // +1 where mid lies below delta* (T > Q), -1 above it; 0 where its place does not decide.
+    int Place(double mid) const {
+        if (fabs(mid) < kPlainReach && !(fabs(mid) < kNearZero) && (mid < guardLow_ || mid > guardHigh_))
+            return (mid < delta_) - (mid > delta_);
+        return 0;
+    }
+    // Whether mid goes to the decision by F (SideFromDistributionFunction): inside the guard, away from the
+    // ends of the range.
+    bool DecidedByF(double mid) const {
+        return fabs(mid) < kPlainReach && !(fabs(mid) < kNearZero) && mid >= guardLow_ && mid <= guardHigh_;
+    }
+    double delta() const { return delta_; }
+    // Whether a multiple of kMidpointGrain, as every midpoint is, lies in the guard.
+    bool GuardHoldsAMidpoint() const {
+        return std::floor(guardHigh_ / kMidpointGrain) >= std::ceil(guardLow_ / kMidpointGrain);
+    }
+
+private:
+    // Below kPlainReach in size delta^2 / 2 is at most 2147418112.5, which the distribution takes; below
+    // kNearZero, twice kCentralT, the central t answers.
+    static constexpr double kPlainReach = 65535.0, kNearZero = 1e-11;
+    double delta_, guardLow_, guardHigh_;
+};
+
+// The bisection's first midpoint that PlacedRoot leaves undecided, the others before it decided by their
+// place, where one F decides it; none otherwise.
+std::optional<Extended> FirstDecisionByF(const NoncentralityRoot& root) {
+    const PlacedRoot placed(root);
+    if (!placed.GuardHoldsAMidpoint()) return std::nullopt;
+    bool undecided = false;
+    std::optional<Extended> first;
+    BracketAndBisect<double>([&](double mid) {
+        if (!undecided) {
+            if (const int side = placed.Place(mid); side != 0) return side;
+            undecided = true;
+            if (placed.DecidedByF(mid)) first = mid;
+        }
+        return (mid < placed.delta()) - (mid > placed.delta());  // any answers, to end the walk
+    });
+    return first;
+}
+
 // The decisions of the search: by the position of mid relative to delta* away from it; near it, by the
 // sign of F(T) - p at mid where that is clear, and by the quantile where it is not or there is no root.
 class Decisions {
@@ -134,22 +186,14 @@ public:
     Decisions(distrib::NoncentralTDistribution& distribution, Extended df, Extended T, Extended p,
               std::optional<NoncentralityRoot> root)
         : distribution_(distribution), df_(df), T_(T), p_(p), root_(root), noise_(df, T), evaluations_(distribution, df, p) {
-        if (root_) {
-            rootDelta_ = static_cast<double>(root_->delta);
-            guardLow_ = std::nextafter(static_cast<double>(root_->guardLow), -HUGE_VAL);
-            guardHigh_ = std::nextafter(static_cast<double>(root_->guardHigh), HUGE_VAL);
-        }
+        if (root_) placed_.emplace(*root_);
     }
 
-    // Side at a midpoint of the bracket, held exactly in double: away from the guard and from the ends of the
-    // distribution's range, mid's position relative to delta* in double, whose guard is held rounded
-    // outwards and whose delta* rounded to nearest leaves the position certain unless mid equals it (then
-    // it is mid's nearest double, and so inside the guard).
+    // Side at a midpoint of the bracket, held exactly in double: by its place against delta* where that
+    // decides.
     int SideAtMidpoint(double mid) {
-        if (root_ && fabs(mid) < kPlainReach && !(fabs(mid) < kNearZero) && (mid < guardLow_ || mid > guardHigh_)) {
-            if (mid < rootDelta_) return 1;
-            if (mid > rootDelta_) return -1;
-        }
+        if (placed_)
+            if (const int side = placed_->Place(mid); side != 0) return side;
         return Side(static_cast<Extended>(mid));
     }
 
@@ -165,10 +209,6 @@ public:
     }
 
 private:
-    // Below kPlainReach in size delta^2 / 2 is at most 2147418112.5, which the distribution takes; below
-    // kNearZero, twice kCentralT, Side(Extended) decides.
-    static constexpr double kPlainReach = 65535.0, kNearZero = 1e-11;
-
     // No root, or a delta the distribution refuses: the quantile, so that its error comes out.
     bool ByQuantile(Extended delta) const {
         return !root_ || delta * delta / 2.0_x > distrib::kLargestNoncentralLambda;
@@ -183,7 +223,7 @@ private:
         try {
             distribution_.SetParameters(df_, delta, 0.0_x);
             const Extended margin = kDirectMargin * noise_.Argument(delta);
-            if (const std::optional<BoundedValue> F = DistributionFunctionInDouble(distribution_, T_))
+            if (const std::optional<BoundedValue> F = SumInDouble(delta))
                 if (const int side = CertainSide(*F, p_, margin); side != 0) return side;
             // Should the quantile be needed after all, its evaluations read the weights back; a short series
             // costs less to sum again than to record for a quantile that mostly does not follow.
@@ -204,12 +244,20 @@ private:
         return 0;
     }
 
+    // DistributionFunctionInDouble at delta (the distribution's parameters set to it), from the root where
+    // its certification summed it.
+    std::optional<BoundedValue> SumInDouble(Extended delta) const {
+        if (delta == root_->below && root_->belowF) return root_->belowF;
+        if (delta == root_->above && root_->aboveF) return root_->aboveF;
+        return DistributionFunctionInDouble(distribution_, T_);
+    }
+
     distrib::NoncentralTDistribution& distribution_;
     Extended df_, T_, p_;
     std::optional<NoncentralityRoot> root_;
+    std::optional<PlacedRoot> placed_;
     NoiseAtArgument noise_;
     NeighbouringEvaluations evaluations_;
-    double rootDelta_ = 0.0, guardLow_ = 0.0, guardHigh_ = 0.0;  // in double, the guard rounded outwards
 };
 
 }  // namespace
@@ -223,7 +271,7 @@ Extended FindNoncentrality(distrib::NoncentralTDistribution& distribution, Exten
     // Outside the inputs Compute can produce (a finite T, a probability well inside (0, 1)), every
     // decision is left to the quantile.
     if (isfinite(T) && p > kSmallestP && p < 1.0_x - kSmallestP)
-        root = FindNoncentralityRoot(distribution, df, T, p);
+        root = FindNoncentralityRoot(distribution, df, T, p, FirstDecisionByF);
     Decisions decisions(distribution, df, T, p, root);
     return BracketAndBisect<double>([&decisions](double mid) { return decisions.SideAtMidpoint(mid); });
 }

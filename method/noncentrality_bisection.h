@@ -9,6 +9,9 @@ namespace brindle {
 
 // The bisection stops once the bracket is narrower than this; the result is its last midpoint.
 inline const Extended kBisectionWidth = 1e-6_x;
+// The last midpoint halves a bracket of width 2^-19, the first below 1e-6 is half that: every midpoint is a
+// multiple of 2^-20.
+inline constexpr double kMidpointGrain = 0x1p-20;
 
 // The delta with Quantile(p; df, delta) = T, given side(delta), the sign of T - Q(p; df, delta) (0 when
 // they are equal or Q is not a number): the bracket [-1, 1] is doubled upwards while T exceeds Q at its
@@ -18,9 +21,9 @@ inline const Extended kBisectionWidth = 1e-6_x;
 // refuses the argument with its range error, which side() lets through.
 //
 // Real is the type the bracket is formed in. Every bracket end and midpoint it asks about is 0 or a
-// multiple of 2^-21 of at most 2^16 in size (the distribution refuses a larger delta), and every width a
-// power of two, so double holds each of them exactly and compares each width with kBisectionWidth as
-// extended precision does: the same midpoints, the same result.
+// multiple of kMidpointGrain of at most 2^16 in size (the distribution refuses a larger delta), and every
+// width a power of two, so double holds each of them exactly and compares each width with kBisectionWidth
+// as extended precision does: the same midpoints, the same result.
 template <typename Real = Extended, typename Side>
 Real BracketAndBisect(Side&& side) {
     const Real width = static_cast<Real>(kBisectionWidth);

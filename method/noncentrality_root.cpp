@@ -15,6 +15,8 @@
 #include <cmath>
 #include <exception>
 #include <numbers>
+#include <tuple>
+#include <utility>
 
 #include "method/noncentral_t_estimate.h"
 #include "method/series_in_double.h"
@@ -28,6 +30,9 @@ namespace {
 
 constexpr int kEvaluationCap = 120;  // far more than a search ever takes; a noisy F cannot loop for ever
 constexpr int kNewtonSteps = 8;      // from the Cornish-Fisher start, Newton's steps take one to three
+// A delta this many noise units from the estimate's root lies on the same side of the library's: twice the
+// three quarters of a unit within which kCertificationOffset takes the two roots to lie.
+const Extended kSureSide = 1.5_x;
 const Extended kPi = 3.141592653589793238462643383279502884_x;
 
 // Phi^-1(p) to about 4.5e-4 (Abramowitz and Stegun 26.2.23); only the start depends on it.
@@ -59,8 +64,9 @@ Extended GrowingNoise(Extended betaExponent, Extended delta) {
 
 class RootSearch {
 public:
-    RootSearch(distrib::NoncentralTDistribution& distribution, Extended df, Extended T, Extended p)
-        : distribution_(distribution), df_(df), T_(T), p_(p), noise_(df, T) {
+    RootSearch(distrib::NoncentralTDistribution& distribution, Extended df, Extended T, Extended p,
+               const FirstDecisionInGuard& firstInGuard)
+        : distribution_(distribution), df_(df), T_(T), p_(p), noise_(df, T), firstInGuard_(firstInGuard) {
         estimate_.TakeBetaValuesFrom(distribution, T, df);
     }
 
@@ -75,9 +81,11 @@ private:
     std::optional<NoncentralityRoot> RunOnEstimate();
     std::optional<NoncentralityRoot> RunOnLibrary();
     std::optional<NoncentralityRoot> Guarded(const Point& below, const Point& above, Extended slope);
+    std::optional<NoncentralityRoot> CertifiedAtFirstDecision(Extended low, Extended high, Extended slope);
     Point Evaluate(Extended delta);
     int LibrarySign(Extended delta);
-    bool Straddles(Extended low, Extended high);
+    using SumsAtEnds = std::array<std::optional<BoundedValue>, 2>;
+    bool Straddles(Extended low, Extended high, SumsAtEnds& sums);
     Extended Noise(Extended delta) const;
     bool Bracket(Point& below, Point& above);
     void Narrow(Point& below, Point& above);
@@ -87,6 +95,7 @@ private:
     distrib::NoncentralTDistribution& distribution_;
     Extended df_, T_, p_;
     NoiseAtArgument noise_;
+    const FirstDecisionInGuard& firstInGuard_;
     std::array<Point, kEvaluationCap> points_;  // the first count_ of them
     int count_ = 0;
     bool estimating_ = false;  // evaluating the double-precision estimate instead of the library's F
@@ -128,9 +137,10 @@ int RootSearch::LibrarySign(Extended delta) {
 
 // Whether the library's g is positive at low and negative at high, the first decided before the second is
 // looked at, as two LibrarySigns would decide them; the two series, which start at one index where low
-// and high are close, summed together in double. Should forming high's starting values raise an error,
-// it is raised where LibrarySign(high) would raise it, after low's sign.
-bool RootSearch::Straddles(Extended low, Extended high) {
+// and high are close, summed together in double, and their sums kept. Should forming high's starting
+// values raise an error, it is raised where LibrarySign(high) would raise it, after low's sign.
+bool RootSearch::Straddles(Extended low, Extended high, SumsAtEnds& sums) {
+    sums = {};
     distribution_.SetParameters(df_, low, 0.0_x);
     const std::optional<distrib::SeriesStartValues> lowSeries = distribution_.SeriesAt(T_);
     std::optional<distrib::SeriesStartValues> highSeries;
@@ -142,7 +152,8 @@ bool RootSearch::Straddles(Extended low, Extended high) {
         }
     }
     if (!lowSeries || !highSeries) return LibrarySign(low) > 0 && LibrarySign(high) < 0;
-    const std::array<std::optional<BoundedValue>, 2> F = SumSeriesInDouble(*lowSeries, *highSeries);
+    const SumsAtEnds F = SumSeriesInDouble(*lowSeries, *highSeries);
+    sums = F;
     const auto sign = [&](const std::optional<BoundedValue>& bounded, Extended delta) {
         if (bounded)
             if (const int side = CertainSide(*bounded, p_, 0.0_x); side != 0) return side;
@@ -401,8 +412,36 @@ std::optional<NoncentralityRoot> RootSearch::RunOnEstimate() {
     estimating_ = false;
     const Extended offset = kCertificationOffset * noise / *slope;
     const Extended low = estimate - offset, high = estimate + offset;
-    if (!Straddles(low, high)) return std::nullopt;
-    return Guarded({low, 0.0_x}, {high, 0.0_x}, *slope);
+    if (firstInGuard_)
+        if (std::optional<NoncentralityRoot> root = CertifiedAtFirstDecision(low, high, *slope)) return root;
+    SumsAtEnds sums;
+    if (!Straddles(low, high, sums)) return std::nullopt;
+    std::optional<NoncentralityRoot> root = Guarded({low, 0.0_x}, {high, 0.0_x}, *slope);
+    if (root) std::tie(root->belowF, root->aboveF) = std::pair(sums[0], sums[1]);
+    return root;
+}
+
+// The root certified with the caller's first decision by F inside the guard of [low, high] as the end of
+// the bracket on its side of the estimate, where that delta lies at least kSureSide units from the
+// estimate (so that F there certainly lies on that side of p, as at low and high) and is still the first
+// such decision in the guard of the bracket it ends. Bracket and guard are then as sound as any other
+// certified bracket's; none otherwise, or where the certification fails, and [low, high] is certified.
+std::optional<NoncentralityRoot> RootSearch::CertifiedAtFirstDecision(Extended low, Extended high, Extended slope) {
+    const std::optional<NoncentralityRoot> around = Guarded({low, 0.0_x}, {high, 0.0_x}, slope);
+    if (!around) return std::nullopt;
+    const std::optional<Extended> first = firstInGuard_(*around);
+    if (!first || !(*first >= around->guardLow && *first <= around->guardHigh) ||
+        fabs(*first - around->delta) < kSureSide * around->noiseScale)
+        return std::nullopt;
+    const bool beneath = *first < around->delta;
+    const Extended below = beneath ? *first : low, above = beneath ? high : *first;
+    std::optional<NoncentralityRoot> root = Guarded({below, 0.0_x}, {above, 0.0_x}, slope);
+    if (!root || firstInGuard_(*root) != first) return std::nullopt;
+    SumsAtEnds sums;
+    if (!Straddles(below, above, sums)) return std::nullopt;
+    std::tie(root->belowF, root->aboveF) = std::pair(sums[0], sums[1]);
+    root->evaluations = libraryEvaluations_;
+    return root;
 }
 
 std::optional<NoncentralityRoot> RootSearch::RunOnLibrary() {
@@ -462,12 +501,12 @@ Extended NoiseAtArgument::DistributionFunction(Extended delta) const {
 Extended NoiseAtArgument::Argument(Extended delta) const { return kArgumentAccuracy + GrowingNoise(betaExponent_, delta); }
 
 std::optional<NoncentralityRoot> FindNoncentralityRoot(distrib::NoncentralTDistribution& distribution, Extended df,
-                                                       Extended T, Extended p) {
+                                                       Extended T, Extended p, const FirstDecisionInGuard& firstInGuard) {
     // The search's own arithmetic (a secant through equal values, an overflowing step) must leave no
     // floating-point flag behind for the caller's next check to report.
     distrib::FloatingPointScope scope;
     try {
-        return RootSearch(distribution, df, T, p).Run();
+        return RootSearch(distribution, df, T, p, firstInGuard).Run();
     } catch (const std::exception&) {
         return std::nullopt;
     }

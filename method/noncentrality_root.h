@@ -3,9 +3,11 @@
 // exceeds the p-quantile Q(p; df, delta) and a delta above it one where T falls short of it.
 #pragma once
 
+#include <functional>
 #include <optional>
 
 #include "method/search_assumptions.h"
+#include "method/series_in_double.h"
 #include "distrib/noncentral_t_distribution.h"
 #include "method/extended.h"
 
@@ -23,7 +25,15 @@ struct NoncentralityRoot {
     Extended guardHigh = 0.0_x;
     Extended noiseScale = 0.0_x;  // the rounding of F over |dF/ddelta|: the unit of the guard
     int evaluations = 0;            // of the library's distribution function
+    // The library's F(T) at below and at above summed in double with its bound, where the certification
+    // summed them there (SumSeriesInDouble): what DistributionFunctionInDouble gives at those deltas.
+    std::optional<BoundedValue> belowF, aboveF;
 };
+
+// The delta inside a root's guard (from guardLow to guardHigh) at which the caller, walking deltas from far
+// off, will first decide by F rather than by the delta's place against delta*; none where there is none
+// or a decision of another kind comes first.
+using FirstDecisionInGuard = std::function<std::optional<Extended>(const NoncentralityRoot&)>;
 
 // The largest |delta| the distribution function accepts lies just below 65536 (delta^2 / 2 <= 2^31 - 1).
 inline const Extended kReach = 65535.0_x;
@@ -32,9 +42,12 @@ inline const Extended kReach = 65535.0_x;
 // Cornish-Fisher start, whose root the signs of the library's F at two points then bracket, else by a
 // safeguarded secant iteration started from a normal approximation, on the estimate or on the library's F
 // throughout; none when an evaluation of the library's F raised an error or the iteration did not
-// settle. The distribution's parameters are changed; its df must be df.
+// settle. The distribution's parameters are changed; its df must be df. Given firstInGuard, the search
+// certifies its root with that delta as the end of the bracket on its side where it can, so that the
+// caller's first decision by F comes with the root (belowF, aboveF) instead of a series of its own.
 std::optional<NoncentralityRoot> FindNoncentralityRoot(distrib::NoncentralTDistribution& distribution, Extended df,
-                                                       Extended T, Extended p);
+                                                       Extended T, Extended p,
+                                                       const FirstDecisionInGuard& firstInGuard = {});
 
 // How far the computed F(x; df, delta) may stray from a smooth, rising function of x for x near T, at
 // one delta: the growing roundings of F across deltas, but with a floor of kArgumentAccuracy instead of
