@@ -93,36 +93,27 @@ private:
     DoublePair x0_, g0_, x_, g_;
 };
 
-// The beta values and each step's term sigma p_j I_y(j + 1/2, b) + q_j I_y(j + 1, b).
+// The beta values and each step's parts {p_j I_y(j + 1/2, b), q_j I_y(j + 1, b)}, whose sum, the first
+// signed by sigma, is the step's term.
 class BetaTerms {
 public:
-    BetaTerms(double y, double b, double sigma, double xodd0, double xeven0, double godd0, double geven0)
-        : steps_(y, b, xodd0, xeven0, godd0, geven0), sigma_(sigma) {}
+    BetaTerms(double y, double b, double xodd0, double xeven0, double godd0, double geven0)
+        : steps_(y, b, xodd0, xeven0, godd0, geven0) {}
     void TurnUp() { steps_.TurnUp(); }
     template <typename Weights>
-    double Down(double jj, const Weights& weights) {
+    DoublePair Down(double jj, const Weights& weights) {
         steps_.Down(jj);
-        return Term(weights);
+        return weights.pq() * steps_.x();
     }
     template <typename Weights>
-    double Up(double j, const UpwardQuotients& by, const Weights& weights) {
+    DoublePair Up(double j, const UpwardQuotients& by, const Weights& weights) {
         steps_.Up(j, by);
-        return Term(weights);
+        return weights.pq() * steps_.x();
     }
     double NextOdd() const { return steps_.NextOdd(); }
-    // The even part of the last step's term, q_j I_y(j + 1, b).
-    double EvenPart() const { return parts_[1]; }
 
 private:
-    // sigma p x + q x' (sigma is +-1, so sigma (p x) is (sigma p) x to the bit).
-    template <typename Weights>
-    double Term(const Weights& weights) {
-        parts_ = weights.pq() * steps_.x();
-        return sigma_ * parts_[0] + parts_[1];
-    }
     BetaSteps steps_;
-    double sigma_;
-    DoublePair parts_ = MakePair(0.0, 0.0);
 };
 
 }  // namespace brindle::double_series

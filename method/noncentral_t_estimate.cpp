@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "distrib/numeric.h"
+#include "method/double_pair.h"
 #include "method/double_series.h"
 
 namespace brindle {
@@ -77,45 +78,48 @@ double IncompleteBeta(Wide y, Wide oneMinusY, Wide a, Wide b) {
 
 // The library's sweeps in double (method/double_series.h), without floating-point checks: down from k to
 // kLow, then up until the outstanding weight times the next odd beta value is negligible, which passes
-// within about 8 sqrt(lambda) + 40 terms. Along with the sum, the sums the slope takes: of (j - lambda)
-// times each term, and of the even parts q_j I_y(j + 1, b). A sweep that runs on past the cap has met
-// values the series cannot produce, and says so with NaN, as does a remainder that is not a number. Out of
-// line, like the library's sweeps.
+// within about 8 sqrt(lambda) + 40 terms. The odd and even parts of the terms are summed apart, in the two
+// lanes, and so are the sums the slope and the curvature take: the parts times u = j - lambda and times
+// u^2. A sweep that runs on past the cap has met values the series cannot produce, and says so with NaN, as
+// does a remainder that is not a number. Out of line, like the library's sweeps.
 struct SweepSums {
-    double sum, moment, even;
+    DoublePair parts, moment, moment2;  // {odd, even}: the parts, times u, times u^2
 };
 
-[[gnu::noinline]] SweepSums SumSweeps(SweepSums start, double_series::Weights weights,
-                                      double_series::BetaTerms terms, std::int32_t k, std::int32_t kLow, double cap) {
-    double result = start.sum, moment = start.moment, even = start.even;
+[[gnu::noinline]] SweepSums SumSweeps(SweepSums sums, double_series::Weights weights, double_series::BetaTerms terms,
+                                      std::int32_t k, std::int32_t kLow, double cap) {
     const double lambda = weights.lambda();
+    const auto add = [&](double j, DoublePair parts) {
+        const double u = j - lambda;
+        const DoublePair uParts = u * parts;
+        sums.parts += parts;
+        sums.moment += uParts;
+        sums.moment2 += u * uParts;
+    };
     for (std::int32_t j = k - 1; j >= kLow; --j) {
         const double jj = j;
         weights.Down(jj);
-        const double term = terms.Down(jj, weights);
-        result += term;
-        moment += (jj - lambda) * term;
-        even += terms.EvenPart();
+        add(jj, terms.Down(jj, weights));
     }
     weights.TurnUp();
     terms.TurnUp();
     double_series::UpwardQuotients by;
     by.Start(k + 1.0);
     for (double j = k + 1.0;; j += 1.0) {
-        if (j > cap) return {std::numeric_limits<double>::quiet_NaN(), 0.0, 0.0};
+        if (j > cap) {
+            const double nan = std::numeric_limits<double>::quiet_NaN();
+            return {MakePair(nan, nan), MakePair(nan, nan), MakePair(nan, nan)};
+        }
         by.Step(j);
         weights.Up(by);
-        const double term = terms.Up(j, by, weights);
-        result += term;
-        moment += (j - lambda) * term;
-        even += terms.EvenPart();
+        add(j, terms.Up(j, by, weights));
         // min(s, p lambda / (j + 1 - lambda)) (x - g) below the tolerance, without the quotient.
         const double r = terms.NextOdd();
         if (!(weights.Outstanding() * r >= kSeriesTolerance)) break;
         const double beyond = j + 1.0 - lambda;
         if (beyond > 0.0 && !(weights.p() * lambda * r >= kSeriesTolerance * beyond)) break;
     }
-    return {result, moment, even};
+    return sums;
 }
 
 }  // namespace
@@ -123,12 +127,13 @@ struct SweepSums {
 NoncentralTEstimate::ValueAndSlope NoncentralTEstimate::WithSlope(double x, double df, double delta) {
     const double lambda = delta * delta / 2.0;
     if (!(df > 0.0 && df <= kEstimateMaxDf && lambda <= kEstimateMaxLambda && isfinite(x)))
-        return {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::quiet_NaN()};
+        return {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::quiet_NaN(),
+                std::numeric_limits<double>::quiet_NaN()};
     // F(x; df, delta) = 1 - F(-x; df, -delta), whose slopes in delta are the same.
     const bool reflected = delta < 0.0;
     const double t = reflected ? -x : x, d = fabs(delta);
     const ValueAndSlope sum = lambda <= kDoubleStartLambda ? Sum<double>(t, df, d) : Sum<Extended>(t, df, d);
-    return {reflected ? 1.0 - sum.F : sum.F, sum.slope};
+    return {reflected ? 1.0 - sum.F : sum.F, sum.slope, reflected ? -sum.curvature : sum.curvature};
 }
 
 // The series at the reflected argument t and noncentrality d >= 0, its starting values' exponents formed
@@ -173,15 +178,25 @@ NoncentralTEstimate::ValueAndSlope NoncentralTEstimate::Sum(double t, double df,
         }
     }
     const double xodd0 = terms_.xodd0, xeven0 = terms_.xeven0, godd0 = terms_.godd0, geven0 = terms_.geven0;
-    const double term = sigma * p0 * xodd0 + q0 * xeven0;
-    const SweepSums sums =
-        SumSweeps({UpperGammaHalf(lambda) / 2.0 + term, (k - lambda) * term, q0 * xeven0},
-                  double_series::Weights(p0, q0, lambda),
-                  double_series::BetaTerms(y, b, sigma, xodd0, xeven0, godd0, geven0), k, kLow,
-                  k + 16.0 * sqrt(lambda) + 1000.0);
-    // The normal term Q(1/2, lambda) / 2 = c Phi(-d) falls at c phi(d).
-    const double slope = -UpperGammaHalfScale() * exp(-lambda) / sqrt(2.0 * kPi) + (2.0 * sums.moment + sums.even) / d;
-    return {sums.sum, d > 0.0 ? slope : std::numeric_limits<double>::quiet_NaN()};
+    const DoublePair parts0 = MakePair(p0 * xodd0, q0 * xeven0);
+    const double u0 = k - lambda;
+    const SweepSums sums = SumSweeps({parts0, u0 * parts0, u0 * u0 * parts0}, double_series::Weights(p0, q0, lambda),
+                                     double_series::BetaTerms(y, b, xodd0, xeven0, godd0, geven0), k, kLow,
+                                     k + 16.0 * sqrt(lambda) + 1000.0);
+    // The terms sigma p_j I_y(j + 1/2, b) + q_j I_y(j + 1, b) (sigma is +-1, so sigma (p x) is (sigma p) x to
+    // the bit), after the normal term Q(1/2, lambda) / 2 = c Phi(-d), which falls at c phi(d), and that
+    // itself at d c phi(d). The weights' derivatives are the weights times 2u / delta, and (2u + 1) / delta
+    // for the even ones; their second derivatives (4u^2 - 2u) / delta^2 - 2 and (4u^2 + 2u) / delta^2 - 2.
+    const auto signedSum = [sigma](DoublePair v) { return sigma * v[0] + v[1]; };
+    const double normalTerm = UpperGammaHalf(lambda) / 2.0, series = signedSum(sums.parts);
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    if (!(d > 0.0)) return {normalTerm + series, nan, nan};
+    const double moment = signedSum(sums.moment), moment2 = signedSum(sums.moment2);
+    const double normalSlope = -UpperGammaHalfScale() * exp(-lambda) / sqrt(2.0 * kPi);
+    const double slope = normalSlope + (2.0 * moment + sums.parts[1]) / d;
+    const double curvature =
+        -d * normalSlope + (4.0 * moment2 - 2.0 * moment + 4.0 * sums.moment[1]) / (d * d) - 2.0 * series;
+    return {normalTerm + series, slope, curvature};
 }
 
 }  // namespace brindle

@@ -25,11 +25,11 @@ class NoncentralTEstimate {
 public:
     double DistributionFunction(double x, double df, double delta) { return WithSlope(x, df, delta).F; }
 
-    // F and its slope dF/ddelta, from the same sweeps: the weights' derivatives are the weights times
-    // (2j - delta^2) / delta, and (2j + 1 - delta^2) / delta for the even ones. NaN outside the bounds, and
-    // the slope NaN at delta = 0.
+    // F, its slope dF/ddelta and its curvature d2F/ddelta2, from the same sweeps: the weights' derivatives
+    // are the weights times (2j - delta^2) / delta, and (2j + 1 - delta^2) / delta for the even ones. NaN
+    // outside the bounds, and slope and curvature NaN at delta = 0.
     struct ValueAndSlope {
-        double F, slope;
+        double F, slope, curvature;
     };
     ValueAndSlope WithSlope(double x, double df, double delta);
 

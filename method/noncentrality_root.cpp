@@ -101,6 +101,7 @@ private:
     bool estimating_ = false;  // evaluating the double-precision estimate instead of the library's F
     NoncentralTEstimate estimate_;
     Extended estimateSlope_ = 0.0_x;  // dg/ddelta at the estimate's last point
+    Extended estimateCurvature_ = 0.0_x;  // d2g/ddelta2 there
     int libraryEvaluations_ = 0;
 };
 
@@ -115,6 +116,7 @@ RootSearch::Point RootSearch::Evaluate(Extended delta) {
             estimate_.WithSlope(static_cast<double>(T_), static_cast<double>(df_), static_cast<double>(delta));
         point.g = F.F - p_;
         estimateSlope_ = F.slope;
+        estimateCurvature_ = F.curvature;
     } else {
         distribution_.SetParameters(df_, delta, 0.0_x);
         point.g = distribution_.DistributionFunction(T_) - p_;
@@ -299,8 +301,9 @@ void RootSearch::Narrow(Point& below, Point& above) {
     }
 }
 
-// Newton's steps on the estimate, whose slope comes with its value, from the Cornish-Fisher start: the
-// first point at which g lies within a quarter of a noise unit of 0, and |g'| there. The estimate's root
+// Newton's steps on the estimate, whose slope and curvature come with its value, from the Cornish-Fisher
+// start: the first point at which g lies within a quarter of a noise unit of 0, or the end of a step (of
+// Halley's, or Newton's) whose own error is that small, and |g'| there. The estimate's root
 // is then within that of the point and the library's within three quarters (kCertificationOffset), and no
 // nearer point is needed: far from the line the estimate's own rounding would not give one. None when a
 // step goes astray (a slope that is not negative, a step beyond the reach, g that stops shrinking), and
@@ -328,15 +331,32 @@ std::optional<RootSearch::Point> RootSearch::NewtonOnEstimate(Extended& tangent)
         }
         if (step > 1 && !(fabs(point.g) < fabs(previous.g))) return std::nullopt;
         const Extended newton = -point.g / slope;
+        // Halley's step, with the estimate's own curvature: its end's g is about (g''^2 / (4 g') - g''' / 6)
+        // times the step cubed. g''' is taken to be what a normal distribution function with the same slope
+        // and curvature has at p's deviate w, (w^2 - 1) / w^2 g''^2 / g', which makes that
+        // g''^2 / |g'| (w^2 + 2) / (12 w^2) times the step cubed. Where sixteen times that is within the
+        // quarter unit, the step's end is the root (far from the line, after one evaluation in nine cases
+        // of ten instead of four).
+        const Extended curvature = estimateCurvature_;
+        const Extended halley = newton / (1.0_x - point.g * curvature / (2.0_x * slope * slope));
+        if (isfinite(halley) && fabs(halley) <= 2.0_x * fabs(newton)) {
+            const Extended w2 = static_cast<Extended>(z) * static_cast<Extended>(z);
+            const Extended cubic = curvature * curvature / fabs(slope) * (w2 + 2.0_x) / (12.0_x * w2) *
+                                   fabs(halley * halley * halley);
+            if (16.0_x * cubic < quarter && fabs(point.delta + halley) < kReach) {
+                tangent = -slope;
+                return Point{point.delta + halley, 0.0_x};
+            }
+        }
         delta = point.delta + newton;
         if (!(fabs(delta) < kReach)) return std::nullopt;
         // The next point's g is about half the curvature times the step squared; the curvature from the
         // two slopes, or at the start that of a normal distribution function of the same slope at p's
         // deviate, taken four times over. Where four times that is within the quarter unit, the step's end
         // is the root.
-        const Extended curvature = step > 0 ? (slope - previousSlope) / (point.delta - previous.delta)
-                                            : 4.0_x * startCurvature * slope * slope;
-        if (4.0_x * fabs(curvature) * newton * newton / 2.0_x < quarter) {
+        const Extended secantCurvature = step > 0 ? (slope - previousSlope) / (point.delta - previous.delta)
+                                                  : 4.0_x * startCurvature * slope * slope;
+        if (4.0_x * fabs(secantCurvature) * newton * newton / 2.0_x < quarter) {
             tangent = -slope;
             return Point{delta, 0.0_x};
         }

@@ -76,6 +76,31 @@ TEST(NoncentralTEstimate, ItsSlopeIsBoostsCentralDifference) {
     EXPECT_TRUE(isnan(NoncentralTEstimate().WithSlope(1.0, 10.0, 0.0).slope));
 }
 
+TEST(NoncentralTEstimate, ItsCurvatureIsBoostsSecondDifference) {
+    // Boost's F in extended precision, second-differenced over +-h: the difference's error (h^2 / 12 times the
+    // fourth derivative, and 4e-19 / h^2) stays below 1e-6 of these curvatures, which run from 0.12 down to
+    // 1.2e-4 (the estimate's lay within 8.4e-7 of the difference).
+    struct Case {
+        double x, df, delta;
+    };
+    const std::vector<Case> cases = {{-0.45, 20.0, -2.4},  {-0.45, 20.0, 1.52},     {-2.15, 38.0, -0.1237},
+                                     {3.0, 5.0, 2.0},      {-4.78, 14.0, -7.36},    {-25.0, 17.0, -16.4},
+                                     {-73.4557, 147.0, -82.05}, {-967.69, 498.0, -1027.77}};
+    for (const Case& c : cases) {
+        NoncentralTEstimate estimate;
+        const double curvature = estimate.WithSlope(c.x, c.df, c.delta).curvature;
+        const Extended h = 1e-4_x * (1.0_x + fabs(static_cast<Extended>(c.delta)));
+        const auto boostF = [&](Extended delta) {
+            return boost::math::cdf(boost::math::non_central_t_distribution<Extended>(c.df, delta), c.x);
+        };
+        const Extended at = c.delta;
+        const Extended second = (boostF(at + h) - 2.0_x * boostF(at) + boostF(at - h)) / (h * h);
+        EXPECT_NEAR(curvature, static_cast<double>(second), 1e-5 * fabs(static_cast<double>(second)))
+            << "df " << c.df << ", delta " << c.delta << ", x " << c.x;
+    }
+    EXPECT_TRUE(isnan(NoncentralTEstimate().WithSlope(1.0, 10.0, 0.0).curvature));
+}
+
 TEST(NoncentralTEstimate, IsNaNBeyondItsBounds) {
     NoncentralTEstimate estimate;
     const double limit = sqrt(2.0 * kEstimateMaxLambda);

@@ -35,7 +35,7 @@ TEST(FindNoncentralityRoot, EndsItsBracketAtTheCallersFirstDecisionWhereThatIsSu
     ExpectSameSum(plain->aboveF, plain->above);
     const Extended unit = plain->noiseScale;
     // Inside the bracket and in the guard beyond it, on either side of delta*.
-    for (const Extended units : {-5.5_x, -3.0_x, -1.75_x, 1.75_x, 3.0_x, 5.5_x}) {
+    for (const Extended& units : {-5.5_x, -3.0_x, -1.75_x, 1.75_x, 3.0_x, 5.5_x}) {
         SCOPED_TRACE(static_cast<double>(units));
         const Extended first = plain->delta + units * unit;
         const std::optional<NoncentralityRoot> root =
