@@ -28,6 +28,7 @@
 #include "method/noncentrality_root.h"
 #include "method/search_assumptions.h"
 #include "method/series_in_double.h"
+#include "distrib/floating_point.h"
 #include "distrib/noncentral_t_distribution.h"
 #include "distrib/numeric.h"
 #include "method/extended.h"
@@ -78,13 +79,20 @@ void RecordLimit(CaseAnalysis& a, bool lowerPercent, Extended delta, Messenger& 
 // a floor of kAllowanceFloor (method/search_assumptions.h).
 // A refinement pass far out in a tail, where the density is tiny, halves its bracket: there the
 // distribution's bound on the density, taken kDensityFactor times over and with kDensityFloor for the
-// rounding of the computed series, settles that the Newton step would leave the bracket.
+// rounding of the computed series, settles that the Newton step would leave the bracket. A widening's point
+// that no evaluation nearby settles is settled, mostly, by the library's series there summed in double.
 class NeighbouringEvaluations : public distrib::QuantileHints {
 public:
     NeighbouringEvaluations(const distrib::NoncentralTDistribution& distribution, Extended df, Extended p)
         : distribution_(distribution), df_(df), p_(p) {}
     void SetDelta(Extended delta) { delta_ = delta; }
-    int KnownSide(distrib::Extended x) const override { return Known(x).side; }
+    // A widening's point is mostly far from the quantile, where the series summed in double settles the side
+    // for a fraction of the library's F; a halving's is mostly close to it, where a sum would seldom make
+    // up for the density, and only the evaluations nearby are looked at.
+    int KnownSide(distrib::Extended x) const override {
+        if (const int side = Known(x).side; side != 0) return side;
+        return isless(fabs(x), kLargestX) ? SummedInDouble(x) : 0;
+    }
     int HalvingSide(distrib::Extended x, distrib::Extended lo, distrib::Extended hi) const override {
         const Extended density = distribution_.DensityBound(x);
         if (!isfinite(density)) return 0;  // the bulk
@@ -115,6 +123,18 @@ private:
             if (p_ - e.F > reach) return {-1, p_ - e.F - reach};
         }
         return {};
+    }
+    // The sign of F(x) - p from the library's series at x summed in double, whose bound is against the
+    // library's own F there (0 where it leaves it open). Its faults and errors stay its own (none where it
+    // has one), so that the library's F, evaluated instead, raises what it raises.
+    int SummedInDouble(Extended x) const {
+        distrib::FloatingPointScope scope;
+        try {
+            const std::optional<BoundedValue> F = DistributionFunctionInDouble(distribution_, x);
+            return F ? CertainSide(*F, p_, 0.0_x) : 0;
+        } catch (const std::exception&) {
+            return 0;
+        }
     }
     Extended Allowance(Extended x) const {
         return kAllowanceFloor + kAllowanceFactor * DistributionFunctionNoise(df_, x, delta_);
