@@ -16,7 +16,8 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kLn2 = 0.693147180559945309417;
-constexpr double kSeriesTolerance = 1e-15;    // outstanding weight times next beta value
+constexpr double kSeriesTolerance = 1e-13;    // outstanding weight times next beta value
+constexpr double kLowestWeight = 7.0;         // standard deviations below the largest weight
 constexpr double kFractionTolerance = 1e-16;  // relative change of the continued fraction
 constexpr int kFractionPassCap = 100000;      // far beyond the sqrt(max(a, b)) passes it takes within bounds
 
@@ -78,7 +79,7 @@ double IncompleteBeta(Wide y, Wide oneMinusY, Wide a, Wide b) {
 
 // The library's sweeps in double (method/double_series.h), without floating-point checks: down from k to
 // kLow, then up until the outstanding weight times the next odd beta value is negligible, which passes
-// within about 8 sqrt(lambda) + 40 terms. The odd and even parts of the terms are summed apart, in the two
+// within about 7 sqrt(lambda) + 40 terms. The odd and even parts of the terms are summed apart, in the two
 // lanes, and so are the sums the slope and the curvature take: the parts times u = j - lambda and times
 // u^2. A sweep that runs on past the cap has met values the series cannot produce, and says so with NaN, as
 // does a remainder that is not a number. Out of line, like the library's sweeps.
@@ -145,7 +146,7 @@ NoncentralTEstimate::ValueAndSlope NoncentralTEstimate::Sum(double t, double df,
     const double lambda = d * d / 2.0, sigma = t < 0.0 ? -1.0 : 1.0;
     const Wide dW = d, lambdaW = dW * dW / Wide(2), tW = t, dfW = df, bW = dfW / Wide(2);
     const Wide yW = tW * tW / (dfW + tW * tW), oneMinusYW = dfW / (dfW + tW * tW);
-    const int kLow = std::max(0, static_cast<int>(floor(lambdaW - Wide(8) * sqrt(lambdaW))));
+    const int kLow = std::max(0, static_cast<int>(floor(lambdaW - Wide(kLowestWeight) * sqrt(lambdaW))));
     const int k = std::max(kLow, static_cast<int>(distrib::NearestInteger(lambdaW)));
     const Wide kW = k;
     const double y = static_cast<double>(yW), b = df / 2.0;

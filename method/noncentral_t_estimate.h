@@ -17,10 +17,12 @@ inline constexpr double kEstimateMaxDf = 10000.0;
 inline constexpr double kDoubleStartLambda = 20000.0;
 
 // F(x; df, delta) by the series the library sums (Lenth's AS 243: the halved Poisson(delta^2/2) weights
-// from the largest down to eight standard deviations below and up until the outstanding weight is
-// negligible, the incomplete beta values following by recurrence), with the library's ln Gamma, so that
-// it shares the library's systematic error; NaN outside the bounds. Like the library's, one object asked
-// at one argument for a run of noncentralities computes the incomplete beta values at the start once.
+// from the largest down and up, the incomplete beta values following by recurrence), with the library's
+// ln Gamma, so that it shares the library's systematic error; NaN outside the bounds. It stops sooner than
+// the library: seven standard deviations below the largest weight instead of eight, where the weight left
+// below is about 1e-12, and above where the weight left times the next beta value is under 1e-13. Like the
+// library's, one object asked at one argument for a run of noncentralities computes the incomplete beta
+// values at the start once.
 class NoncentralTEstimate {
 public:
     double DistributionFunction(double x, double df, double delta) { return WithSlope(x, df, delta).F; }
