@@ -38,7 +38,6 @@ namespace brindle {
 namespace {
 const Extended kTwoSidedLowerP = 0.975_x, kTwoSidedUpperP = 0.025_x;
 const Extended kOneSidedLowerP = 0.95_x, kOneSidedUpperP = 0.05_x;
-const Extended kRecordingDelta = 1024.0_x;  // a series of about 11,000 terms
 
 // NormalCdf's density factor, 1/sqrt(2 pi) rounded to eight decimals, leaves each of its tails 5.03e-10
 // short of 0 or 1: a floor that hides every smaller probability, and where the rounding of its series there
@@ -245,9 +244,9 @@ private:
             const Extended margin = kDirectMargin * noise_.Argument(delta);
             if (const std::optional<BoundedValue> F = SumInDouble(delta))
                 if (const int side = CertainSide(*F, p_, margin); side != 0) return side;
-            // Should the quantile be needed after all, its evaluations read the weights back; a short series
-            // costs less to sum again than to record for a quantile that mostly does not follow.
-            if (fabs(delta) >= kRecordingDelta) distribution_.ExpectManyArguments();
+            // Where the sum in double leaves F(T) this close to p, the quantile mostly follows: its evaluations
+            // read back the weights this one records.
+            distribution_.ExpectManyArguments();
             const Extended g = distribution_.DistributionFunction(T_) - p_;
             if (g > margin) return 1;
             if (g < -margin) return -1;

@@ -48,7 +48,7 @@ const double kRoundoff = kDoubleRoundoff + kLibraryRoundoff;
 constexpr double kSmallestStart = 1e-290;
 // The library's tolerance is an extended constant; in double it may differ in the last place.
 const double kTolerance = static_cast<double>(distrib::kSeriesStopTolerance);
-constexpr double kCompensatedLambda = 1e5;
+constexpr double kCompensatedLambda = 1e6;
 const double kToleranceSlack = 1e-26;  // and the comparisons' own roundings
 
 bool Representable(double value) { return value == 0.0 || (std::isfinite(value) && fabs(value) >= kSmallestStart); }
@@ -302,7 +302,8 @@ std::optional<Own> OwnStart(const distrib::SeriesStartValues& series) {
 }
 
 // The compensation of s only where the series is long enough for its roundings to count against the
-// tolerance (about 16 sqrt(lambda) steps of 1/2 unit each).
+// tolerance (about 16 sqrt(lambda) steps of 1/2 unit each: below lambda = 1e6, under 9e-13 against 2.5e-12,
+// which widens the stretch where the library may or may not have stopped by a few terms).
 bool Compensated(const Own& own) { return own.lambda >= kCompensatedLambda; }
 
 std::array<std::optional<BoundedValue>, 2> SumLanes(const Start& start, const Own (&own)[2]) {
