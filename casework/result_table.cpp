@@ -4,6 +4,7 @@
 #include <cmath>
 #include <iterator>
 #include <span>
+#include <string_view>
 
 #include "casework/cell_text.h"
 #include "casework/result_cells.h"
@@ -60,67 +61,6 @@ void AppendColumns(std::vector<ResultField>& fields, const ResultColumn (&column
         fields.push_back({column.name, analysis ? column.value(*analysis) : std::nullopt, column.whole});
 }
 
-// The columns before the results, which every table shares: the carried ones, the id, the inputs, the limits.
-std::vector<Cell> LeadingCells(const std::vector<std::string>& carriedNames, const std::vector<std::string>& carried,
-                               bool hasId, const std::string& id, const std::vector<std::string>& inputNames,
-                               std::span<const std::string> inputs, std::span<const std::optional<double>> values,
-                               const std::string& limits, const std::optional<std::string>& source) {
-    std::vector<Cell> cells;
-    cells.reserve(carriedNames.size() + inputNames.size() + kLargestResultCount);
-    for (std::size_t i = 0; i < carriedNames.size(); ++i)
-        cells.push_back({Cell::Kind::Text, carriedNames[i], i < carried.size() ? carried[i] : "", {}, {}});
-    if (hasId) cells.push_back({Cell::Kind::Text, "id", id, {}, {}});
-    for (std::size_t i = 0; i < inputNames.size(); ++i)
-        cells.push_back({Cell::Kind::Input,
-                         inputNames[i],
-                         i < inputs.size() ? inputs[i] : "",
-                         i < values.size() ? values[i] : std::nullopt,
-                         {}});
-    cells.push_back({Cell::Kind::Text, "limits", limits, {}, {}});
-    if (source) cells.push_back({Cell::Kind::Text, "source", *source, {}, {}});
-    return cells;
-}
-
-void AppendResults(std::vector<Cell>& cells, const std::vector<ResultField>& fields) {
-    for (const ResultField& field : fields) {
-        if (field.whole)
-            cells.push_back({Cell::Kind::Count,
-                             field.name,
-                             {},
-                             {},
-                             field.value ? std::optional<int>(static_cast<int>(*field.value)) : std::nullopt});
-        else
-            cells.push_back({Cell::Kind::Result, field.name, {}, field.value, {}});
-    }
-}
-
-std::string CsvHeaderOf(const std::vector<Cell>& cells, const CsvDialect& dialect) {
-    std::string header;
-    for (const Cell& cell : cells) header += CsvField(cell.name) + dialect.separator;
-    return header + "error";
-}
-
-std::string CsvRowOf(const std::vector<Cell>& cells, const std::string& error, const CsvDialect& dialect) {
-    std::string line;
-    line.reserve(32 * cells.size());
-    for (const Cell& cell : cells) {
-        switch (cell.kind) {
-            case Cell::Kind::Text:
-            case Cell::Kind::Note:
-            case Cell::Kind::Input: AppendCsvField(line, cell.text); break;
-            case Cell::Kind::Result:  // the shortest text that reads back as the same double, as in JSON
-                if (cell.value) AppendCsvNumber(line, *cell.value, dialect);
-                break;
-            case Cell::Kind::Count:
-                if (cell.count) line += std::to_string(*cell.count);
-                break;
-        }
-        line += dialect.separator;
-    }
-    AppendCsvField(line, error);
-    return line;
-}
-
 std::vector<std::string> NamesOfInputs(Variant variant) {
     std::vector<std::string> names;
     for (int k = 1; k <= kInputCount; ++k) names.push_back(InputColumnName(variant, k));
@@ -134,14 +74,111 @@ const std::vector<std::string>& InputNames(Variant variant) {
     return variant == Variant::TValue ? tValue : correlation;
 }
 
+// A cell as it is formed, before it is kept or written: the texts it points to outlive it.
+struct CellView {
+    Cell::Kind kind = Cell::Kind::Text;
+    std::string_view name, text;
+    std::optional<double> value;
+    std::optional<int> count;
+};
+
+// The columns before the results, which every table shares, each handed to cell in turn: the carried ones,
+// the id, the inputs, the limits.
+template <typename Sink>
+void EachLeadingCell(const std::vector<std::string>& carriedNames, const std::vector<std::string>& carried, bool hasId,
+                     const std::string& id, const std::vector<std::string>& inputNames,
+                     std::span<const std::string> inputs, std::span<const std::optional<double>> values,
+                     const std::string& limits, const std::optional<std::string>& source, Sink&& cell) {
+    for (std::size_t i = 0; i < carriedNames.size(); ++i)
+        cell(CellView{Cell::Kind::Text, carriedNames[i], i < carried.size() ? std::string_view(carried[i]) : "", {},
+                      {}});
+    if (hasId) cell(CellView{Cell::Kind::Text, "id", id, {}, {}});
+    for (std::size_t i = 0; i < inputNames.size(); ++i)
+        cell(CellView{Cell::Kind::Input, inputNames[i], i < inputs.size() ? std::string_view(inputs[i]) : "",
+                      i < values.size() ? values[i] : std::nullopt, {}});
+    cell(CellView{Cell::Kind::Text, "limits", limits, {}, {}});
+    if (source) cell(CellView{Cell::Kind::Text, "source", *source, {}, {}});
+}
+
+CellView ResultCell(const char* name, std::optional<double> value, bool whole) {
+    if (whole)
+        return {Cell::Kind::Count, name, {}, {}, value ? std::optional<int>(static_cast<int>(*value)) : std::nullopt};
+    return {Cell::Kind::Result, name, {}, value, {}};
+}
+
+template <std::size_t N, typename Sink>
+void EachResultCell(const ResultColumn (&columns)[N], const CaseAnalysis* analysis, Sink&& cell) {
+    for (const ResultColumn& column : columns)
+        cell(ResultCell(column.name, analysis ? column.value(*analysis) : std::nullopt, column.whole));
+}
+
+// The cells of a row of the analysis with one predictor, in the table's order: Cells keeps them, CsvRow
+// writes each as it comes.
+template <typename Sink>
+void EachCell(const TableLayout& layout, const ResultRow& row, Sink&& cell) {
+    EachLeadingCell(layout.carriedNames, row.carried, layout.hasId, row.id, InputNames(layout.variant), row.texts,
+                    row.values, row.limits, layout.source, cell);
+    const CaseAnalysis* analysis = row.analysis ? &*row.analysis : nullptr;
+    EachResultCell(kBivariateColumns, analysis, cell);
+    EachResultCell(kSharedColumns, analysis, cell);
+}
+
+Cell Kept(const CellView& view) {
+    return {view.kind, std::string(view.name), std::string(view.text), view.value, view.count};
+}
+
+std::vector<Cell> LeadingCells(const std::vector<std::string>& carriedNames, const std::vector<std::string>& carried,
+                               bool hasId, const std::string& id, const std::vector<std::string>& inputNames,
+                               std::span<const std::string> inputs, std::span<const std::optional<double>> values,
+                               const std::string& limits, const std::optional<std::string>& source) {
+    std::vector<Cell> cells;
+    cells.reserve(carriedNames.size() + inputNames.size() + kLargestResultCount);
+    EachLeadingCell(carriedNames, carried, hasId, id, inputNames, inputs, values, limits, source,
+                    [&cells](const CellView& view) { cells.push_back(Kept(view)); });
+    return cells;
+}
+
+void AppendResults(std::vector<Cell>& cells, const std::vector<ResultField>& fields) {
+    for (const ResultField& field : fields)
+        cells.push_back(Kept(ResultCell(field.name.c_str(), field.value, field.whole)));
+}
+
+std::string CsvHeaderOf(const std::vector<Cell>& cells, const CsvDialect& dialect) {
+    std::string header;
+    for (const Cell& cell : cells) header += CsvField(cell.name) + dialect.separator;
+    return header + "error";
+}
+
+void AppendCsvCell(std::string& line, const CellView& cell, const CsvDialect& dialect) {
+    switch (cell.kind) {
+        case Cell::Kind::Text:
+        case Cell::Kind::Note:
+        case Cell::Kind::Input: AppendCsvField(line, cell.text); break;
+        case Cell::Kind::Result:  // the shortest text that reads back as the same double, as in JSON
+            if (cell.value) AppendCsvNumber(line, *cell.value, dialect);
+            break;
+        case Cell::Kind::Count:
+            if (cell.count) line += std::to_string(*cell.count);
+            break;
+    }
+    line += dialect.separator;
+}
+
+std::string CsvRowOf(const std::vector<Cell>& cells, const std::string& error, const CsvDialect& dialect) {
+    std::string line;
+    line.reserve(32 * cells.size());
+    for (const Cell& cell : cells)
+        AppendCsvCell(line, CellView{cell.kind, cell.name, cell.text, cell.value, cell.count}, dialect);
+    AppendCsvField(line, error);
+    return line;
+}
+
 }  // namespace
 
 std::vector<Cell> Cells(const TableLayout& layout, const ResultRow& row) {
-    std::vector<Cell> cells =
-        LeadingCells(layout.carriedNames, row.carried, layout.hasId, row.id, InputNames(layout.variant),
-                     row.texts, row.values, row.limits,
-                     layout.source);
-    AppendResults(cells, ResultFields(row.analysis ? &*row.analysis : nullptr));
+    std::vector<Cell> cells;
+    cells.reserve(layout.carriedNames.size() + kInputCount + kLargestResultCount);
+    EachCell(layout, row, [&cells](const CellView& view) { cells.push_back(Kept(view)); });
     return cells;
 }
 
@@ -219,7 +256,11 @@ std::vector<std::string> MultipleResultColumnNames(const std::vector<std::string
 std::string CsvHeader(const TableLayout& layout) { return CsvHeaderOf(Cells(layout, ResultRow()), layout.dialect); }
 
 std::string CsvRow(const TableLayout& layout, const ResultRow& row) {
-    return CsvRowOf(Cells(layout, row), row.error, layout.dialect);
+    std::string line;
+    line.reserve(32 * (layout.carriedNames.size() + kInputCount + kLargestResultCount));
+    EachCell(layout, row, [&](const CellView& cell) { AppendCsvCell(line, cell, layout.dialect); });
+    AppendCsvField(line, row.error);
+    return line;
 }
 
 std::string MultipleColumnProblem(const std::vector<std::string>& variableNames) {

@@ -204,7 +204,8 @@ class Decisions {
 public:
     Decisions(distrib::NoncentralTDistribution& distribution, Extended df, Extended T, Extended p,
               std::optional<NoncentralityRoot> root)
-        : distribution_(distribution), df_(df), T_(T), p_(p), root_(root), noise_(df, T), evaluations_(distribution, df, p) {
+        : distribution_(distribution), df_(df), T_(T), p_(p), root_(root), noise_(df, T),
+          evaluations_(distribution, df, p) {
         if (root_) placed_.emplace(*root_);
     }
 

@@ -521,7 +521,8 @@ Extended NoiseAtArgument::DistributionFunction(Extended delta) const {
 Extended NoiseAtArgument::Argument(Extended delta) const { return kArgumentAccuracy + GrowingNoise(betaExponent_, delta); }
 
 std::optional<NoncentralityRoot> FindNoncentralityRoot(distrib::NoncentralTDistribution& distribution, Extended df,
-                                                       Extended T, Extended p, const FirstDecisionInGuard& firstInGuard) {
+                                                       Extended T, Extended p,
+                                                       const FirstDecisionInGuard& firstInGuard) {
     // The search's own arithmetic (a secant through equal values, an overflowing step) must leave no
     // floating-point flag behind for the caller's next check to report.
     distrib::FloatingPointScope scope;
