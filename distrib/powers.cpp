@@ -30,6 +30,14 @@ Extended RealPower(Extended base, Extended exponent) {
 }
 
 std::int32_t FloorToInteger(Extended x) {
+    // Below 2^31 in size, from the nearest whole number (the rounding mode is to nearest), converted through
+    // double, which holds it exactly: the same value as below, where such an x raises nothing, without the
+    // change of the x87's rounding control that converting x itself takes.
+    if (isless(fabs(x), 2147483648.0_x)) {
+        Extended whole = NearestInteger(x);
+        if (whole > x) whole -= 1.0_x;
+        return static_cast<std::int32_t>(static_cast<double>(whole));
+    }
     FloatingPointScope scope;
     const Extended truncated = trunc(x);
     // The low 32 bits of the 64-bit truncation, as the 32-bit word would hold them.

@@ -272,6 +272,13 @@ TEST(FloorToInteger, RoundsDownInto32Bits) {
         {2147483647.0_x, 2147483647},
         {-2147483648.0_x, INT32_MIN},
         {4294967301.5_x, 5},  // the low 32 bits of the truncation 2^32 + 5
+        // Halves, whose nearest whole number is the even one, and the ends of the 32-bit range from inside.
+        {2.5_x, 2},
+        {3.5_x, 3},
+        {-0.5_x, -1},
+        {-0.0_x, 0},
+        {2147483647.75_x, 2147483647},
+        {-2147483647.5_x, INT32_MIN},
     };
     for (const auto& row : rows) EXPECT_EQ(distrib::FloorToInteger(row.x), row.expected) << Format(row.x);
 }
