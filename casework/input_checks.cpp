@@ -25,6 +25,8 @@ bool RefuseValue(const std::string& caption, double value, const std::string& ex
 
 bool IsUtf8Continuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
 
+constexpr std::size_t kDigitsBelowLargestDouble = 308;  // 10^308 < 1.797e308
+
 // The digits multiplied out in doubles, which overflows (and raises the flag) for a number beyond the range.
 double OverflowingValue(const std::string& digits) {
     double value = 0.0;
@@ -100,9 +102,13 @@ NumericReading ReadNumber(const std::string& text, const std::string& caption, M
         messenger.Warning("INPUT ERROR\r(  " + caption + "  " + text + "  )\r\rEnter numeric data only.");
         return {0.0, true};
     }
+    const std::string digits = (integer.empty() ? "0" : integer) + "." + (fraction.empty() ? "0" : fraction);
+    // With at most 308 digits before the point the number lies below the largest double, and reading it
+    // raises no floating-point fault to check for.
+    if (integer.size() <= kDigitsBelowLargestDouble)
+        if (const std::optional<double> decimal = ReadDecimal(digits)) return {negative ? -*decimal : *decimal, false};
     distrib::FloatingPointScope scope;
-    const std::optional<double> decimal =
-        ReadDecimal((integer.empty() ? "0" : integer) + "." + (fraction.empty() ? "0" : fraction));
+    const std::optional<double> decimal = ReadDecimal(digits);
     // Beyond the largest double (a pasted run of several hundred digits): the overflow that multiplying
     // out the digits raises, reported as any other overflow.
     const double value = decimal ? *decimal : OverflowingValue(integer);
