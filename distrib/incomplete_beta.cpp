@@ -13,12 +13,11 @@ const Extended kTolerance = 5e-12_x;
 // Reading the flags stalls the x87 pipeline, so a pass reads them only every so often; a fraction gone
 // non-finite cannot converge, and stops at the next reading or at the check on return.
 constexpr long kPassesPerFlagCheck = 16;
-}
 
 // Ends because the fraction converges for 0 < x < (a + 1) / (a + b + 2), the only range its callers
-// give it (in about sqrt(max(a, b)) passes); a pass that goes non-finite raises its error instead.
-Extended BetaContinuedFraction(Extended x, Extended a, Extended b) {
-    FloatingPointScope scope;
+// give it (in about sqrt(max(a, b)) passes); a pass that goes non-finite raises its error instead. Within
+// the caller's floating-point scope, whose flags it checks as it goes and at its end.
+Extended FractionWithinScope(Extended x, Extended a, Extended b) {
     const Extended qab = a + b, qap = a + 1.0_x, qam = a - 1.0_x;
     Extended bz = 1.0_x - qab * x / qap;
     Extended am = 1.0_x, bm = 1.0_x, az = 1.0_x;
@@ -38,10 +37,9 @@ Extended BetaContinuedFraction(Extended x, Extended a, Extended b) {
         if (static_cast<long>(m) % kPassesPerFlagCheck == 0) CheckFloatingPoint();
         if (fabs(az - aold) < kTolerance * fabs(az)) break;
     }
-    return scope.Checked(az);
+    CheckFloatingPoint();
+    return az;
 }
-
-namespace {
 
 // I_x(a, b) from the given logarithms or, without them, from its own; any error on the way (overflow,
 // invalid operation, division by zero) gives the result 1.
@@ -54,9 +52,9 @@ Extended IncompleteBetaFrom(Extended x, Extended a, Extended b, const Incomplete
             given ? *given : IncompleteBetaLogs{LnGamma(a + b), LnGamma(a), LnGamma(b), log(x), log(1.0_x - x)};
         const Extended bt =
             exp(logs.lnGammaSum + a * logs.logX + b * logs.logOneMinusX - logs.lnGammaA - logs.lnGammaB);
-        CheckFloatingPoint();
-        if (x < (a + 1.0_x) / (a + b + 2.0_x)) return scope.Checked(bt * BetaContinuedFraction(x, a, b) / a);
-        return scope.Checked(1.0_x - bt * BetaContinuedFraction(1.0_x - x, b, a) / b);
+        CheckFloatingPoint();  // nothing is pending for the fraction's own checks
+        if (x < (a + 1.0_x) / (a + b + 2.0_x)) return scope.Checked(bt * FractionWithinScope(x, a, b) / a);
+        return scope.Checked(1.0_x - bt * FractionWithinScope(1.0_x - x, b, a) / b);
     } catch (...) {
         ClearFloatingPointFlags();
         return 1.0_x;
@@ -64,6 +62,11 @@ Extended IncompleteBetaFrom(Extended x, Extended a, Extended b, const Incomplete
 }
 
 }  // namespace
+
+Extended BetaContinuedFraction(Extended x, Extended a, Extended b) {
+    FloatingPointScope scope;
+    return scope.Checked(FractionWithinScope(x, a, b));
+}
 
 Extended IncompleteBeta(Extended x, Extended a, Extended b) { return IncompleteBetaFrom(x, a, b, nullptr); }
 
