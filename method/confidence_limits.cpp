@@ -86,11 +86,13 @@ public:
         : distribution_(distribution), df_(df), p_(p) {}
     void SetDelta(Extended delta) { delta_ = delta; }
     // A widening's point is mostly far from the quantile, where the series summed in double settles the side
-    // for a fraction of the library's F; a halving's is mostly close to it, where a sum would seldom make
-    // up for the density, and only the evaluations nearby are looked at.
+    // for less than the library's F costs, up to lambda = 1e6 (beyond, the library reads back the weights
+    // it has recorded for less than the compensated sum); a halving's is mostly close to it, where a sum
+    // would seldom make up for the density, and only the evaluations nearby are looked at.
     int KnownSide(distrib::Extended x) const override {
         if (const int side = Known(x).side; side != 0) return side;
-        return isless(fabs(x), kLargestX) ? SummedInDouble(x) : 0;
+        const bool cheaper = delta_ * delta_ / 2.0_x < kLargestSummedLambda;
+        return cheaper && isless(fabs(x), kLargestX) ? SummedInDouble(x) : 0;
     }
     int HalvingSide(distrib::Extended x, distrib::Extended lo, distrib::Extended hi) const override {
         const Extended density = distribution_.DensityBound(x);
@@ -107,6 +109,7 @@ public:
 
 private:
     static inline const Extended kLargestX = 1e100_x;  // beyond, the noise's x^2 would near overflow
+    static inline const Extended kLargestSummedLambda = 1e6_x;
     // The sign of F(x) - p where it is certain, and how far F(x) is certainly from p (0 when not).
     struct Knowledge {
         int side = 0;
