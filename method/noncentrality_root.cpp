@@ -50,15 +50,18 @@ Extended ApproximateNormalQuantile(Extended p) {
 // exponent of the incomplete beta value at the start, whose terms move with T. The beta terms carry
 // ln Gamma(k + df/2) - ln Gamma(df/2) and (df/2) ln(1 - y), where 1 - y = df / (df + T^2) is formed by
 // subtraction with a relative error of 2^-64 (T^2 + df) / df. Four unit roundoffs of each. The beta
-// exponent depends on df and T alone, so a search at one T forms it once.
+// exponent depends on df and T alone, so a search at one T forms it once. The logarithms, which only size
+// a margin, are taken in double.
+Extended LogOnePlus(Extended x) { return static_cast<Extended>(std::log1p(static_cast<double>(x))); }
+
 Extended BetaExponent(Extended df, Extended T) {
     const Extended b = df / 2.0_x;
-    return b * (log1p(b) + (T * T + df) / df);
+    return b * (LogOnePlus(b) + (T * T + df) / df);
 }
 
 Extended GrowingNoise(Extended betaExponent, Extended delta) {
     const Extended lambda = delta * delta / 2.0_x;
-    const Extended weightExponent = lambda * (1.0_x + log1p(lambda));
+    const Extended weightExponent = lambda * (1.0_x + LogOnePlus(lambda));
     return 4.0_x * distrib::kUnitRoundoff * (weightExponent + betaExponent);
 }
 
