@@ -1,8 +1,9 @@
 // The root delta* of g(delta) = F(T; df, delta) - p, where F is the library's noncentral t distribution
-// function. The search runs first on a double-precision estimate of F (a quarter of the cost), by Newton's
-// steps with the estimate's own slope from a Cornish-Fisher start (one to three evaluations), or, should
-// they go astray, as on F itself. Its root is then certified by the signs of the library's F - p two noise
-// units either side, each read from the library's series summed again in double with a bound
+// function. The search runs first on a double-precision estimate of F (a quarter of the cost), by Halley's
+// and Newton's steps with the estimate's own slope and curvature from a Cornish-Fisher start (one to three
+// evaluations), or, should they go astray, as on F itself. Its root is then certified by the signs of the
+// library's F - p two noise units either side (on one side, where it can, at the delta the caller will
+// first decide at by F instead), each read from the library's series summed again in double with a bound
 // (method/series_in_double.h) where the bound settles it and from the library's F where it does not. Only
 // when those do not straddle p, or the estimate does not reach, does the search run on the library's F:
 // from a normal approximation (StartingDelta) a secant search widens a bracket until g changes sign, and
