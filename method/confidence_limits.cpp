@@ -86,12 +86,12 @@ public:
         : distribution_(distribution), df_(df), p_(p) {}
     void SetDelta(Extended delta) { delta_ = delta; }
     // A widening's point is mostly far from the quantile, where the series summed in double settles the side
-    // for less than the library's F costs, up to lambda = 1e6 (beyond, the library reads back the weights
-    // it has recorded for less than the compensated sum); a halving's is mostly close to it, where a sum
-    // would seldom make up for the density, and only the evaluations nearby are looked at.
+    // for less than the library's F costs, below kCompensatedLambda (beyond, the library reads back the
+    // weights it has recorded for less than the compensated sum); a halving's is mostly close to it, where a
+    // sum would seldom make up for the density, and only the evaluations nearby are looked at.
     int KnownSide(distrib::Extended x) const override {
         if (const int side = Known(x).side; side != 0) return side;
-        const bool cheaper = delta_ * delta_ / 2.0_x < kLargestSummedLambda;
+        const bool cheaper = delta_ * delta_ / 2.0_x < static_cast<Extended>(kCompensatedLambda);
         return cheaper && isless(fabs(x), kLargestX) ? SummedInDouble(x) : 0;
     }
     int HalvingSide(distrib::Extended x, distrib::Extended lo, distrib::Extended hi) const override {
@@ -109,7 +109,6 @@ public:
 
 private:
     static inline const Extended kLargestX = 1e100_x;  // beyond, the noise's x^2 would near overflow
-    static inline const Extended kLargestSummedLambda = 1e6_x;
     // The sign of F(x) - p where it is certain, and how far F(x) is certainly from p (0 when not).
     struct Knowledge {
         int side = 0;
@@ -161,15 +160,12 @@ public:
           guardHigh_(std::nextafter(static_cast<double>(root.guardHigh), HUGE_VAL)) {}
     // +1 where mid lies below delta* (T > Q), -1 above it; 0 where its place does not decide.
     int Place(double mid) const {
-        if (fabs(mid) < kPlainReach && !(fabs(mid) < kNearZero) && (mid < guardLow_ || mid > guardHigh_))
-            return (mid < delta_) - (mid > delta_);
+        if (InRange(mid) && (mid < guardLow_ || mid > guardHigh_)) return (mid < delta_) - (mid > delta_);
         return 0;
     }
     // Whether mid goes to the decision by F (SideFromDistributionFunction): inside the guard, away from the
     // ends of the range.
-    bool DecidedByF(double mid) const {
-        return fabs(mid) < kPlainReach && !(fabs(mid) < kNearZero) && mid >= guardLow_ && mid <= guardHigh_;
-    }
+    bool DecidedByF(double mid) const { return InRange(mid) && mid >= guardLow_ && mid <= guardHigh_; }
     double delta() const { return delta_; }
     // Whether a multiple of kMidpointGrain, as every midpoint is, lies in the guard.
     bool GuardHoldsAMidpoint() const {
@@ -180,6 +176,7 @@ private:
     // Below kPlainReach in size delta^2 / 2 is at most 2147418112.5, which the distribution takes; below
     // kNearZero, twice kCentralT, the central t answers.
     static constexpr double kPlainReach = 65535.0, kNearZero = 1e-11;
+    static bool InRange(double mid) { return fabs(mid) < kPlainReach && !(fabs(mid) < kNearZero); }
     double delta_, guardLow_, guardHigh_;
 };
 

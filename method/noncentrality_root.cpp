@@ -85,7 +85,7 @@ private:
     std::optional<NoncentralityRoot> RunOnEstimate();
     std::optional<NoncentralityRoot> RunOnLibrary();
     std::optional<NoncentralityRoot> Guarded(const Point& below, const Point& above, Extended slope);
-    std::optional<NoncentralityRoot> CertifiedAtFirstDecision(Extended low, Extended high, Extended slope);
+    std::optional<NoncentralityRoot> CertifiedAtFirstDecision(const NoncentralityRoot& around, Extended slope);
     Point Evaluate(Extended delta);
     int LibrarySign(Extended delta);
     using SumsAtEnds = std::array<std::optional<BoundedValue>, 2>;
@@ -436,29 +436,29 @@ std::optional<NoncentralityRoot> RootSearch::RunOnEstimate() {
     estimating_ = false;
     const Extended offset = kCertificationOffset * noise / *slope;
     const Extended low = estimate - offset, high = estimate + offset;
-    if (firstInGuard_)
-        if (std::optional<NoncentralityRoot> root = CertifiedAtFirstDecision(low, high, *slope)) return root;
-    SumsAtEnds sums;
-    if (!Straddles(low, high, sums)) return std::nullopt;
     std::optional<NoncentralityRoot> root = Guarded({low, 0.0_x}, {high, 0.0_x}, *slope);
-    if (root) std::tie(root->belowF, root->aboveF) = std::pair(sums[0], sums[1]);
+    if (root && firstInGuard_)
+        if (std::optional<NoncentralityRoot> certified = CertifiedAtFirstDecision(*root, *slope)) return certified;
+    SumsAtEnds sums;
+    if (!Straddles(low, high, sums) || !root) return std::nullopt;
+    std::tie(root->belowF, root->aboveF) = std::pair(sums[0], sums[1]);
+    root->evaluations = libraryEvaluations_;
     return root;
 }
 
-// The root certified with the caller's first decision by F inside the guard of [low, high] as the end of
-// the bracket on its side of the estimate, where that delta lies at least kSureSide units from the
-// estimate (so that F there certainly lies on that side of p, as at low and high) and is still the first
-// such decision in the guard of the bracket it ends. Bracket and guard are then as sound as any other
-// certified bracket's; none otherwise, or where the certification fails, and [low, high] is certified.
-std::optional<NoncentralityRoot> RootSearch::CertifiedAtFirstDecision(Extended low, Extended high, Extended slope) {
-    const std::optional<NoncentralityRoot> around = Guarded({low, 0.0_x}, {high, 0.0_x}, slope);
-    if (!around) return std::nullopt;
-    const std::optional<Extended> first = firstInGuard_(*around);
-    if (!first || !(*first >= around->guardLow && *first <= around->guardHigh) ||
-        fabs(*first - around->delta) < kSureSide * around->noiseScale)
+// The root certified with the caller's first decision by F inside the guard of the estimate's bracket
+// (around, not yet certified) as the end of the bracket on its side of the estimate, where that delta lies
+// at least kSureSide units from the estimate (so that F there certainly lies on that side of p, as at the
+// bracket's ends) and is still the first such decision in the guard of the bracket it ends. Bracket and
+// guard are then as sound as any other certified bracket's; none otherwise, or where the certification
+// fails, and the estimate's bracket is certified.
+std::optional<NoncentralityRoot> RootSearch::CertifiedAtFirstDecision(const NoncentralityRoot& around, Extended slope) {
+    const std::optional<Extended> first = firstInGuard_(around);
+    if (!first || !(*first >= around.guardLow && *first <= around.guardHigh) ||
+        fabs(*first - around.delta) < kSureSide * around.noiseScale)
         return std::nullopt;
-    const bool beneath = *first < around->delta;
-    const Extended below = beneath ? *first : low, above = beneath ? high : *first;
+    const bool beneath = *first < around.delta;
+    const Extended below = beneath ? *first : around.below, above = beneath ? around.above : *first;
     std::optional<NoncentralityRoot> root = Guarded({below, 0.0_x}, {above, 0.0_x}, slope);
     if (!root || firstInGuard_(*root) != first) return std::nullopt;
     SumsAtEnds sums;

@@ -48,7 +48,6 @@ const double kRoundoff = kDoubleRoundoff + kLibraryRoundoff;
 constexpr double kSmallestStart = 1e-290;
 // The library's tolerance is an extended constant; in double it may differ in the last place.
 const double kTolerance = static_cast<double>(distrib::kSeriesStopTolerance);
-constexpr double kCompensatedLambda = 1e6;
 const double kToleranceSlack = 1e-26;  // and the comparisons' own roundings
 
 bool Representable(double value) { return value == 0.0 || (std::isfinite(value) && fabs(value) >= kSmallestStart); }

@@ -17,6 +17,10 @@ struct BoundedValue {
     double bound = 0.0;  // |value - the library's F| <= bound, by a rounding analysis of both sums
 };
 
+// From this lambda on the sum keeps the outstanding weight by compensated subtraction, which costs it more
+// than the library's sweep over weights it has recorded.
+inline constexpr double kCompensatedLambda = 1e6;
+
 // The sum of the series that start describes, in double. None where the analysis does not hold: a
 // starting value or lambda so small that double would lose it to underflow, a sweep that runs on past
 // 16 sqrt(lambda) + 1000 terms, or a value that is not finite.
