@@ -51,8 +51,9 @@ inline const Extended kArgumentAccuracy = 1e-11_x;
 
 // Measured: F(T) - p beyond this many units of ArgumentNoise, or of the distribution's ArgumentRounding,
 // decides T against the p-quantile; the largest disagreement found was 0.059 units of ArgumentRounding (in
-// an earlier library; 0.0094 with the present one, far from the line) and 3.3e-4 units of ArgumentNoise.
-inline const Extended kDirectMargin = 2.0_x;
+// an earlier library; 0.0094 with a later one, far from the line, and none with the present one) and
+// 3.3e-4 units of ArgumentNoise. ArgumentRounding takes each of its roundings four times over already.
+inline const Extended kDirectMargin = 1.0_x;
 
 // The domain, not an assumption: the quantile answers the ends of the support within 5e-12, so the root is
 // only looked for at probabilities this far inside (0, 1); elsewhere every step goes to the quantile.
