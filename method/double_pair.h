@@ -37,6 +37,20 @@ inline DoublePair operator/(double a, DoublePair b) { return MakePair(a / b[0], 
 inline DoublePair& operator+=(DoublePair& a, DoublePair b) { return a = a + b; }
 inline DoublePair& operator-=(DoublePair& a, DoublePair b) { return a = a - b; }
 inline DoublePair& operator*=(DoublePair& a, DoublePair b) { return a = a * b; }
+inline DoublePair& operator+=(DoublePair& a, double b) { return a = a + b; }
+inline DoublePair& operator-=(DoublePair& a, double b) { return a = a - b; }
+#endif
+
+// With GCC on x86-64, a sweep in pairs is compiled twice, the second time for processors with AVX2, and the
+// loader picks the one the processor runs: the same operations in the three-operand form, without the
+// register copies SSE2's two-operand instructions need. Fused multiply-adds are not enabled, so each lane
+// rounds as before and both versions give the same bits. Elsewhere (Clang takes no clones of templates) the
+// sweep is compiled once; either way it is kept out of line.
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && defined(__ELF__) && \
+    !defined(BRINDLE_PLAIN_DOUBLE_PAIR)
+#define BRINDLE_PAIR_SWEEP __attribute__((target_clones("avx2", "default")))
+#else
+#define BRINDLE_PAIR_SWEEP [[gnu::noinline]]
 #endif
 
 }  // namespace brindle

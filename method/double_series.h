@@ -44,7 +44,8 @@ class Weights {
 public:
     Weights(double p0, double q0, double lambda)
         : start_(MakePair(p0, q0)), w_(start_), lambda_(lambda), byLambda_(1.0 / lambda), s_(0.5 - p0) {}
-    void Down(double jj) {
+    // jj, the index, in both lanes.
+    void Down(DoublePair jj) {
         w_ *= (jj + MakePair(1.0, 1.5)) * byLambda_;
         s_ -= w_[0];
     }
@@ -75,7 +76,8 @@ public:
         x_ = x0_;
         g_ = g0_;
     }
-    void Down(double jj) {
+    // jj, the index, in both lanes.
+    void Down(DoublePair jj) {
         if (y_ > 0.0) g_ *= (jj + MakePair(1.5, 2.0)) / ((jj + MakePair(0.5, 1.0) + b_) * y_);
         x_ += g_;
     }
@@ -101,7 +103,7 @@ public:
         : steps_(y, b, xodd0, xeven0, godd0, geven0) {}
     void TurnUp() { steps_.TurnUp(); }
     template <typename Weights>
-    DoublePair Down(double jj, const Weights& weights) {
+    DoublePair Down(DoublePair jj, const Weights& weights) {
         steps_.Down(jj);
         return weights.pq() * steps_.x();
     }

@@ -87,18 +87,20 @@ struct SweepSums {
     DoublePair parts, moment, moment2;  // {odd, even}: the parts, times u, times u^2
 };
 
-[[gnu::noinline]] SweepSums SumSweeps(SweepSums sums, double_series::Weights weights, double_series::BetaTerms terms,
-                                      std::int32_t k, std::int32_t kLow, double cap) {
+BRINDLE_PAIR_SWEEP SweepSums SumSweeps(SweepSums sums, double_series::Weights weights,
+                                                          double_series::BetaTerms terms, std::int32_t k,
+                                                          std::int32_t kLow, double cap) {
     const double lambda = weights.lambda();
-    const auto add = [&](double j, DoublePair parts) {
-        const double u = j - lambda;
+    // j in both lanes.
+    const auto add = [&](DoublePair j, DoublePair parts) {
+        const DoublePair u = j - lambda;
         const DoublePair uParts = u * parts;
         sums.parts += parts;
         sums.moment += uParts;
         sums.moment2 += u * uParts;
     };
-    for (std::int32_t j = k - 1; j >= kLow; --j) {
-        const double jj = j;
+    DoublePair jj = MakePair(k - 1.0, k - 1.0);
+    for (std::int32_t j = k - 1; j >= kLow; --j, jj -= 1.0) {
         weights.Down(jj);
         add(jj, terms.Down(jj, weights));
     }
@@ -113,7 +115,7 @@ struct SweepSums {
         }
         by.Step(j);
         weights.Up(by);
-        add(j, terms.Up(j, by, weights));
+        add(MakePair(j, j), terms.Up(j, by, weights));
         // min(s, p lambda / (j + 1 - lambda)) (x - g) below the tolerance, without the quotient.
         const double r = terms.NextOdd();
         if (!(weights.Outstanding() * r >= kSeriesTolerance)) break;

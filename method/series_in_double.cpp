@@ -97,7 +97,8 @@ DoublePair Abs(DoublePair v) { return MakePair(fabs(v[0]), fabs(v[1])); }
 // The recurrences are those of method/double_series.h. Out of line for the reason the library's sweeps
 // are.
 template <bool Compensated>
-[[gnu::noinline]] std::array<std::optional<BoundedValue>, 2> SumSweeps(const Start& start, const Own (&own)[2]) {
+BRINDLE_PAIR_SWEEP std::array<std::optional<BoundedValue>, 2> SumSweeps(const Start& start,
+                                                                                         const Own (&own)[2]) {
     const DoublePair lambda = MakePair(own[0].lambda, own[1].lambda), byLambda = 1.0 / lambda;
     const DoublePair p0 = MakePair(own[0].p0, own[1].p0), q0 = MakePair(own[0].q0, own[1].q0);
     const double sigma = start.sigma, y = start.y, b = start.b;
@@ -109,19 +110,21 @@ template <bool Compensated>
     // Sums of (p + q) m and of |running sum|: the terms' errors are at most 12 of the one and 6 more, the
     // weights' errors in s at most 4 of it and 1/2 more.
     DoublePair weightedSteps = MakePair(0.0, 0.0), sumErrors = MakePair(0.0, 0.0);
-    double m = 0.0;
-    for (std::int32_t j = start.kStart - 1; j >= start.kLow; --j) {
-        const double jj = j;
-        m += 1.0;
+    // The index and the steps taken, each in both lanes.
+    DoublePair steps = MakePair(0.0, 0.0);
+    DoublePair jj = MakePair(start.kStart - 1.0, start.kStart - 1.0);
+    for (std::int32_t j = start.kStart - 1; j >= start.kLow; --j, jj -= 1.0) {
+        steps += 1.0;
         p *= (jj + 1.0) * byLambda;
         q *= (jj + 1.5) * byLambda;
         Take<Compensated>(s, sError, p);
         beta.Down(jj);
         const DoublePair x = beta.x();
         result += sigma * p * x[0] + q * x[1];
-        weightedSteps += (p + q) * m;
+        weightedSteps += (p + q) * steps;
         sumErrors += Abs(result);
     }
+    double m = steps[0];
     p = p0;
     q = q0;
     beta.TurnUp();
