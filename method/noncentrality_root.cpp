@@ -31,9 +31,6 @@ namespace {
 
 constexpr int kEvaluationCap = 120;  // far more than a search ever takes; a noisy F cannot loop for ever
 constexpr int kNewtonSteps = 8;      // from the Cornish-Fisher start, Newton's steps take one to three
-// A delta this many noise units from the estimate's root lies on the same side of the library's: twice the
-// three quarters of a unit within which kCertificationOffset takes the two roots to lie.
-const Extended kSureSide = 1.5_x;
 const Extended kPi = 3.141592653589793238462643383279502884_x;
 
 // Phi^-1(p) to about 4.5e-4 (Abramowitz and Stegun 26.2.23); only the start depends on it.
@@ -447,16 +444,15 @@ std::optional<NoncentralityRoot> RootSearch::RunOnEstimate() {
 }
 
 // The root certified with the caller's first decision by F inside the guard of the estimate's bracket
-// (around, not yet certified) as the end of the bracket on its side of the estimate, where that delta lies
-// at least kSureSide units from the estimate (so that F there certainly lies on that side of p, as at the
-// bracket's ends) and is still the first such decision in the guard of the bracket it ends. Bracket and
-// guard are then as sound as any other certified bracket's; none otherwise, or where the certification
-// fails, and the estimate's bracket is certified.
+// (around, not yet certified) as the end of the bracket on its side of the estimate, where it is still the
+// first such decision in the guard of the bracket it ends and the library's F there lies on that side of p
+// by more than the bound of its sum, as at the bracket's ends. Bracket and guard are then as sound as any
+// other certified bracket's; none otherwise, and the estimate's bracket is certified. However close the
+// decision lies to the estimate's root the certification mostly holds (in 205 of 210 tries at r 0.999 far
+// from the line), and it spares the decision a sum of its own; where it fails, that sum costs one more.
 std::optional<NoncentralityRoot> RootSearch::CertifiedAtFirstDecision(const NoncentralityRoot& around, Extended slope) {
     const std::optional<Extended> first = firstInGuard_(around);
-    if (!first || !(*first >= around.guardLow && *first <= around.guardHigh) ||
-        fabs(*first - around.delta) < kSureSide * around.noiseScale)
-        return std::nullopt;
+    if (!first || !(*first >= around.guardLow && *first <= around.guardHigh)) return std::nullopt;
     const bool beneath = *first < around.delta;
     const Extended below = beneath ? *first : around.below, above = beneath ? around.above : *first;
     std::optional<NoncentralityRoot> root = Guarded({below, 0.0_x}, {above, 0.0_x}, slope);

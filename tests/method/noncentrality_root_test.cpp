@@ -28,14 +28,14 @@ void ExpectSameSum(const std::optional<BoundedValue>& kept, Extended delta) {
     EXPECT_EQ(kept->bound, summed->bound);
 }
 
-TEST(FindNoncentralityRoot, EndsItsBracketAtTheCallersFirstDecisionWhereThatIsSurelyOnOneSide) {
+TEST(FindNoncentralityRoot, EndsItsBracketAtTheCallersFirstDecisionWhereItsSideIsCertain) {
     const std::optional<NoncentralityRoot> plain = RootWith({});
     ASSERT_TRUE(plain);
     ExpectSameSum(plain->belowF, plain->below);
     ExpectSameSum(plain->aboveF, plain->above);
     const Extended unit = plain->noiseScale;
-    // Inside the bracket and in the guard beyond it, on either side of delta*.
-    for (const Extended& units : {-5.5_x, -3.0_x, -1.75_x, 1.75_x, 3.0_x, 5.5_x}) {
+    // Inside the bracket and in the guard beyond it, on either side of delta*, however close to it.
+    for (const Extended& units : {-5.5_x, -3.0_x, -1.75_x, -0.5_x, 0.25_x, 1.0_x, 3.0_x, 5.5_x}) {
         SCOPED_TRACE(static_cast<double>(units));
         const Extended first = plain->delta + units * unit;
         const std::optional<NoncentralityRoot> root =
@@ -47,15 +47,15 @@ TEST(FindNoncentralityRoot, EndsItsBracketAtTheCallersFirstDecisionWhereThatIsSu
         ExpectSameSum(root->belowF, root->below);
         ExpectSameSum(root->aboveF, root->above);
     }
-    // Too close to the estimate to be sure of its side, beyond the guard, or not the first decision in
-    // the guard of the bracket it would end: the bracket is the estimate's own.
+    // At delta* itself, where F does not clear p by the bound of its sum, beyond the guard, or not the
+    // first decision in the guard of the bracket it would end: the bracket is the estimate's own.
     const auto expectPlain = [&](const FirstDecisionInGuard& firstInGuard) {
         const std::optional<NoncentralityRoot> root = RootWith(firstInGuard);
         ASSERT_TRUE(root);
         EXPECT_EQ(root->below, plain->below);
         EXPECT_EQ(root->above, plain->above);
     };
-    expectPlain([&](const NoncentralityRoot&) { return std::optional<Extended>(plain->delta + unit); });
+    expectPlain([&](const NoncentralityRoot&) { return std::optional<Extended>(plain->delta); });
     expectPlain([&](const NoncentralityRoot&) { return std::optional<Extended>(plain->delta - 20.0_x * unit); });
     int calls = 0;
     expectPlain([&](const NoncentralityRoot&) {
