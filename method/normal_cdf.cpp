@@ -34,8 +34,21 @@ double Refine(TrapezoidState& state, std::int32_t step, double a, double b) {
     const double del = (b - a) / tnm;
     double x = a + 0.5 * del;
     double sum = 0.0;
-    for (std::int32_t j = 0; j < state.it; ++j) {
+    // Where a is 0 the points move away from the peak, so the densities only fall: once one is below a
+    // quarter of a unit in the last place of the sum, adding it and every one after leaves the sum as it
+    // is, and the rest of the refinement is skipped (far from the mean, most of it). That cannot happen
+    // within 7 of the mean (the density there is above 9e-12, the sum below 2^19 times 0.4), so the points
+    // there are summed without the test.
+    const std::int32_t untested = a == 0.0 ? static_cast<std::int32_t>(std::min<double>(state.it, 7.0 / fabs(del))) : state.it;
+    std::int32_t j = 0;
+    for (; j < untested; ++j) {
         sum = sum + NormalDensity(x);
+        x = x + del;
+    }
+    for (; j < state.it; ++j) {
+        const double density = NormalDensity(x);
+        if (density < sum * 0x1p-55) break;
+        sum = sum + density;
         x = x + del;
     }
     state.s = 0.5 * (state.s + (b - a) * sum / tnm);
