@@ -31,6 +31,27 @@ TEST(NormalCdf, TrapezoidRefinementsHalveTheInterval) {
     EXPECT_NEAR(NormalDensity(0.0), 0.39894228, 0.0);
 }
 
+// Far from the mean the refinements stop adding densities that cannot move the sum; every refinement must
+// still be the sum of all its points, bit for bit.
+TEST(NormalCdf, RefinementsFromTheMeanAreTheSumsOfAllTheirPoints) {
+    for (const double b : {-40.0, -25.0, -8.5, 7.25, 12.0, 40.0}) {
+        SCOPED_TRACE(b);
+        double full = 0.0;
+        for (std::int32_t step = 1, points = 1; step <= 20; ++step) {
+            if (step == 1) {
+                full = (NormalDensity(0.0) + NormalDensity(b)) * (b * 0.5);
+            } else {
+                const double del = b / points;
+                double x = 0.5 * del, sum = 0.0;
+                for (std::int32_t j = 0; j < points; ++j, x += del) sum += NormalDensity(x);
+                full = 0.5 * (full + b * sum / points);
+                points *= 2;
+            }
+            EXPECT_EQ(TrapezoidRefine(step, 0.0, b), full) << "step " << step;
+        }
+    }
+}
+
 // A dense sweep over [-60, 60], finer where a stopping rule that trusts one agreement of successive
 // estimates settles too early: near |x| = 1.5197 and 1.69, and around |x| = 6.5986135 * 2^m.
 TEST(NormalCdf, WithinOneTenMillionthEverywhere) {
