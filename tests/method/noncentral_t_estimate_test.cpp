@@ -51,6 +51,25 @@ TEST(NoncentralTEstimate, FollowsBoostAndTheLibrarysDistributionFunction) {
     EXPECT_GT(followed, 350);
 }
 
+// The upward sweep stops where the library's does, by the outstanding weight by subtraction where that
+// runs out first: there ln Gamma's error in the starting weight leaves real weight behind (at df 1128, delta
+// 12, 3.6e-11 of F), which the estimate must leave behind too. Far from the line (df 498) the estimate's
+// shorter sweeps leave it within 5e-12 of the library.
+TEST(NoncentralTEstimate, StopsItsUpwardSweepWhereTheLibraryDoes) {
+    struct Case {
+        double df, delta, x;
+    };
+    for (const Case& c : {Case{1128.3963605447011, 11.986016633902331, 16.588048211241674},
+                          Case{25.525740835239798, -13.03487865315083, -17.47340082674647},
+                          Case{498.0, -1027.7748804473, -967.690690035134},
+                          Case{498.0, -907.555545, -967.690690035134}, Case{20.0, -78.521806, -60.0}}) {
+        const distrib::NoncentralTDistribution library(c.df, c.delta);
+        EXPECT_NEAR(NoncentralTEstimate().DistributionFunction(c.x, c.df, c.delta),
+                    static_cast<double>(library.DistributionFunction(c.x)), 1e-11)
+            << "df " << c.df << ", delta " << c.delta;
+    }
+}
+
 TEST(NoncentralTEstimate, ItsSlopeIsBoostsCentralDifference) {
     // Boost's F in extended precision, differenced over +-h: the difference's own error (of order h^2
     // times the third derivative, and 1e-18 / h) stays far below the tolerance at these slopes, which run
