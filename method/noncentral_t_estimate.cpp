@@ -87,9 +87,8 @@ struct SweepSums {
     DoublePair parts, moment, moment2;  // {odd, even}: the parts, times u, times u^2
 };
 
-BRINDLE_PAIR_SWEEP SweepSums SumSweeps(SweepSums sums, double_series::Weights weights,
-                                                          double_series::BetaTerms terms, std::int32_t k,
-                                                          std::int32_t kLow, double cap) {
+BRINDLE_PAIR_SWEEP SweepSums SumSweeps(SweepSums sums, double_series::Weights weights, double_series::BetaTerms terms,
+                                       std::int32_t k, std::int32_t kLow, double cap) {
     const double lambda = weights.lambda();
     // j in both lanes.
     const auto add = [&](DoublePair j, DoublePair parts) {

@@ -39,7 +39,8 @@ double Refine(TrapezoidState& state, std::int32_t step, double a, double b) {
     // is, and the rest of the refinement is skipped (far from the mean, most of it). That cannot happen
     // within 7 of the mean (the density there is above 9e-12, the sum below 2^19 times 0.4), so the points
     // there are summed without the test.
-    const std::int32_t untested = a == 0.0 ? static_cast<std::int32_t>(std::min<double>(state.it, 7.0 / fabs(del))) : state.it;
+    const std::int32_t untested =
+        a == 0.0 ? static_cast<std::int32_t>(std::min<double>(state.it, 7.0 / fabs(del))) : state.it;
     std::int32_t j = 0;
     for (; j < untested; ++j) {
         sum = sum + NormalDensity(x);

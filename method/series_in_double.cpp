@@ -97,8 +97,7 @@ DoublePair Abs(DoublePair v) { return MakePair(fabs(v[0]), fabs(v[1])); }
 // The recurrences are those of method/double_series.h. Out of line for the reason the library's sweeps
 // are.
 template <bool Compensated>
-BRINDLE_PAIR_SWEEP std::array<std::optional<BoundedValue>, 2> SumSweeps(const Start& start,
-                                                                                         const Own (&own)[2]) {
+BRINDLE_PAIR_SWEEP std::array<std::optional<BoundedValue>, 2> SumSweeps(const Start& start, const Own (&own)[2]) {
     const DoublePair lambda = MakePair(own[0].lambda, own[1].lambda), byLambda = 1.0 / lambda;
     const DoublePair p0 = MakePair(own[0].p0, own[1].p0), q0 = MakePair(own[0].q0, own[1].q0);
     const double sigma = start.sigma, y = start.y, b = start.b;
