@@ -110,24 +110,23 @@ BRINDLE_PAIR_SWEEP std::array<std::optional<BoundedValue>, 2> SumSweeps(const St
     // weights' errors in s at most 4 of it and 1/2 more.
     DoublePair weightedSteps = MakePair(0.0, 0.0), sumErrors = MakePair(0.0, 0.0);
     // The index and the steps taken, each in both lanes.
-    DoublePair steps = MakePair(0.0, 0.0);
+    DoublePair taken = MakePair(0.0, 0.0);
     DoublePair jj = MakePair(start.kStart - 1.0, start.kStart - 1.0);
     for (std::int32_t j = start.kStart - 1; j >= start.kLow; --j, jj -= 1.0) {
-        steps += 1.0;
+        taken += 1.0;
         p *= (jj + 1.0) * byLambda;
         q *= (jj + 1.5) * byLambda;
         Take<Compensated>(s, sError, p);
         beta.Down(jj);
         const DoublePair x = beta.x();
         result += sigma * p * x[0] + q * x[1];
-        weightedSteps += (p + q) * steps;
+        weightedSteps += (p + q) * taken;
         sumErrors += Abs(result);
     }
-    double m = steps[0];
     p = p0;
     q = q0;
     beta.TurnUp();
-    const double downSteps = m;
+    const double downSteps = taken[0];
     const DoublePair cap = start.k + 16.0 * MakePair(sqrt(own[0].lambda), sqrt(own[1].lambda)) + 1000.0;
     // Of s, apart from the weights and its subtractions: its first subtraction and p0's rounding; the
     // library's subtractions (in extended precision) add half a unit of their own at each step.
@@ -195,7 +194,7 @@ BRINDLE_PAIR_SWEEP std::array<std::optional<BoundedValue>, 2> SumSweeps(const St
     };
     double_series::UpwardQuotients by;
     by.Start(start.k + 1.0);
-    m = 0.0;
+    double m = 0.0;
     double j = start.k + 1.0;
     // One upward step at j of both lanes' weights and of the shared beta values: its terms.
     const auto step = [&]() {
