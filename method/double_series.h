@@ -10,6 +10,9 @@
 // bits; each step's roundings are counted in method/series_in_double.cpp.
 #pragma once
 
+#include <cstdint>
+#include <memory>
+
 #include "method/double_pair.h"
 
 namespace brindle::double_series {
@@ -31,8 +34,6 @@ public:
     DoublePair weights() const { return weights_; }
     // {1/(j + 1/2), 1/(j + 1)}: the beta increments'.
     DoublePair beta() const { return beta_; }
-    double byThis() const { return weights_[0]; }
-    double byHalf() const { return beta_[0]; }
 
 private:
     DoublePair weights_ = MakePair(0.0, 0.0), beta_ = MakePair(0.0, 0.0);
@@ -69,8 +70,14 @@ private:
 // a time from those at k: downward the increments first and then the values, upward the other way.
 class BetaSteps {
 public:
+    BetaSteps() = default;
     BetaSteps(double y, double b, double xodd0, double xeven0, double godd0, double geven0)
         : y_(y), b_(b), x0_(MakePair(xodd0, xeven0)), g0_(MakePair(godd0, geven0)), x_(x0_), g_(g0_) {}
+    // Whether the steps start from the same values, and so step to the same bits.
+    bool SameStart(const BetaSteps& other) const {
+        return y_ == other.y_ && b_ == other.b_ && x0_[0] == other.x0_[0] && x0_[1] == other.x0_[1] &&
+               g0_[0] == other.g0_[0] && g0_[1] == other.g0_[1];
+    }
     // Back to the values at k, for the upward sweep.
     void TurnUp() {
         x_ = x0_;
@@ -91,8 +98,8 @@ public:
     double NextOdd() const { return x_[0] - g_[0]; }
 
 private:
-    double y_, b_;
-    DoublePair x0_, g0_, x_, g_;
+    double y_ = 0.0, b_ = 0.0;
+    DoublePair x0_ = MakePair(0.0, 0.0), g0_ = x0_, x_ = x0_, g_ = x0_;
 };
 
 // The beta values and each step's parts {p_j I_y(j + 1/2, b), q_j I_y(j + 1, b)}, whose sum, the first
@@ -113,9 +120,63 @@ public:
         return weights.pq() * steps_.x();
     }
     double NextOdd() const { return steps_.NextOdd(); }
+    BetaSteps steps() const { return steps_; }
 
 private:
     BetaSteps steps_;
+};
+
+// The beta values of one sweep from k, kept as it steps, for a later sweep of the same argument from the same
+// start (another delta of the same search, whose series starts at the same index) to read back instead of
+// stepping: the same operations from the same values, so the same bits, for a load instead of a division and
+// four additions. Downward the values after each step; upward the values and the weights' quotients after each
+// step; and each way the steps' state after the last step kept, to go on from. One record per thread, the
+// latest sweep's: the estimate keeps its sweeps there, the sums with a bound read them.
+class BetaRecord {
+public:
+    static BetaRecord& OfThisThread();
+
+    // Begins a record of the sweeps from k that `start` steps from, with room for the steps the sweeps can
+    // take; returns where the downward values go (down of them) and where the upward ones go (up of them).
+    struct Room {
+        DoublePair* down;
+        DoublePair* upValues;
+        DoublePair* upQuotients;
+    };
+    Room Begin(const BetaSteps& start, double k, std::int32_t down, std::int32_t up);
+    // The sweeps' ends: the steps taken each way and the state after the last of them.
+    void EndDown(std::int32_t steps, const BetaSteps& state) {
+        downCount_ = steps;
+        downEnd_ = state;
+    }
+    void EndUp(std::int32_t steps, const BetaSteps& state, const UpwardQuotients& quotients) {
+        upCount_ = steps;
+        upEnd_ = state;
+        upQuotientsEnd_ = quotients;
+        valid_ = true;
+    }
+
+    // Whether the record is of sweeps from k that start as `start` does.
+    bool Matches(const BetaSteps& start, double k) const { return valid_ && k == k_ && start.SameStart(start_); }
+    std::int32_t downCount() const { return downCount_; }
+    const DoublePair* down() const { return down_.get(); }
+    const BetaSteps& downEnd() const { return downEnd_; }
+    std::int32_t upCount() const { return upCount_; }
+    const DoublePair* upValues() const { return upValues_.get(); }
+    const DoublePair* upQuotients() const { return upQuotients_.get(); }
+    const BetaSteps& upEnd() const { return upEnd_; }
+    const UpwardQuotients& upQuotientsEnd() const { return upQuotientsEnd_; }
+
+private:
+    bool valid_ = false;
+    BetaSteps start_, downEnd_, upEnd_;
+    UpwardQuotients upQuotientsEnd_;
+    double k_ = 0.0;
+    std::int32_t downCount_ = 0, upCount_ = 0;
+    // Grown as needed and never shrunk, and not filled when made: a page is touched only when a sweep gets
+    // that far.
+    std::unique_ptr<DoublePair[]> down_, upValues_, upQuotients_;
+    std::int32_t downRoom_ = 0, upRoom_ = 0;
 };
 
 }  // namespace brindle::double_series

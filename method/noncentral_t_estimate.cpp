@@ -88,8 +88,10 @@ struct SweepSums {
 };
 
 BRINDLE_PAIR_SWEEP SweepSums SumSweeps(SweepSums sums, double_series::Weights weights, double_series::BetaTerms terms,
-                                       std::int32_t k, std::int32_t kLow, double cap) {
+                                       std::int32_t k, std::int32_t kLow, double cap, double_series::BetaRecord& record) {
     const double lambda = weights.lambda();
+    const double_series::BetaRecord::Room room =
+        record.Begin(terms.steps(), k, k - kLow, static_cast<std::int32_t>(cap - k) + 1);
     // j in both lanes.
     const auto add = [&](DoublePair j, DoublePair parts) {
         const DoublePair u = j - lambda;
@@ -99,14 +101,18 @@ BRINDLE_PAIR_SWEEP SweepSums SumSweeps(SweepSums sums, double_series::Weights we
         sums.moment2 += u * uParts;
     };
     DoublePair jj = MakePair(k - 1.0, k - 1.0);
+    DoublePair* down = room.down;
     for (std::int32_t j = k - 1; j >= kLow; --j, jj -= 1.0) {
         weights.Down(jj);
         add(jj, terms.Down(jj, weights));
+        *down++ = terms.steps().x();
     }
+    record.EndDown(k - kLow, terms.steps());
     weights.TurnUp();
     terms.TurnUp();
     double_series::UpwardQuotients by;
     by.Start(k + 1.0);
+    std::int32_t up = 0;
     for (double j = k + 1.0;; j += 1.0) {
         if (j > cap) {
             const double nan = std::numeric_limits<double>::quiet_NaN();
@@ -115,12 +121,15 @@ BRINDLE_PAIR_SWEEP SweepSums SumSweeps(SweepSums sums, double_series::Weights we
         by.Step(j);
         weights.Up(by);
         add(MakePair(j, j), terms.Up(j, by, weights));
+        room.upValues[up] = terms.steps().x();
+        room.upQuotients[up++] = by.weights();
         // min(s, p lambda / (j + 1 - lambda)) (x - g) below the tolerance, without the quotient.
         const double r = terms.NextOdd();
         if (!(weights.Outstanding() * r >= kSeriesTolerance)) break;
         const double beyond = j + 1.0 - lambda;
         if (beyond > 0.0 && !(weights.p() * lambda * r >= kSeriesTolerance * beyond)) break;
     }
+    record.EndUp(up, terms.steps(), by);
     return sums;
 }
 
@@ -184,7 +193,7 @@ NoncentralTEstimate::ValueAndSlope NoncentralTEstimate::Sum(double t, double df,
     const double u0 = k - lambda;
     const SweepSums sums = SumSweeps({parts0, u0 * parts0, u0 * u0 * parts0}, double_series::Weights(p0, q0, lambda),
                                      double_series::BetaTerms(y, b, xodd0, xeven0, godd0, geven0), k, kLow,
-                                     k + 16.0 * sqrt(lambda) + 1000.0);
+                                     k + 16.0 * sqrt(lambda) + 1000.0, double_series::BetaRecord::OfThisThread());
     // The terms sigma p_j I_y(j + 1/2, b) + q_j I_y(j + 1, b) (sigma is +-1, so sigma (p x) is (sigma p) x to
     // the bit), after the normal term Q(1/2, lambda) / 2 = c Phi(-d), which falls at c phi(d), and that
     // itself at d c phi(d). The weights' derivatives are the weights times 2u / delta, and (2u + 1) / delta

@@ -29,7 +29,8 @@ public:
 
     // F, its slope dF/ddelta and its curvature d2F/ddelta2, from the same sweeps: the weights' derivatives
     // are the weights times (2j - delta^2) / delta, and (2j + 1 - delta^2) / delta for the even ones. NaN
-    // outside the bounds, and slope and curvature NaN at delta = 0.
+    // outside the bounds, and slope and curvature NaN at delta = 0. The sweeps' beta values are kept in this
+    // thread's double_series::BetaRecord, for a sum with a bound from the same start to read back.
     struct ValueAndSlope {
         double F, slope, curvature;
     };

@@ -94,8 +94,10 @@ DoublePair Abs(DoublePair v) { return MakePair(fabs(v[0]), fabs(v[1])); }
 // and are stepped once for both), the upward one continued until the library has certainly stopped each,
 // with the rounding counts of the analysis above kept along the way in units of the unit roundoff. Each
 // lane takes the operations a sweep of its series alone would, so its value and bound are that sweep's.
-// The recurrences are those of method/double_series.h. Out of line for the reason the library's sweeps
-// are.
+// The recurrences are those of method/double_series.h; where the estimate's latest sweep stepped the same
+// beta values from the same index (the root search certifies at the delta it has just estimated at, mostly
+// with the same k), the values it kept are read back instead of stepped again, the same bits for a load.
+// Out of line for the reason the library's sweeps are.
 template <bool Compensated>
 BRINDLE_PAIR_SWEEP std::array<std::optional<BoundedValue>, 2> SumSweeps(const Start& start, const Own (&own)[2]) {
     const DoublePair lambda = MakePair(own[0].lambda, own[1].lambda), byLambda = 1.0 / lambda;
@@ -105,6 +107,9 @@ BRINDLE_PAIR_SWEEP std::array<std::optional<BoundedValue>, 2> SumSweeps(const St
     // even beta values and increments, {odd, even}, shared.
     DoublePair p = p0, q = q0, s = 0.5 - p0, sError = MakePair(0.0, 0.0);
     double_series::BetaSteps beta(y, b, start.xodd0, start.xeven0, start.godd0, start.geven0);
+    // The beta values the estimate's latest sweep stepped to, where it swept from this start.
+    const double_series::BetaRecord& record = double_series::BetaRecord::OfThisThread();
+    const bool recorded = static_cast<double>(start.kStart) == start.k && record.Matches(beta, start.k);
     DoublePair result = MakePair(own[0].first, own[1].first);
     // Sums of (p + q) m and of |running sum|: the terms' errors are at most 12 of the one and 6 more, the
     // weights' errors in s at most 4 of it and 1/2 more.
@@ -112,20 +117,38 @@ BRINDLE_PAIR_SWEEP std::array<std::optional<BoundedValue>, 2> SumSweeps(const St
     // The index and the steps taken, each in both lanes.
     DoublePair taken = MakePair(0.0, 0.0);
     DoublePair jj = MakePair(start.kStart - 1.0, start.kStart - 1.0);
-    for (std::int32_t j = start.kStart - 1; j >= start.kLow; --j, jj -= 1.0) {
+    // A downward step to the beta values x.
+    const auto stepDown = [&](DoublePair x) {
         taken += 1.0;
         p *= (jj + 1.0) * byLambda;
         q *= (jj + 1.5) * byLambda;
         Take<Compensated>(s, sError, p);
-        beta.Down(jj);
-        const DoublePair x = beta.x();
         result += sigma * p * x[0] + q * x[1];
         weightedSteps += (p + q) * taken;
         sumErrors += Abs(result);
+        jj -= 1.0;
+    };
+    const std::int32_t readDown = recorded ? std::clamp(start.kStart - start.kLow, 0, record.downCount()) : 0;
+    const DoublePair* downValues = record.down();
+    for (std::int32_t i = 0; i < readDown; ++i) stepDown(downValues[i]);
+    if (readDown > 0 && readDown == record.downCount()) beta = record.downEnd();
+    for (std::int32_t j = start.kStart - 1 - readDown; j >= start.kLow; --j) {
+        beta.Down(jj);
+        stepDown(beta.x());
     }
     p = p0;
     q = q0;
     beta.TurnUp();
+    double_series::UpwardQuotients by;
+    by.Start(start.k + 1.0);
+    // Upward, the record's steps are read while it lasts, and the steps go on from its state after its last.
+    const std::int32_t readUp = recorded ? record.upCount() : 0;
+    const DoublePair *upValues = record.upValues(), *upQuotients = record.upQuotients();
+    if (readUp > 0) {
+        beta = record.upEnd();
+        by = record.upQuotientsEnd();
+    }
+    std::int32_t upSteps = 0;
     const double downSteps = taken[0];
     const DoublePair cap = start.k + 16.0 * MakePair(sqrt(own[0].lambda), sqrt(own[1].lambda)) + 1000.0;
     // Of s, apart from the weights and its subtractions: its first subtraction and p0's rounding; the
@@ -192,19 +215,25 @@ BRINDLE_PAIR_SWEEP std::array<std::optional<BoundedValue>, 2> SumSweeps(const St
         }
         if (!(a - differenceA >= kTolerance && gr - differenceG >= kTolerance * beyond)) mayHaveStopped[lane] = 1.0;
     };
-    double_series::UpwardQuotients by;
-    by.Start(start.k + 1.0);
     double m = 0.0;
     double j = start.k + 1.0;
     // One upward step at j of both lanes' weights and of the shared beta values: its terms.
     const auto step = [&]() {
         m += 1.0;
-        by.Step(j);
-        p *= lambda * by.byThis();
-        q *= lambda * by.byHalf();
+        DoublePair x, quotients;
+        if (upSteps < readUp) {
+            x = upValues[upSteps];
+            quotients = upQuotients[upSteps];
+        } else {
+            by.Step(j);
+            beta.Up(j, by);
+            x = beta.x();
+            quotients = by.weights();
+        }
+        ++upSteps;
+        p *= lambda * quotients[0];
+        q *= lambda * quotients[1];
         Take<Compensated>(s, sError, p);
-        beta.Up(j, by);
-        const DoublePair x = beta.x();
         return sigma * p * x[0] + q * x[1];
     };
     // The library's criterion after a step, as this sum has it: A, and G beside the tolerance, both times
@@ -216,7 +245,7 @@ BRINDLE_PAIR_SWEEP std::array<std::optional<BoundedValue>, 2> SumSweeps(const St
     const auto criterion = [&]() {
         Criterion c;
         c.outstanding = s + sError;
-        c.r = beta.NextOdd();
+        c.r = upSteps < readUp ? upValues[upSteps][0] : beta.NextOdd();
         c.a = c.outstanding * c.r;
         c.beyond = j + 1.0 - lambda;
         c.pLambda = p * lambda;
@@ -243,6 +272,7 @@ BRINDLE_PAIR_SWEEP std::array<std::optional<BoundedValue>, 2> SumSweeps(const St
         const DoublePair weightedAt = weightedSteps, sumErrorsAt = sumErrors;
         const double mAt = m, jAt = j;
         const double_series::UpwardQuotients byAt = by;
+        const std::int32_t upStepsAt = upSteps;
         for (int i = 0; i < kBlock; ++i) {
             result += step();
             weightedSteps += (p + q) * m;
@@ -254,7 +284,7 @@ BRINDLE_PAIR_SWEEP std::array<std::optional<BoundedValue>, 2> SumSweeps(const St
                            c.clearG[0] >= c.toleranceG[0] * kBlockMargin && c.clearG[1] >= c.toleranceG[1] * kBlockMargin;
         if (!clear) {
             p = pAt, q = qAt, s = sAt, sError = sErrorAt, beta = betaAt, result = resultAt;
-            weightedSteps = weightedAt, sumErrors = sumErrorsAt, m = mAt, j = jAt, by = byAt;
+            weightedSteps = weightedAt, sumErrors = sumErrorsAt, m = mAt, j = jAt, by = byAt, upSteps = upStepsAt;
             break;
         }
         j += 1.0;
