@@ -14,7 +14,8 @@
 // The counts are kept along the sweeps with the computed weights and values (so a term far into a sweep,
 // whose weight is tiny, adds little), in the unit roundoffs of both types together, and the bound takes
 // them twice over, for the second-order terms and the starting values' own small departure from the sums
-// above.
+// above. Where every term is non-negative they may be kept a block of steps at a time, each step's counted
+// with the largest weight and running sum of its block (SumSweeps).
 // Where the upward sweep stops is decided on the computed criterion v = min(s, geometric bound) (x - g),
 // s the outstanding weight by subtraction (here compensated where the series is long, so that only the
 // weights' own errors and the compensation's roundings count; in the library, in extended precision, half
@@ -49,6 +50,14 @@ constexpr double kSmallestStart = 1e-290;
 // The library's tolerance is an extended constant; in double it may differ in the last place.
 const double kTolerance = static_cast<double>(distrib::kSeriesStopTolerance);
 const double kToleranceSlack = 1e-26;  // and the comparisons' own roundings
+
+// The margin by which a block of steps clears a test that each of its steps must pass, or takes a bound
+// for roundings within it.
+constexpr double kBlockMargin = 1.0 + 0x1p-30;
+// From this starting index on (lambda about 1000 or more, series of some 500 steps) the counts of a series
+// of non-negative terms are kept a block at a time; shorter series keep each step's, which is tighter where
+// the weights fall fast.
+constexpr double kBlockIndex = 1000.0;
 
 bool Representable(double value) { return value == 0.0 || (std::isfinite(value) && fabs(value) >= kSmallestStart); }
 
@@ -88,6 +97,7 @@ void Take(DoublePair& s, DoublePair& sError, DoublePair p) {
 }
 
 DoublePair Abs(DoublePair v) { return MakePair(fabs(v[0]), fabs(v[1])); }
+DoublePair Larger(DoublePair a, DoublePair b) { return MakePair(std::max(a[0], b[0]), std::max(a[1], b[1])); }
 
 // The sweeps of the library's distribution function for two series at once, one in each lane (two deltas
 // of one argument, whose series start at one index: the beta values and their increments are the same,
@@ -114,27 +124,60 @@ BRINDLE_PAIR_SWEEP std::array<std::optional<BoundedValue>, 2> SumSweeps(const St
     // Sums of (p + q) m and of |running sum|: the terms' errors are at most 12 of the one and 6 more, the
     // weights' errors in s at most 4 of it and 1/2 more.
     DoublePair weightedSteps = MakePair(0.0, 0.0), sumErrors = MakePair(0.0, 0.0);
+    // Where every term is non-negative (sigma = 1 and the beta values and increments at k non-negative:
+    // downward the values only grow, upward they only fall, and a block is kept only where its last values
+    // are non-negative), the running sum only grows, and both sums are kept a block of steps at a time:
+    // each step's (p + q) m at most the weights before the block (which fall along both sweeps, downward
+    // from the second step on, where (j + 3/2) / lambda <= 1) times the step's own m, and each |running
+    // sum| at most the larger at the block's ends. The choice depends on what the lanes share alone.
+    const bool growing = start.k >= kBlockIndex && sigma > 0.0 && start.xodd0 >= 0.0 && start.xeven0 >= 0.0 &&
+                         start.godd0 >= 0.0 && start.geven0 >= 0.0;
+    constexpr int kBlock = 8;
+    const auto accountBlock = [&](DoublePair weightsBefore, DoublePair stepsBefore, DoublePair resultBefore) {
+        weightedSteps += weightsBefore * (kBlock * stepsBefore + kBlock * (kBlock + 1) / 2.0) * kBlockMargin;
+        sumErrors += kBlock * Larger(Abs(resultBefore), Abs(result));
+    };
     // The index and the steps taken, each in both lanes.
     DoublePair taken = MakePair(0.0, 0.0);
     DoublePair jj = MakePair(start.kStart - 1.0, start.kStart - 1.0);
-    // A downward step to the beta values x.
-    const auto stepDown = [&](DoublePair x) {
+    const std::int32_t downTotal = std::max(start.kStart - start.kLow, 0);
+    const std::int32_t readDown = recorded ? std::min(downTotal, record.downCount()) : 0;
+    const DoublePair* downValues = record.down();
+    if (readDown > 0 && readDown == record.downCount()) beta = record.downEnd();
+    std::int32_t down = 0;
+    // A downward step: to the recorded beta values while they last, else stepped.
+    const auto stepDown = [&]() {
+        DoublePair x;
+        if (down < readDown) {
+            x = downValues[down];
+        } else {
+            beta.Down(jj);
+            x = beta.x();
+        }
+        ++down;
         taken += 1.0;
         p *= (jj + 1.0) * byLambda;
         q *= (jj + 1.5) * byLambda;
         Take<Compensated>(s, sError, p);
         result += sigma * p * x[0] + q * x[1];
-        weightedSteps += (p + q) * taken;
-        sumErrors += Abs(result);
         jj -= 1.0;
     };
-    const std::int32_t readDown = recorded ? std::clamp(start.kStart - start.kLow, 0, record.downCount()) : 0;
-    const DoublePair* downValues = record.down();
-    for (std::int32_t i = 0; i < readDown; ++i) stepDown(downValues[i]);
-    if (readDown > 0 && readDown == record.downCount()) beta = record.downEnd();
-    for (std::int32_t j = start.kStart - 1 - readDown; j >= start.kLow; --j) {
-        beta.Down(jj);
-        stepDown(beta.x());
+    const auto accountStep = [&]() {
+        weightedSteps += (p + q) * taken;
+        sumErrors += Abs(result);
+    };
+    if (growing && down < downTotal) {
+        stepDown();
+        accountStep();
+        while (down + kBlock <= downTotal) {
+            const DoublePair weightsBefore = p + q, stepsBefore = taken, resultBefore = result;
+            for (int i = 0; i < kBlock; ++i) stepDown();
+            accountBlock(weightsBefore, stepsBefore, resultBefore);
+        }
+    }
+    while (down < downTotal) {
+        stepDown();
+        accountStep();
     }
     p = p0;
     q = q0;
@@ -217,6 +260,7 @@ BRINDLE_PAIR_SWEEP std::array<std::optional<BoundedValue>, 2> SumSweeps(const St
     };
     double m = 0.0;
     double j = start.k + 1.0;
+    DoublePair lastX = MakePair(0.0, 0.0);  // the beta values of the latest upward step
     // One upward step at j of both lanes' weights and of the shared beta values: its terms.
     const auto step = [&]() {
         m += 1.0;
@@ -231,6 +275,7 @@ BRINDLE_PAIR_SWEEP std::array<std::optional<BoundedValue>, 2> SumSweeps(const St
             quotients = by.weights();
         }
         ++upSteps;
+        lastX = x;
         p *= lambda * quotients[0];
         q *= lambda * quotients[1];
         Take<Compensated>(s, sError, p);
@@ -263,8 +308,6 @@ BRINDLE_PAIR_SWEEP std::array<std::optional<BoundedValue>, 2> SumSweeps(const St
     // both sides of the G test, moves the ratio of the sides by a few units of roundoff; the compensation
     // of s moves it by less again. Where a block's test fails, the sweep goes back to the block's start and
     // on step by step.
-    constexpr int kBlock = 8;
-    constexpr double kBlockMargin = 1.0 + 0x1p-30;
     const double lastBlockStart = std::min(cap[0], cap[1]) - (kBlock - 1);
     while (j <= lastBlockStart) {
         const DoublePair pAt = p, qAt = q, sAt = s, sErrorAt = sError, resultAt = result;
@@ -275,13 +318,17 @@ BRINDLE_PAIR_SWEEP std::array<std::optional<BoundedValue>, 2> SumSweeps(const St
         const std::int32_t upStepsAt = upSteps;
         for (int i = 0; i < kBlock; ++i) {
             result += step();
-            weightedSteps += (p + q) * m;
-            sumErrors += Abs(result);
+            if (!growing) {
+                weightedSteps += (p + q) * m;
+                sumErrors += Abs(result);
+            }
             if (i + 1 < kBlock) j += 1.0;
         }
         const Criterion c = criterion();
         const bool clear = c.r > 0.0 && c.a[0] >= clearA[0] * kBlockMargin && c.a[1] >= clearA[1] * kBlockMargin &&
-                           c.clearG[0] >= c.toleranceG[0] * kBlockMargin && c.clearG[1] >= c.toleranceG[1] * kBlockMargin;
+                           c.clearG[0] >= c.toleranceG[0] * kBlockMargin && c.clearG[1] >= c.toleranceG[1] * kBlockMargin &&
+                           (!growing || (lastX[0] >= 0.0 && lastX[1] >= 0.0));
+        if (clear && growing) accountBlock(pAt + qAt, MakePair(mAt, mAt), resultAt);
         if (!clear) {
             p = pAt, q = qAt, s = sAt, sError = sErrorAt, beta = betaAt, result = resultAt;
             weightedSteps = weightedAt, sumErrors = sumErrorsAt, m = mAt, j = jAt, by = byAt, upSteps = upStepsAt;

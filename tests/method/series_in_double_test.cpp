@@ -12,7 +12,9 @@
 #include <vector>
 
 #include "distrib/noncentral_t_distribution.h"
+#include "method/double_series.h"
 #include "method/extended.h"
+#include "method/noncentral_t_estimate.h"
 #include "method/noncentrality_root.h"
 
 namespace brindle {
@@ -75,6 +77,53 @@ TEST(SeriesInDouble, TwoSeriesSummedTogetherGiveWhatEachGivesAlone) {
             EXPECT_EQ(together[i]->bound, alone[i]->bound) << at;
         }
     }
+}
+
+TEST(SeriesInDouble, ReadsBackTheEstimatesBetaValuesToTheBit) {
+    // Where the estimate's latest sweep started at the series' index from its beta values (which it takes
+    // from the library), a sum reads back the values it kept: the value and bound of stepping them, alone
+    // and in pairs, whether the record ends before the sum's sweeps do (the estimate goes 7 SDs down, the
+    // library 8) or after; terms of both signs, both signs of delta, and every df the estimate takes.
+    int read = 0;
+    for (const double df : {1.0, 2.0, 5.5, 38.0, 309.0, 9999.0}) {
+        for (const double delta : {-1999.0, -450.0, -30.0, -7.29, 0.5, 6.0, 44.0, 176.0, 1000.0, 1900.0}) {
+            const double spread = sqrt(1.0 + delta * delta / (2.0 * df));
+            for (const double z : {-3.0, -1.0, 0.0, 0.5, 2.0, 3.0}) {
+                const double x = delta + z * spread;
+                const std::string at =
+                    "df " + std::to_string(df) + ", delta " + std::to_string(delta) + ", x " + std::to_string(x);
+                const distrib::NoncentralTDistribution library(df, delta), near(df, delta + 1e-9 * fabs(delta));
+                const std::optional<distrib::SeriesStartValues> series = library.SeriesAt(x), nearSeries = near.SeriesAt(x);
+                ASSERT_TRUE(series && nearSeries) << at;
+                NoncentralTEstimate elsewhere;  // its sweep starts from another argument's beta values
+                elsewhere.WithSlope(x + 1.0, df, delta);
+                const std::optional<BoundedValue> stepped = SumSeriesInDouble(*series);
+                const std::array<std::optional<BoundedValue>, 2> steppedPair = SumSeriesInDouble(*series, *nearSeries);
+
+                NoncentralTEstimate estimate;
+                estimate.TakeBetaValuesFrom(library, x, df);
+                estimate.WithSlope(x, df, delta);
+                const distrib::series::SweepStart<Extended>& sweep = series->sweep;
+                const double_series::BetaSteps start(static_cast<double>(sweep.y), static_cast<double>(sweep.b),
+                                                     static_cast<double>(sweep.xodd0), static_cast<double>(sweep.xeven0),
+                                                     static_cast<double>(sweep.godd0), static_cast<double>(sweep.geven0));
+                read += double_series::BetaRecord::OfThisThread().Matches(start, static_cast<double>(sweep.k));
+                const std::optional<BoundedValue> fromRecord = SumSeriesInDouble(*series);
+                const std::array<std::optional<BoundedValue>, 2> pairFromRecord = SumSeriesInDouble(*series, *nearSeries);
+                const std::optional<BoundedValue> sums[][2] = {
+                    {stepped, fromRecord}, {steppedPair[0], pairFromRecord[0]}, {steppedPair[1], pairFromRecord[1]}};
+                for (const auto& [bySteps, byRecord] : sums) {
+                    ASSERT_EQ(bySteps.has_value(), byRecord.has_value()) << at;
+                    if (!bySteps) continue;
+                    EXPECT_EQ(byRecord->value, bySteps->value) << at;
+                    EXPECT_EQ(byRecord->bound, bySteps->bound) << at;
+                }
+            }
+        }
+    }
+    // Every series but those whose start index the estimate places otherwise (k at the edge of a half) is read.
+    EXPECT_GE(read, 6 * 10 * 6 * 9 / 10);
+    RecordProperty("series_read_back", std::to_string(read));
 }
 
 TEST(SeriesInDouble, GivesNoneWhereItsAnalysisDoesNotHold) {
