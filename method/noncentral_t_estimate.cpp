@@ -18,6 +18,7 @@ constexpr double kPi = 3.14159265358979323846;
 constexpr double kLn2 = 0.693147180559945309417;
 constexpr double kSeriesTolerance = 1e-13;    // outstanding weight times next beta value
 constexpr double kLowestWeight = 7.0;         // standard deviations below the largest weight
+constexpr double kSampledLowestWeight = 8.0;  // the same where every kStride-th term is summed (Smooth)
 constexpr double kFractionTolerance = 1e-16;  // relative change of the continued fraction
 constexpr int kFractionPassCap = 100000;      // far beyond the sqrt(max(a, b)) passes it takes within bounds
 
@@ -87,6 +88,7 @@ struct SweepSums {
     DoublePair parts, moment, moment2;  // {odd, even}: the parts, times u, times u^2
 };
 
+template <int Stride>
 BRINDLE_PAIR_SWEEP SweepSums SumSweeps(SweepSums sums, double_series::Weights weights, double_series::BetaTerms terms,
                                        std::int32_t k, std::int32_t kLow, double cap, double_series::BetaRecord& record) {
     const double lambda = weights.lambda();
@@ -100,19 +102,51 @@ BRINDLE_PAIR_SWEEP SweepSums SumSweeps(SweepSums sums, double_series::Weights we
         sums.moment += uParts;
         sums.moment2 += u * uParts;
     };
+    // Sampled (Stride > 1): each way's last sample, at first k's term, and the terms after it (the ends'
+    // corrections, Smooth).
+    const auto term = [&](double j, DoublePair parts) {
+        const double u = j - lambda;
+        return SweepSums{parts, u * parts, u * u * parts};
+    };
+    SweepSums last[2] = {sums, sums};
+    double lastIndex[2] = {static_cast<double>(k), static_cast<double>(k)};
+    DoublePair since[Stride];
+    const auto sinceLast = [&](int way, int count) {
+        SweepSums tail{};
+        for (int i = 0; i < count; ++i) {
+            const SweepSums t = term(lastIndex[way] + (way == 0 ? -1.0 - i : 1.0 + i), since[i]);
+            tail.parts += t.parts;
+            tail.moment += t.moment;
+            tail.moment2 += t.moment2;
+        }
+        return tail;
+    };
+    SweepSums tails[2] = {};
     DoublePair jj = MakePair(k - 1.0, k - 1.0);
     DoublePair* down = room.down;
+    int sinceSample = 0;
     for (std::int32_t j = k - 1; j >= kLow; --j, jj -= 1.0) {
         weights.Down(jj);
-        add(jj, terms.Down(jj, weights));
+        const DoublePair parts = terms.Down(jj, weights);
         *down++ = terms.steps().x();
+        if constexpr (Stride > 1) since[sinceSample] = parts;
+        if (++sinceSample == Stride) {
+            sinceSample = 0;
+            add(jj, parts);
+            if constexpr (Stride > 1) {
+                last[0] = term(j, parts);
+                lastIndex[0] = j;
+            }
+        }
     }
+    if constexpr (Stride > 1) tails[0] = sinceLast(0, sinceSample);
     record.EndDown(k - kLow, terms.steps());
     weights.TurnUp();
     terms.TurnUp();
     double_series::UpwardQuotients by;
     by.Start(k + 1.0);
     std::int32_t up = 0;
+    sinceSample = 0;
     for (double j = k + 1.0;; j += 1.0) {
         if (j > cap) {
             const double nan = std::numeric_limits<double>::quiet_NaN();
@@ -120,7 +154,16 @@ BRINDLE_PAIR_SWEEP SweepSums SumSweeps(SweepSums sums, double_series::Weights we
         }
         by.Step(j);
         weights.Up(by);
-        add(MakePair(j, j), terms.Up(j, by, weights));
+        const DoublePair parts = terms.Up(j, by, weights);
+        if constexpr (Stride > 1) since[sinceSample] = parts;
+        if (++sinceSample == Stride) {
+            sinceSample = 0;
+            add(MakePair(j, j), parts);
+            if constexpr (Stride > 1) {
+                last[1] = term(j, parts);
+                lastIndex[1] = j;
+            }
+        }
         room.upValues[up] = terms.steps().x();
         room.upQuotients[up++] = by.weights();
         // min(s, p lambda / (j + 1 - lambda)) (x - g) below the tolerance, without the quotient.
@@ -130,7 +173,32 @@ BRINDLE_PAIR_SWEEP SweepSums SumSweeps(SweepSums sums, double_series::Weights we
         if (beyond > 0.0 && !(weights.p() * lambda * r >= kSeriesTolerance * beyond)) break;
     }
     record.EndUp(up, terms.steps(), by);
+    if constexpr (Stride > 1) {
+        // The trapezoid rule at the stride over each way's samples, from k to the last (Euler and
+        // Maclaurin: the sum over every index there, less half the ends' terms), and the terms after it.
+        tails[1] = sinceLast(1, sinceSample);
+        const double h = Stride, half = (h - 1.0) / 2.0;
+        sums.parts = h * sums.parts - half * (last[0].parts + last[1].parts) + tails[0].parts + tails[1].parts;
+        sums.moment = h * sums.moment - half * (last[0].moment + last[1].moment) + tails[0].moment + tails[1].moment;
+        sums.moment2 =
+            h * sums.moment2 - half * (last[0].moment2 + last[1].moment2) + tails[0].moment2 + tails[1].moment2;
+    }
     return sums;
+}
+
+// Where the terms vary slowly from one index to the next, every kStride-th of them stands for its
+// neighbours: the sum of a smooth sequence sampled at a stride h, times h, is its sum up to terms in
+// exp(-2 pi w / h) for a width w over which it is smooth (the trapezoid rule on an analytic function),
+// and the sampled sequence's ends add about h times their last term: 8 SDs out below (where the library
+// ends), where the outstanding weight times the next beta value is under 1e-13 above. The weights are a Poisson(lambda) pmf,
+// of width sqrt(lambda); the beta values I_y(j + 1/2, b) step by increments that are a negative binomial
+// pmf in j, of width sqrt(b y) / (1 - y). Each width at least 8 strides leaves exp(-50); the weights, the
+// beta values and the stopping test still step at every index, so the beta values are recorded as before.
+constexpr int kStride = 8;
+constexpr double kSmoothWidth = 8.0 * kStride;
+
+bool Smooth(double lambda, double y, double oneMinusY, double b) {
+    return sqrt(lambda) >= kSmoothWidth && oneMinusY > 0.0 && sqrt(b * y) >= kSmoothWidth * oneMinusY;
 }
 
 }  // namespace
@@ -156,7 +224,10 @@ NoncentralTEstimate::ValueAndSlope NoncentralTEstimate::Sum(double t, double df,
     const double lambda = d * d / 2.0, sigma = t < 0.0 ? -1.0 : 1.0;
     const Wide dW = d, lambdaW = dW * dW / Wide(2), tW = t, dfW = df, bW = dfW / Wide(2);
     const Wide yW = tW * tW / (dfW + tW * tW), oneMinusYW = dfW / (dfW + tW * tW);
-    const int kLow = std::max(0, static_cast<int>(floor(lambdaW - Wide(kLowestWeight) * sqrt(lambdaW))));
+    // Sampled, the sum goes down as far as the library's, 8 SDs, where the weights' end leaves nothing.
+    const bool smooth = Smooth(lambda, t * t / (df + t * t), df / (df + t * t), df / 2.0);
+    const Wide lowest = smooth ? Wide(kSampledLowestWeight) : Wide(kLowestWeight);
+    const int kLow = std::max(0, static_cast<int>(floor(lambdaW - lowest * sqrt(lambdaW))));
     const int k = std::max(kLow, static_cast<int>(distrib::NearestInteger(lambdaW)));
     const Wide kW = k;
     const double y = static_cast<double>(yW), b = df / 2.0;
@@ -191,9 +262,13 @@ NoncentralTEstimate::ValueAndSlope NoncentralTEstimate::Sum(double t, double df,
     const double xodd0 = terms_.xodd0, xeven0 = terms_.xeven0, godd0 = terms_.godd0, geven0 = terms_.geven0;
     const DoublePair parts0 = MakePair(p0 * xodd0, q0 * xeven0);
     const double u0 = k - lambda;
-    const SweepSums sums = SumSweeps({parts0, u0 * parts0, u0 * u0 * parts0}, double_series::Weights(p0, q0, lambda),
-                                     double_series::BetaTerms(y, b, xodd0, xeven0, godd0, geven0), k, kLow,
-                                     k + 16.0 * sqrt(lambda) + 1000.0, double_series::BetaRecord::OfThisThread());
+    const SweepSums start{parts0, u0 * parts0, u0 * u0 * parts0};
+    const double_series::Weights weights(p0, q0, lambda);
+    const double_series::BetaTerms terms(y, b, xodd0, xeven0, godd0, geven0);
+    const double cap = k + 16.0 * sqrt(lambda) + 1000.0;
+    double_series::BetaRecord& record = double_series::BetaRecord::OfThisThread();
+    const SweepSums sums = smooth ? SumSweeps<kStride>(start, weights, terms, k, kLow, cap, record)
+                               : SumSweeps<1>(start, weights, terms, k, kLow, cap, record);
     // The terms sigma p_j I_y(j + 1/2, b) + q_j I_y(j + 1, b) (sigma is +-1, so sigma (p x) is (sigma p) x to
     // the bit), after the normal term Q(1/2, lambda) / 2 = c Phi(-d), which falls at c phi(d), and that
     // itself at d c phi(d). The weights' derivatives are the weights times 2u / delta, and (2u + 1) / delta

@@ -20,9 +20,11 @@ inline constexpr double kDoubleStartLambda = 20000.0;
 // from the largest down and up, the incomplete beta values following by recurrence), with the library's
 // ln Gamma, so that it shares the library's systematic error; NaN outside the bounds. It stops sooner than
 // the library: seven standard deviations below the largest weight instead of eight, where the weight left
-// below is about 1e-12, and above where the weight left times the next beta value is under 1e-13. Like the
-// library's, one object asked at one argument for a run of noncentralities computes the incomplete beta
-// values at the start once.
+// below is about 1e-12, and above where the weight left times the next beta value is under 1e-13. Where
+// the terms vary slowly from one index to the next (both the weights and the beta values' increments
+// spread over 64 indices or more, far from the line), it sums every eighth term, by the trapezoid rule,
+// and goes down as far as the library. Like the library's, one object asked at one argument for a run of
+// noncentralities computes the incomplete beta values at the start once.
 class NoncentralTEstimate {
 public:
     double DistributionFunction(double x, double df, double delta) { return WithSlope(x, df, delta).F; }
