@@ -1,6 +1,5 @@
 #include "method/double_series.h"
 
-
 namespace brindle::double_series {
 
 BetaRecord& BetaRecord::OfThisThread() {

@@ -1,4 +1,3 @@
-#include "method/extended.h"
 #include "method/noncentral_t_estimate.h"
 
 #include <algorithm>
@@ -9,6 +8,7 @@
 #include "distrib/numeric.h"
 #include "method/double_pair.h"
 #include "method/double_series.h"
+#include "method/extended.h"
 
 namespace brindle {
 
@@ -90,7 +90,8 @@ struct SweepSums {
 
 template <int Stride>
 BRINDLE_PAIR_SWEEP SweepSums SumSweeps(SweepSums sums, double_series::Weights weights, double_series::BetaTerms terms,
-                                       std::int32_t k, std::int32_t kLow, double cap, double_series::BetaRecord& record) {
+                                       std::int32_t k, std::int32_t kLow, double cap,
+                                       double_series::BetaRecord& record) {
     const double lambda = weights.lambda();
     const double_series::BetaRecord::Room room =
         record.Begin(terms.steps(), k, k - kLow, static_cast<std::int32_t>(cap - k) + 1);
@@ -188,12 +189,13 @@ BRINDLE_PAIR_SWEEP SweepSums SumSweeps(SweepSums sums, double_series::Weights we
 
 // Where the terms vary slowly from one index to the next, every kStride-th of them stands for its
 // neighbours: the sum of a smooth sequence sampled at a stride h, times h, is its sum up to terms in
-// exp(-2 pi w / h) for a width w over which it is smooth (the trapezoid rule on an analytic function),
-// and the sampled sequence's ends add about h times their last term: 8 SDs out below (where the library
-// ends), where the outstanding weight times the next beta value is under 1e-13 above. The weights are a Poisson(lambda) pmf,
-// of width sqrt(lambda); the beta values I_y(j + 1/2, b) step by increments that are a negative binomial
-// pmf in j, of width sqrt(b y) / (1 - y). Each width at least 8 strides leaves exp(-50); the weights, the
-// beta values and the stopping test still step at every index, so the beta values are recorded as before.
+// exp(-2 pi w / h) for a width w over which it is smooth (the trapezoid rule on an analytic function), and
+// the sampled sequence's ends add about h times their last term: 8 SDs out below (where the library ends),
+// where the outstanding weight times the next beta value is under 1e-13 above. The weights are a
+// Poisson(lambda) pmf, of width sqrt(lambda); the beta values I_y(j + 1/2, b) step by increments that are a
+// negative binomial pmf in j, of width sqrt(b y) / (1 - y). Each width at least 8 strides leaves exp(-50);
+// the weights, the beta values and the stopping test still step at every index, so the beta values are
+// recorded as before.
 constexpr int kStride = 8;
 constexpr double kSmoothWidth = 8.0 * kStride;
 
@@ -239,27 +241,29 @@ NoncentralTEstimate::ValueAndSlope NoncentralTEstimate::Sum(double t, double df,
         q0 = static_cast<double>(dW / Wide(2) *
                                  exp(kLnLambda - lambdaW - Wide(0.5) * Wide(kLn2) - LnGammaOf(kW + Wide(1.5))));
     }
-    if (!(terms_.valid && terms_.y == y && terms_.b == b && terms_.k == k)) {
-        terms_ = ArgumentTerms{true, y, b, k};
+    if (!(argumentTerms_.valid && argumentTerms_.y == y && argumentTerms_.b == b && argumentTerms_.k == k)) {
+        argumentTerms_ = ArgumentTerms{true, y, b, k};
         if (library_ != nullptr) {
             const distrib::BetaStartValues start = library_->BetaStartAt(libraryX_, libraryDf_, k);
-            terms_.xodd0 = static_cast<double>(start.xodd0);
-            terms_.xeven0 = static_cast<double>(start.xeven0);
-            terms_.godd0 = static_cast<double>(start.godd0);
-            terms_.geven0 = static_cast<double>(start.geven0);
+            argumentTerms_.xodd0 = static_cast<double>(start.xodd0);
+            argumentTerms_.xeven0 = static_cast<double>(start.xeven0);
+            argumentTerms_.godd0 = static_cast<double>(start.godd0);
+            argumentTerms_.geven0 = static_cast<double>(start.geven0);
         } else {
-            terms_.xodd0 = IncompleteBeta(yW, oneMinusYW, kW + Wide(0.5), bW);
-            terms_.xeven0 = IncompleteBeta(yW, oneMinusYW, kW + Wide(1), bW);
+            argumentTerms_.xodd0 = IncompleteBeta(yW, oneMinusYW, kW + Wide(0.5), bW);
+            argumentTerms_.xeven0 = IncompleteBeta(yW, oneMinusYW, kW + Wide(1), bW);
             if (yW > Wide(0) && oneMinusYW > Wide(0)) {  // I_y(a, b) - I_y(a + 1, b) at a = k + 1/2 and k + 1
                 const Wide lnY = log(yW), lnOneMinusY = log(oneMinusYW), lnGammaB = LnGammaOf(bW);
-                terms_.godd0 = static_cast<double>(exp(LnGammaOf(kW + Wide(0.5) + bW) - LnGammaOf(kW + Wide(1.5)) -
-                                                       lnGammaB + (kW + Wide(0.5)) * lnY + bW * lnOneMinusY));
-                terms_.geven0 = static_cast<double>(exp(LnGammaOf(kW + Wide(1) + bW) - LnGammaOf(kW + Wide(2)) -
-                                                        lnGammaB + (kW + Wide(1)) * lnY + bW * lnOneMinusY));
+                argumentTerms_.godd0 =
+                    static_cast<double>(exp(LnGammaOf(kW + Wide(0.5) + bW) - LnGammaOf(kW + Wide(1.5)) - lnGammaB +
+                                            (kW + Wide(0.5)) * lnY + bW * lnOneMinusY));
+                argumentTerms_.geven0 = static_cast<double>(exp(LnGammaOf(kW + Wide(1) + bW) - LnGammaOf(kW + Wide(2)) -
+                                                                lnGammaB + (kW + Wide(1)) * lnY + bW * lnOneMinusY));
             }
         }
     }
-    const double xodd0 = terms_.xodd0, xeven0 = terms_.xeven0, godd0 = terms_.godd0, geven0 = terms_.geven0;
+    const double xodd0 = argumentTerms_.xodd0, xeven0 = argumentTerms_.xeven0, godd0 = argumentTerms_.godd0,
+                 geven0 = argumentTerms_.geven0;
     const DoublePair parts0 = MakePair(p0 * xodd0, q0 * xeven0);
     const double u0 = k - lambda;
     const SweepSums start{parts0, u0 * parts0, u0 * u0 * parts0};
@@ -267,7 +271,8 @@ NoncentralTEstimate::ValueAndSlope NoncentralTEstimate::Sum(double t, double df,
     const double_series::BetaTerms terms(y, b, xodd0, xeven0, godd0, geven0);
     const double cap = k + 16.0 * sqrt(lambda) + 1000.0;
     double_series::BetaRecord& record = double_series::BetaRecord::OfThisThread();
-    const SweepSums sums = smooth ? SumSweeps<kStride>(start, weights, terms, k, kLow, cap, record)
+    const SweepSums sums = smooth && terms_ == Terms::Sampled
+                               ? SumSweeps<kStride>(start, weights, terms, k, kLow, cap, record)
                                : SumSweeps<1>(start, weights, terms, k, kLow, cap, record);
     // The terms sigma p_j I_y(j + 1/2, b) + q_j I_y(j + 1, b) (sigma is +-1, so sigma (p x) is (sigma p) x to
     // the bit), after the normal term Q(1/2, lambda) / 2 = c Phi(-d), which falls at c phi(d), and that

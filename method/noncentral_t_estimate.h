@@ -27,6 +27,10 @@ inline constexpr double kDoubleStartLambda = 20000.0;
 // noncentralities computes the incomplete beta values at the start once.
 class NoncentralTEstimate {
 public:
+    // Which terms the sweeps sum: every eighth where they vary slowly, or every one (to compare with).
+    enum class Terms { Sampled, Every };
+    explicit NoncentralTEstimate(Terms terms = Terms::Sampled) : terms_(terms) {}
+
     double DistributionFunction(double x, double df, double delta) { return WithSlope(x, df, delta).F; }
 
     // F, its slope dF/ddelta and its curvature d2F/ddelta2, from the same sweeps: the weights' derivatives
@@ -58,7 +62,8 @@ private:
         int k = 0;
         double xodd0 = 0.0, xeven0 = 0.0, godd0 = 0.0, geven0 = 0.0;
     };
-    ArgumentTerms terms_;
+    Terms terms_;
+    ArgumentTerms argumentTerms_;
     const distrib::NoncentralTDistribution* library_ = nullptr;
     Extended libraryX_ = 0.0_x, libraryDf_ = 0.0_x;
 };

@@ -23,9 +23,17 @@ TEST(NoncentralTEstimate, FollowsBoostAndTheLibrarysDistributionFunction) {
     // 7.27 and 7.29), and the values kept from the row before must be told apart.
     // The largest noncentralities are those of very large discrepancies, where the starting values' exponents
     // (of size lambda ln(lambda)) must be formed in extended precision.
-    const std::vector<std::vector<double>> groups = {{-1999.0},   {-450.0, -449.99}, {-199.0}, {-30.0}, {-7.29, -7.28, -7.27},
-                                                     {-1.0, 1.0}, {0.0, 1e-3},       {0.5},    {6.0, 6.0001, 7.27, 7.28, 7.29},
-                                                     {44.0},      {1000.0}};
+    const std::vector<std::vector<double>> groups = {{-1999.0},
+                                                     {-450.0, -449.99},
+                                                     {-199.0},
+                                                     {-30.0},
+                                                     {-7.29, -7.28, -7.27},
+                                                     {-1.0, 1.0},
+                                                     {0.0, 1e-3},
+                                                     {0.5},
+                                                     {6.0, 6.0001, 7.27, 7.28, 7.29},
+                                                     {44.0},
+                                                     {1000.0}};
     NoncentralTEstimate estimate;
     int followed = 0;
     for (const double df : {1.0, 2.0, 5.5, 38.0, 309.0, 9999.0}) {
@@ -51,6 +59,37 @@ TEST(NoncentralTEstimate, FollowsBoostAndTheLibrarysDistributionFunction) {
     EXPECT_GT(followed, 350);
 }
 
+TEST(NoncentralTEstimate, SumsEveryEighthTermAsItsSumOfEveryTerm) {
+    // Far from the line, where the terms vary slowly (both the weights and the beta values' increments spread
+    // over 64 indices or more), the sampled sums by the trapezoid rule with their ends' corrections: F within
+    // 1.5e-12, a thirtieth of the estimate's own accuracy (the most found at 6,000 random series was 1.03e-12),
+    // slope and curvature within as much relative to F's scale.
+    // Both tails and the bulk, terms of both signs, both ends of the range of df, and two series whose upward
+    // sweeps stop where ln Gamma's error runs their outstanding weight out, at terms of some 1e-13, which the
+    // sampled sums miss by 3e-12 and 4e-12 without the ends' corrections.
+    struct Case {
+        double df, delta, x;
+    };
+    std::vector<Case> cases = {{20.6166, -160.193, -201.339}, {120.066, 94.8004, 112.349}};
+    for (const double df : {1.0, 2.0, 5.5, 38.0, 309.0, 9999.0})
+        for (const double delta : {-1999.0, -450.0, 92.0, 150.0, 1000.0})
+            for (const double z : {-2.0, 0.0, 2.0})
+                cases.push_back({df, delta, delta + z * sqrt(1.0 + delta * delta / (2.0 * df))});
+    int sampled = 0;
+    for (const Case& c : cases) {
+        const std::string at =
+            "df " + std::to_string(c.df) + ", delta " + std::to_string(c.delta) + ", x " + std::to_string(c.x);
+        NoncentralTEstimate sampling, every(NoncentralTEstimate::Terms::Every);
+        const NoncentralTEstimate::ValueAndSlope ours = sampling.WithSlope(c.x, c.df, c.delta);
+        const NoncentralTEstimate::ValueAndSlope all = every.WithSlope(c.x, c.df, c.delta);
+        EXPECT_NEAR(ours.F, all.F, 1.5e-12) << at;
+        EXPECT_NEAR(ours.slope, all.slope, 1e-11) << at;
+        EXPECT_NEAR(ours.curvature, all.curvature, 1e-10) << at;
+        sampled += ours.F != all.F;
+    }
+    EXPECT_GE(sampled, 50);  // where the spreads allow it (not at df 9999 in the bulk of delta 150, say)
+}
+
 // The upward sweep stops where the library's does, by the outstanding weight by subtraction where that
 // runs out first: there ln Gamma's error in the starting weight leaves real weight behind (at df 1128, delta
 // 12, 3.6e-11 of F), which the estimate must leave behind too. Far from the line (df 498) the estimate's
@@ -61,8 +100,8 @@ TEST(NoncentralTEstimate, StopsItsUpwardSweepWhereTheLibraryDoes) {
     };
     for (const Case& c : {Case{1128.3963605447011, 11.986016633902331, 16.588048211241674},
                           Case{25.525740835239798, -13.03487865315083, -17.47340082674647},
-                          Case{498.0, -1027.7748804473, -967.690690035134},
-                          Case{498.0, -907.555545, -967.690690035134}, Case{20.0, -78.521806, -60.0}}) {
+                          Case{498.0, -1027.7748804473, -967.690690035134}, Case{498.0, -907.555545, -967.690690035134},
+                          Case{20.0, -78.521806, -60.0}}) {
         const distrib::NoncentralTDistribution library(c.df, c.delta);
         EXPECT_NEAR(NoncentralTEstimate().DistributionFunction(c.x, c.df, c.delta),
                     static_cast<double>(library.DistributionFunction(c.x)), 1e-11)
@@ -77,9 +116,9 @@ TEST(NoncentralTEstimate, ItsSlopeIsBoostsCentralDifference) {
     struct Case {
         double x, df, delta;
     };
-    const std::vector<Case> cases = {{-0.45, 20.0, -2.4},      {-0.45, 20.0, 1.52},       {-2.15, 38.0, -0.1237},
-                                     {3.0, 5.0, 2.0},          {1.0, 10.0, 1e-4},         {-4.78, 14.0, -7.36},
-                                     {-25.0, 17.0, -16.4},     {-73.4557, 147.0, -82.05}, {-967.69, 498.0, -1027.77}};
+    const std::vector<Case> cases = {{-0.45, 20.0, -2.4},  {-0.45, 20.0, 1.52},       {-2.15, 38.0, -0.1237},
+                                     {3.0, 5.0, 2.0},      {1.0, 10.0, 1e-4},         {-4.78, 14.0, -7.36},
+                                     {-25.0, 17.0, -16.4}, {-73.4557, 147.0, -82.05}, {-967.69, 498.0, -1027.77}};
     for (const Case& c : cases) {
         NoncentralTEstimate estimate;
         const NoncentralTEstimate::ValueAndSlope ours = estimate.WithSlope(c.x, c.df, c.delta);
@@ -102,8 +141,8 @@ TEST(NoncentralTEstimate, ItsCurvatureIsBoostsSecondDifference) {
     struct Case {
         double x, df, delta;
     };
-    const std::vector<Case> cases = {{-0.45, 20.0, -2.4},  {-0.45, 20.0, 1.52},     {-2.15, 38.0, -0.1237},
-                                     {3.0, 5.0, 2.0},      {-4.78, 14.0, -7.36},    {-25.0, 17.0, -16.4},
+    const std::vector<Case> cases = {{-0.45, 20.0, -2.4},       {-0.45, 20.0, 1.52},       {-2.15, 38.0, -0.1237},
+                                     {3.0, 5.0, 2.0},           {-4.78, 14.0, -7.36},      {-25.0, 17.0, -16.4},
                                      {-73.4557, 147.0, -82.05}, {-967.69, 498.0, -1027.77}};
     for (const Case& c : cases) {
         NoncentralTEstimate estimate;

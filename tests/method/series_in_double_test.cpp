@@ -27,7 +27,8 @@ TEST(SeriesInDouble, ItsBoundHoldsAgainstTheLibrarysDistributionFunction) {
     double worst = 0.0, widest = 0.0;
     int bounded = 0;
     for (const double df : {1.0, 2.0, 5.5, 38.0, 309.0, 9999.0, 1e6}) {
-        for (const double delta : {-30000.0, -1999.0, -450.0, -30.0, -7.29, -1e-4, 0.003, 0.5, 6.0, 44.0, 1000.0, 3000.0}) {
+        for (const double delta :
+             {-30000.0, -1999.0, -450.0, -30.0, -7.29, -1e-4, 0.003, 0.5, 6.0, 44.0, 1000.0, 3000.0}) {
             const double spread = sqrt(1.0 + delta * delta / (2.0 * df));
             for (const double z : {-3.0, -1.0, 0.0, 0.5, 2.0, 3.0}) {
                 const double x = delta + z * spread;
@@ -58,7 +59,7 @@ TEST(SeriesInDouble, TwoSeriesSummedTogetherGiveWhatEachGivesAlone) {
     struct Pair {
         double df, delta, otherDelta, x;
     };
-    const Pair pairs[] = {{5.5, 6.0, 6.0 + 1e-9, 4.0},        {38.0, -7.29, -7.29 - 3e-10, -9.0},
+    const Pair pairs[] = {{5.5, 6.0, 6.0 + 1e-9, 4.0},          {38.0, -7.29, -7.29 - 3e-10, -9.0},
                           {9999.0, 450.0, 450.0 + 2e-8, 420.0}, {2.0, 3000.0, 3000.0 + 1e-6, -3.0},
                           {1e6, 0.5, 0.5 + 1e-9, 0.7},          {309.0, 44.0, 45.0, 46.0},
                           {2.0, 40.0, 40.0 + 1e-9, 1e-160},     {1.0, 1999.0, 1999.0 + 1e-7, 2300.0}};
@@ -69,7 +70,8 @@ TEST(SeriesInDouble, TwoSeriesSummedTogetherGiveWhatEachGivesAlone) {
         const std::optional<distrib::SeriesStartValues> secondSeries = second.SeriesAt(pair.x);
         ASSERT_TRUE(firstSeries && secondSeries) << at;
         const std::array<std::optional<BoundedValue>, 2> together = SumSeriesInDouble(*firstSeries, *secondSeries);
-        const std::optional<BoundedValue> alone[2] = {SumSeriesInDouble(*firstSeries), SumSeriesInDouble(*secondSeries)};
+        const std::optional<BoundedValue> alone[2] = {SumSeriesInDouble(*firstSeries),
+                                                      SumSeriesInDouble(*secondSeries)};
         for (int i = 0; i < 2; ++i) {
             ASSERT_EQ(together[i].has_value(), alone[i].has_value()) << at;
             if (!alone[i]) continue;
@@ -93,7 +95,8 @@ TEST(SeriesInDouble, ReadsBackTheEstimatesBetaValuesToTheBit) {
                 const std::string at =
                     "df " + std::to_string(df) + ", delta " + std::to_string(delta) + ", x " + std::to_string(x);
                 const distrib::NoncentralTDistribution library(df, delta), near(df, delta + 1e-9 * fabs(delta));
-                const std::optional<distrib::SeriesStartValues> series = library.SeriesAt(x), nearSeries = near.SeriesAt(x);
+                const std::optional<distrib::SeriesStartValues> series = library.SeriesAt(x),
+                                                                nearSeries = near.SeriesAt(x);
                 ASSERT_TRUE(series && nearSeries) << at;
                 NoncentralTEstimate elsewhere;  // its sweep starts from another argument's beta values
                 elsewhere.WithSlope(x + 1.0, df, delta);
@@ -104,12 +107,14 @@ TEST(SeriesInDouble, ReadsBackTheEstimatesBetaValuesToTheBit) {
                 estimate.TakeBetaValuesFrom(library, x, df);
                 estimate.WithSlope(x, df, delta);
                 const distrib::series::SweepStart<Extended>& sweep = series->sweep;
-                const double_series::BetaSteps start(static_cast<double>(sweep.y), static_cast<double>(sweep.b),
-                                                     static_cast<double>(sweep.xodd0), static_cast<double>(sweep.xeven0),
-                                                     static_cast<double>(sweep.godd0), static_cast<double>(sweep.geven0));
+                const double_series::BetaSteps start(
+                    static_cast<double>(sweep.y), static_cast<double>(sweep.b), static_cast<double>(sweep.xodd0),
+                    static_cast<double>(sweep.xeven0), static_cast<double>(sweep.godd0),
+                    static_cast<double>(sweep.geven0));
                 read += double_series::BetaRecord::OfThisThread().Matches(start, static_cast<double>(sweep.k));
                 const std::optional<BoundedValue> fromRecord = SumSeriesInDouble(*series);
-                const std::array<std::optional<BoundedValue>, 2> pairFromRecord = SumSeriesInDouble(*series, *nearSeries);
+                const std::array<std::optional<BoundedValue>, 2> pairFromRecord =
+                    SumSeriesInDouble(*series, *nearSeries);
                 const std::optional<BoundedValue> sums[][2] = {
                     {stepped, fromRecord}, {steppedPair[0], pairFromRecord[0]}, {steppedPair[1], pairFromRecord[1]}};
                 for (const auto& [bySteps, byRecord] : sums) {
