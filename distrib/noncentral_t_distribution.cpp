@@ -509,23 +509,30 @@ Extended NoncentralTDistribution::ArgumentRounding(Extended X, Extended density)
 // phi(a); the rest, s within a / |X| of delta / X, adds at most sup(s h(s)) / |X| there (the integral of
 // phi(X s - delta) over s is 1 / |X|), h the density of s. And s h(s) = 2 (v/2)^(nu/2) e^(-v/2) / Gamma(nu/2)
 // with v = nu s^2 rises up to s = 1 and falls after, so its supremum over that stretch is at the end
-// nearer 1, unless the stretch holds 1 (the bulk).
+// nearer 1, unless the stretch holds 1 (the bulk). Each a gives a bound, the least of them is taken: a
+// wide stretch (a = 40, phi(a) about 1e-348) far out in a tail, where the density is tiny, and narrower
+// ones nearer the bulk, where h varies across a wide stretch far more than phi(a) adds.
 Extended NoncentralTDistribution::DensityBound(Extended X) const {
     FloatingPointScope scope;
-    const Extended a = 40.0_x;                                // phi(a) is about 1e-348
     const Extended kSmallestX = 1e-300_x, kLargestS = 1e10_x;  // beyond, s / t and s^2 near overflow
     const Extended t = fabs(X), d = fabs(delta_);
     if (!(t <= kUnbounded)) return INFINITY;
     if (X * delta_ <= 0.0_x) return scope.Checked(kInvSqrt2Pi * exp(-d * d / 2.0_x));
     if (t < kSmallestX) return INFINITY;
-    const Extended s1 = (d - a) / t, s2 = (d + a) / t;
-    if (s1 < 1.0_x && s2 > 1.0_x) return INFINITY;
-    const Extended s = s1 >= 1.0_x ? std::min(s1, kLargestS) : s2;  // s h(s) falls beyond 1
-    const Extended phiA = kInvSqrt2Pi * exp(-a * a / 2.0_x);
-    const Extended halfNu = df_ / 2.0_x, halfV = halfNu * s * s;
-    if (!(halfV > 0.0_x)) return INFINITY;
-    const Extended sh = 2.0_x * exp(halfNu * log(halfV) - halfV - LnGamma(halfNu));
-    return scope.Checked(phiA + sh / t);
+    const Extended halfNu = df_ / 2.0_x;
+    Extended bound = INFINITY, lnGammaHalfNu = NAN;
+    for (const Extended& a : {40.0_x, 16.0_x, 8.0_x, 5.0_x}) {
+        const Extended s1 = (d - a) / t, s2 = (d + a) / t;
+        if (s1 < 1.0_x && s2 > 1.0_x) continue;
+        const Extended s = s1 >= 1.0_x ? std::min(s1, kLargestS) : s2;  // s h(s) falls beyond 1
+        const Extended halfV = halfNu * s * s;
+        if (!(halfV > 0.0_x)) continue;
+        if (isnan(lnGammaHalfNu)) lnGammaHalfNu = LnGamma(halfNu);
+        const Extended sh = 2.0_x * exp(halfNu * log(halfV) - halfV - lnGammaHalfNu);
+        bound = std::min(bound, kInvSqrt2Pi * exp(-a * a / 2.0_x) + sh / t);
+    }
+    if (!isfinite(bound)) return INFINITY;
+    return scope.Checked(bound);
 }
 
 void NoncentralTDistribution::ExpectManyArguments() const {

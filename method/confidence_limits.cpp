@@ -76,8 +76,8 @@ void RecordLimit(CaseAnalysis& a, bool lowerPercent, Extended delta, Messenger& 
 // |F(x, delta) - F(x0, delta0)| <= kSlopeBound (|x - x0| + |delta - delta0|). The computed values may stray
 // from F by the growing roundings of DistributionFunctionNoise, allowed for kAllowanceFactor times over on
 // a floor of kAllowanceFloor (method/search_assumptions.h).
-// A refinement pass far out in a tail, where the density is tiny, halves its bracket: there the
-// distribution's bound on the density, taken kDensityFactor times over and with kDensityFloor for the
+// A refinement pass away from the bulk, where the density is small against F - p, halves its bracket: there
+// the distribution's bound on the density, taken kDensityFactor times over and with kDensityFloor for the
 // rounding of the computed series, settles that the Newton step would leave the bracket. A widening's point
 // that no evaluation nearby settles is settled, mostly, by the library's series there summed in double.
 class NeighbouringEvaluations : public distrib::QuantileHints {
@@ -92,19 +92,31 @@ public:
     int KnownSide(distrib::Extended x) const override {
         if (const int side = Known(x).side; side != 0) return side;
         const bool cheaper = delta_ * delta_ / 2.0_x < static_cast<Extended>(kCompensatedLambda);
-        return cheaper && isless(fabs(x), kLargestX) ? SummedInDouble(x) : 0;
+        return cheaper && isless(fabs(x), kLargestX) ? SummedInDouble(x).side : 0;
     }
+    // Where the evaluations nearby leave the side open, the series summed in double settles it, and by how
+    // much, as for a widening's point, wherever a halving could follow: in a run of halvings F - p changes
+    // little from one pass to the next (there the pass is a halving when it was), in Newton's steps it falls
+    // fast, so the last |F - p| seen, from F or from such a sum, tells which.
     int HalvingSide(distrib::Extended x, distrib::Extended lo, distrib::Extended hi) const override {
         const Extended density = distribution_.DensityBound(x);
         if (!isfinite(density)) return 0;  // the bulk
-        const Knowledge known = Known(x);
-        if (known.side == 0) return 0;
+        const Extended rise = kDensityFactor * density + kDensityFloor;
+        Knowledge known = Known(x);
+        if (known.side == 0) {
+            const bool cheaper = delta_ * delta_ / 2.0_x < static_cast<Extended>(kCompensatedLambda);
+            if (!(cheaper && isless(fabs(x), kLargestX) && std::max(x - lo, hi - x) * rise < 2.0_x * lastGap_))
+                return 0;
+            known = SummedInDouble(x);
+            if (known.side == 0) return 0;
+        }
         const Extended width = known.side > 0 ? x - lo : hi - x;
-        const bool halves = width * (kDensityFactor * density + kDensityFloor) < 2.0_x * known.clearance;
+        const bool halves = width * rise < 2.0_x * known.clearance;
         return halves ? known.side : 0;
     }
     void Evaluated(distrib::Extended x, distrib::Extended F) override {
         if (isless(fabs(x), kLargestX) && isfinite(F)) evaluations_.push_back({delta_, x, F});
+        lastGap_ = fabs(F - p_);
     }
 
 private:
@@ -126,15 +138,20 @@ private:
         return {};
     }
     // The sign of F(x) - p from the library's series at x summed in double, whose bound is against the
-    // library's own F there (0 where it leaves it open). Its faults and errors stay its own (none where it
-    // has one), so that the library's F, evaluated instead, raises what it raises.
-    int SummedInDouble(Extended x) const {
+    // library's own F there, and how far F certainly lies from p (none where the bound leaves it open). Its
+    // faults and errors stay its own (none where it has one), so that the library's F, evaluated instead,
+    // raises what it raises.
+    Knowledge SummedInDouble(Extended x) const {
         distrib::FloatingPointScope scope;
         try {
             const std::optional<BoundedValue> F = DistributionFunctionInDouble(distribution_, x);
-            return F ? CertainSide(*F, p_, 0.0_x) : 0;
+            if (!F) return {};
+            const Extended g = static_cast<Extended>(F->value) - p_;
+            lastGap_ = fabs(g);
+            const Extended clearance = fabs(g) - Uncertainty(*F, 0.0_x);
+            return clearance > 0.0_x ? Knowledge{g > 0.0_x ? 1 : -1, clearance} : Knowledge{};
         } catch (const std::exception&) {
-            return 0;
+            return {};
         }
     }
     Extended Allowance(Extended x) const {
@@ -146,6 +163,7 @@ private:
     const distrib::NoncentralTDistribution& distribution_;
     Extended df_, p_, delta_ = 0.0_x;
     std::vector<Evaluation> evaluations_;
+    mutable Extended lastGap_ = 1.0_x;  // |F - p| at the point looked at last
 };
 
 // The root in double, to place the bisection's midpoints (each held exactly in double) against it: away

@@ -421,11 +421,13 @@ std::optional<BoundedValue> DistributionFunctionInDouble(const distrib::Noncentr
     return SumSeriesInDouble(*series);
 }
 
-int CertainSide(const BoundedValue& F, Extended p, Extended margin) {
+Extended Uncertainty(const BoundedValue& F, Extended margin) {
     // The difference in extended precision, its own rounding and the library's allowed for.
-    const Extended g = static_cast<Extended>(F.value) - p;
-    const Extended clearance =
-        margin + static_cast<Extended>(F.bound) + 4.0_x * distrib::kUnitRoundoff * (1.0_x + fabs(margin));
+    return margin + static_cast<Extended>(F.bound) + 4.0_x * distrib::kUnitRoundoff * (1.0_x + fabs(margin));
+}
+
+int CertainSide(const BoundedValue& F, Extended p, Extended margin) {
+    const Extended g = static_cast<Extended>(F.value) - p, clearance = Uncertainty(F, margin);
     if (g > clearance) return 1;
     if (g < -clearance) return -1;
     return 0;

@@ -42,4 +42,8 @@ std::optional<BoundedValue> DistributionFunctionInDouble(const distrib::Noncentr
 // the bound leaves it open.
 int CertainSide(const BoundedValue& F, Extended p, Extended margin);
 
+// How far from F's value, beyond margin, the library's F may lie: its bound, and the roundings of a
+// comparison in extended precision (what CertainSide clears).
+Extended Uncertainty(const BoundedValue& F, Extended margin);
+
 }  // namespace brindle

@@ -286,12 +286,14 @@ TEST(NonCentralTReference, DensityBoundIsCloseFarFromTheCentre) {
         Extended delta, x, largestRatio;
     };
     // The quantile's halvings at nu 2 and delta -32633.36 (its 95% point is near -18854), and points
-    // farther from the centre at smaller deltas, where the bound is looser.
+    // farther from the centre at smaller deltas, where the bound is looser; nearer the bulk (delta -40, x
+    // -120) the narrower stretches keep it within 1.3 times the density (a stretch of 40 / |x| gave 2.9).
     for (const Case& c : std::vector<Case>{{-32633.36_x, -10737.13_x, 1.03_x},
                                            {-32633.36_x, -25073.13_x, 1.01_x},
                                            {-32633.36_x, -39000.0_x, 1.01_x},
                                            {-7000.0_x, -2000.0_x, 1.2_x},
                                            {-700.0_x, -4000.0_x, 1.2_x},
+                                           {-40.0_x, -120.0_x, 1.3_x},
                                            {40.0_x, 1000.0_x, 5.0_x}}) {
         const distrib::NoncentralTDistribution d(2.0_x, c.delta);
         const Extended f = DensityAtTwoDegreesByQuadrature(c.x, c.delta), bound = d.DensityBound(c.x);
