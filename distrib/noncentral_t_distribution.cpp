@@ -303,7 +303,9 @@ NoncentralTDistribution::SeriesStart NoncentralTDistribution::Prepare(Extended X
     start.lambda = start.d * start.d / 2.0_x;
     start.kLow = FloorToInteger(start.lambda - 8.0_x * sqrt(start.lambda));
     if (start.kLow < 0) start.kLow = 0;
-    start.k = static_cast<std::int32_t>(NearestInteger(start.lambda));  // halves to even
+    // Halves to even; a whole number below 2^31, converted through double, which holds it exactly, so that
+    // the conversion does not change the x87's rounding control (FloorToInteger).
+    start.k = static_cast<std::int32_t>(static_cast<double>(NearestInteger(start.lambda)));
     if (start.k < start.kLow) start.k = start.kLow;
     start.sigma = start.x < 0.0_x ? -1.0_x : 1.0_x;
     start.y = start.x * start.x / (df_ + start.x * start.x);

@@ -229,8 +229,10 @@ NoncentralTEstimate::ValueAndSlope NoncentralTEstimate::Sum(double t, double df,
     // Sampled, the sum goes down as far as the library's, 8 SDs, where the weights' end leaves nothing.
     const bool smooth = Smooth(lambda, t * t / (df + t * t), df / (df + t * t), df / 2.0);
     const Wide lowest = smooth ? Wide(kSampledLowestWeight) : Wide(kLowestWeight);
-    const int kLow = std::max(0, static_cast<int>(floor(lambdaW - lowest * sqrt(lambdaW))));
-    const int k = std::max(kLow, static_cast<int>(distrib::NearestInteger(lambdaW)));
+    // Whole numbers below 2^31 (lambda is at most kEstimateMaxLambda), converted through double, which holds
+    // them exactly, so that an extended Wide does not change the x87's rounding control to convert them.
+    const int kLow = std::max(0, static_cast<int>(static_cast<double>(floor(lambdaW - lowest * sqrt(lambdaW)))));
+    const int k = std::max(kLow, static_cast<int>(static_cast<double>(distrib::NearestInteger(lambdaW))));
     const Wide kW = k;
     const double y = static_cast<double>(yW), b = df / 2.0;
 
