@@ -8,6 +8,7 @@
 #include "distrib/noncentral_t_distribution.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cmath>
 #include <cstdint>
@@ -521,17 +522,27 @@ Extended NoncentralTDistribution::DensityBound(Extended X) const {
     if (!(t <= kUnbounded)) return INFINITY;
     if (X * delta_ <= 0.0_x) return scope.Checked(kInvSqrt2Pi * exp(-d * d / 2.0_x));
     if (t < kSmallestX) return INFINITY;
+    // The stretches from the widest, each phi(a) formed once; a narrower one can only do better while its
+    // phi(a), which grows as a shrinks, is below the best bound so far.
+    constexpr int kStretches = 4;
+    static const Extended kHalfWidths[kStretches] = {40.0_x, 16.0_x, 8.0_x, 5.0_x};
+    static const auto kPhi = [] {
+        std::array<Extended, kStretches> phi{};
+        for (int i = 0; i < kStretches; ++i) phi[i] = kInvSqrt2Pi * exp(-kHalfWidths[i] * kHalfWidths[i] / 2.0_x);
+        return phi;
+    }();
     const Extended halfNu = df_ / 2.0_x;
     Extended bound = INFINITY, lnGammaHalfNu = NAN;
-    for (const Extended& a : {40.0_x, 16.0_x, 8.0_x, 5.0_x}) {
+    for (int i = 0; i < kStretches && kPhi[i] < bound; ++i) {
+        const Extended a = kHalfWidths[i];
         const Extended s1 = (d - a) / t, s2 = (d + a) / t;
-        if (s1 < 1.0_x && s2 > 1.0_x) continue;
+        if (s1 < 1.0_x && s2 > 1.0_x) continue;  // a narrower one may not hold 1
         const Extended s = s1 >= 1.0_x ? std::min(s1, kLargestS) : s2;  // s h(s) falls beyond 1
         const Extended halfV = halfNu * s * s;
         if (!(halfV > 0.0_x)) continue;
         if (isnan(lnGammaHalfNu)) lnGammaHalfNu = LnGamma(halfNu);
         const Extended sh = 2.0_x * exp(halfNu * log(halfV) - halfV - lnGammaHalfNu);
-        bound = std::min(bound, kInvSqrt2Pi * exp(-a * a / 2.0_x) + sh / t);
+        bound = std::min(bound, kPhi[i] + sh / t);
     }
     if (!isfinite(bound)) return INFINITY;
     return scope.Checked(bound);
