@@ -86,27 +86,23 @@ public:
         : distribution_(distribution), df_(df), p_(p) {}
     void SetDelta(Extended delta) { delta_ = delta; }
     // A widening's point is mostly far from the quantile, where the series summed in double settles the side
-    // for less than the library's F costs, below kCompensatedLambda (beyond, the library reads back the
-    // weights it has recorded for less than the compensated sum); a halving's is mostly close to it, where a
-    // sum would seldom make up for the density, and only the evaluations nearby are looked at.
+    // for less than the library's F costs (SumsCheaply); a halving's is mostly close to it, and is summed only
+    // where a halving could follow (HalvingSide).
     int KnownSide(distrib::Extended x) const override {
         if (const int side = Known(x).side; side != 0) return side;
-        const bool cheaper = delta_ * delta_ / 2.0_x < static_cast<Extended>(kCompensatedLambda);
-        return cheaper && isless(fabs(x), kLargestX) ? SummedInDouble(x).side : 0;
+        return SumsCheaply(x) ? SummedInDouble(x).side : 0;
     }
     // Where the evaluations nearby leave the side open, the series summed in double settles it, and by how
     // much, as for a widening's point, wherever a halving could follow: in a run of halvings F - p changes
-    // little from one pass to the next (there the pass is a halving when it was), in Newton's steps it falls
-    // fast, so the last |F - p| seen, from F or from such a sum, tells which.
+    // little from one pass to the next, in Newton's steps it falls fast, so the last |F - p| seen, from F or
+    // from such a sum, tells which.
     int HalvingSide(distrib::Extended x, distrib::Extended lo, distrib::Extended hi) const override {
         const Extended density = distribution_.DensityBound(x);
         if (!isfinite(density)) return 0;  // the bulk
         const Extended rise = kDensityFactor * density + kDensityFloor;
         Knowledge known = Known(x);
         if (known.side == 0) {
-            const bool cheaper = delta_ * delta_ / 2.0_x < static_cast<Extended>(kCompensatedLambda);
-            if (!(cheaper && isless(fabs(x), kLargestX) && std::max(x - lo, hi - x) * rise < 2.0_x * lastGap_))
-                return 0;
+            if (!(SumsCheaply(x) && std::max(x - lo, hi - x) * rise < 2.0_x * lastGap_)) return 0;
             known = SummedInDouble(x);
             if (known.side == 0) return 0;
         }
@@ -121,6 +117,11 @@ public:
 
 private:
     static inline const Extended kLargestX = 1e100_x;  // beyond, the noise's x^2 would near overflow
+    // Whether the series at x summed in double costs less than the library's F: below kCompensatedLambda
+    // (beyond, the library reads back the weights it has recorded for less than the compensated sum).
+    bool SumsCheaply(Extended x) const {
+        return delta_ * delta_ / 2.0_x < static_cast<Extended>(kCompensatedLambda) && isless(fabs(x), kLargestX);
+    }
     // The sign of F(x) - p where it is certain, and how far F(x) is certainly from p (0 when not).
     struct Knowledge {
         int side = 0;

@@ -86,6 +86,18 @@ double IncompleteBeta(Wide y, Wide oneMinusY, Wide a, Wide b) {
 // does a remainder that is not a number. Out of line, like the library's sweeps.
 struct SweepSums {
     DoublePair parts, moment, moment2;  // {odd, even}: the parts, times u, times u^2
+
+    SweepSums& operator+=(const SweepSums& other) {
+        parts += other.parts;
+        moment += other.moment;
+        moment2 += other.moment2;
+        return *this;
+    }
+    friend SweepSums operator+(SweepSums a, const SweepSums& b) { return a += b; }
+    friend SweepSums operator-(const SweepSums& a, const SweepSums& b) {
+        return {a.parts - b.parts, a.moment - b.moment, a.moment2 - b.moment2};
+    }
+    friend SweepSums operator*(double c, const SweepSums& a) { return {c * a.parts, c * a.moment, c * a.moment2}; }
 };
 
 template <int Stride>
@@ -114,12 +126,7 @@ BRINDLE_PAIR_SWEEP SweepSums SumSweeps(SweepSums sums, double_series::Weights we
     DoublePair since[Stride];
     const auto sinceLast = [&](int way, int count) {
         SweepSums tail{};
-        for (int i = 0; i < count; ++i) {
-            const SweepSums t = term(lastIndex[way] + (way == 0 ? -1.0 - i : 1.0 + i), since[i]);
-            tail.parts += t.parts;
-            tail.moment += t.moment;
-            tail.moment2 += t.moment2;
-        }
+        for (int i = 0; i < count; ++i) tail += term(lastIndex[way] + (way == 0 ? -1.0 - i : 1.0 + i), since[i]);
         return tail;
     };
     SweepSums tails[2] = {};
@@ -179,10 +186,7 @@ BRINDLE_PAIR_SWEEP SweepSums SumSweeps(SweepSums sums, double_series::Weights we
         // Maclaurin: the sum over every index there, less half the ends' terms), and the terms after it.
         tails[1] = sinceLast(1, sinceSample);
         const double h = Stride, half = (h - 1.0) / 2.0;
-        sums.parts = h * sums.parts - half * (last[0].parts + last[1].parts) + tails[0].parts + tails[1].parts;
-        sums.moment = h * sums.moment - half * (last[0].moment + last[1].moment) + tails[0].moment + tails[1].moment;
-        sums.moment2 =
-            h * sums.moment2 - half * (last[0].moment2 + last[1].moment2) + tails[0].moment2 + tails[1].moment2;
+        sums = h * sums - half * (last[0] + last[1]) + tails[0] + tails[1];
     }
     return sums;
 }
